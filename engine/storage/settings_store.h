@@ -1,0 +1,34 @@
+#pragma once
+// The stored settings: ints, floats and strings by case-sensitive key.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class StoredType { Int = 1, Float = 2, String = 3 };
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // Reading a key that is absent, or stored with another type, gives the default.
+    virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float getFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool hasKey(std::string_view key) const = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+    virtual void deleteAll() = 0;
+    // Durable: once this returns, the writes so far survive a crash or kill of the process.
+    virtual void save() = 0;
+    // Called once a frame with real time; backends commit pending writes within about a second.
+    virtual void tick(double /*realTime*/) {}
+    // True when progress is kept beyond this run.
+    virtual bool persistent() const { return false; }
+};
+
+}  // namespace engine
