@@ -25,6 +25,8 @@ public:
     virtual void deleteAll() = 0;
     // Durable: once this returns, the writes so far survive a crash or kill of the process.
     virtual void save() = 0;
+    // Commits pending writes now (scene switch, quit); durability as the backend gives it.
+    virtual void flush() {}
     // Called once a frame with real time; backends commit pending writes within about a second.
     virtual void tick(double /*realTime*/) {}
     // True when progress is kept beyond this run.

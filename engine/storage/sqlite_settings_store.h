@@ -1,0 +1,96 @@
+#pragma once
+// Settings kept in one SQLite file. Reads come from an in-memory copy; writes go to that copy and
+// to a pending list that is committed within about a second (tick), at flush() and save(), and on
+// destruction. Every commit is one transaction with synchronous=FULL, so a committed value survives
+// a kill of the process or a power loss, and a kill mid-commit leaves the previous state intact.
+#include "engine/storage/memory_settings_store.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteSettingsStore : public SettingsStore {
+public:
+    // Written into the file header so that a file of another program is never read as ours.
+    static constexpr int kApplicationId = 0x43525352;
+    static constexpr int kSchemaVersion = 1;
+    // Longest time a write waits in the pending list while ticks come in.
+    static constexpr double kCommitDelay = 1.0;
+
+    enum class OpenStatus {
+        Opened,
+        // The file is not an SQLite database, is damaged, or belongs to something else.
+        NotOurs,
+        // The file cannot be created, opened or written (permissions, missing directory, locked).
+        Unavailable,
+    };
+    struct OpenResult {
+        std::unique_ptr<SqliteSettingsStore> store;  // set only when status is Opened
+        OpenStatus status = OpenStatus::Unavailable;
+        std::string detail;                          // why, for the log
+    };
+    // Opens the file, creating it with our schema when it is absent or empty.
+    static OpenResult open(const std::filesystem::path& file);
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    int getInt(std::string_view key, int defaultValue = 0) const override;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool hasKey(std::string_view key) const override;
+    void deleteKey(std::string_view key) override;
+    void deleteAll() override;
+    void save() override;
+    void tick(double realTime) override;
+    void flush() override;
+    bool persistent() const override { return true; }
+
+    bool hasPendingWrites() const { return clearAll_ || !pending_.empty(); }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    SqliteSettingsStore(Db db, std::filesystem::path file);
+    // Prepares the statements and loads every row into the cache; an SQLite result code, with
+    // the reason in problem when it is not SQLITE_OK.
+    int prepare(std::string& problem);
+    void markPending(std::string_view key, std::optional<StoredValue> value);
+    // One transaction with every pending write; on failure the pending list stays for a retry.
+    bool commit();
+    int writePending();
+
+    std::filesystem::path file_;
+    MemorySettingsStore cache_;
+    // Pending writes by key; an empty value deletes the key. clearAll_ empties the table first.
+    std::map<std::string, std::optional<StoredValue>, std::less<>> pending_;
+    bool clearAll_ = false;
+    std::optional<double> pendingSince_;
+    std::optional<double> lastTick_;
+    bool failing_ = false;
+
+    // Declared after db_ so that they are finalized before the connection closes.
+    Db db_;
+    Statement upsert_, erase_, eraseAll_;
+};
+
+}  // namespace engine
