@@ -23,8 +23,12 @@ std::string MemorySettingsStore::getString(std::string_view key, std::string_vie
     return v ? *v : std::string(defaultValue);
 }
 
-void MemorySettingsStore::setInt(std::string_view key, int value) { set(key, value); }
-void MemorySettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
+void MemorySettingsStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+void MemorySettingsStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
 void MemorySettingsStore::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }
@@ -38,13 +42,17 @@ void MemorySettingsStore::set(std::string_view key, StoredValue value) {
     }
 }
 
-bool MemorySettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemorySettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void MemorySettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
-void MemorySettingsStore::deleteAll() { values_.clear(); }
+void MemorySettingsStore::deleteAll() {
+    values_.clear();
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 // The alternatives are in the order of StoredType (index + 1), so the two convert directly.
 using StoredValue = std::variant<int, float, std::string>;
 
-inline StoredType storedTypeOf(const StoredValue& value) { return StoredType(value.index() + 1); }
+inline StoredType storedTypeOf(const StoredValue& value) {
+    return StoredType(value.index() + 1);
+}
 
 class MemorySettingsStore : public SettingsStore {
 public:

@@ -49,7 +49,8 @@ std::unique_ptr<SettingsStore> inMemory(std::string_view why) {
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& dataDir) {
     if (dataDir && !dataDir->empty()) return *dataDir;
     // A relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / "courier";
     }
     std::filesystem::path home = homeDir();
@@ -105,10 +106,12 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesy
         if (opened.status == SqliteSettingsStore::OpenStatus::NotOurs && attempt == 0) {
             std::filesystem::path aside = moveSettingsFileAside(file, std::chrono::system_clock::now());
             if (aside.empty()) {
-                return inMemory(fmt::format("settings file {} is unreadable and cannot be moved aside", file.string()));
+                return inMemory(
+                    fmt::format("settings file {} is unreadable and cannot be moved aside", file.string()));
             }
-            log::warn("SettingsStore: settings file {} is unreadable ({}); moved it to {} and starting fresh",
-                      file.string(), opened.detail, aside.string());
+            log::warn(
+                "SettingsStore: settings file {} cannot be used ({}); moved it to {} and starting fresh",
+                file.string(), opened.detail, aside.string());
             continue;
         }
         return inMemory(fmt::format("cannot use settings file {}: {}", file.string(), opened.detail));

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 constexpr const char* kSetApplicationId = "PRAGMA application_id = 1129468754";  // kApplicationId
-constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";            // kSchemaVersion
+constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";             // kSchemaVersion
 static_assert(SqliteSettingsStore::kApplicationId == 1129468754);
 static_assert(SqliteSettingsStore::kSchemaVersion == 1);
 
@@ -28,7 +28,9 @@ bool isDamage(int rc) {
 }
 
 // Runs constant SQL that returns no rows of interest.
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs constant SQL that returns one integer; rc receives the result code.
 std::optional<sqlite3_int64> queryInt(sqlite3* db, const char* sql, int& rc) {
@@ -71,7 +73,8 @@ std::optional<StoredValue> readValue(sqlite3_stmt* row, sqlite3_int64 type) {
         case int(StoredType::Int): {
             if (column != SQLITE_INTEGER) return std::nullopt;
             sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
             return StoredValue(int(v));
         }
         case int(StoredType::Float):
@@ -86,13 +89,15 @@ std::optional<StoredValue> readValue(sqlite3_stmt* row, sqlite3_int64 type) {
             int size = sqlite3_column_bytes(row, 2);
             return StoredValue(std::string(bytes ? static_cast<const char*>(bytes) : "", size_t(size)));
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 std::string columnText(sqlite3_stmt* row, int column) {
     const unsigned char* text = sqlite3_column_text(row, column);
-    return std::string(text ? reinterpret_cast<const char*>(text) : "", size_t(sqlite3_column_bytes(row, column)));
+    return std::string(text ? reinterpret_cast<const char*>(text) : "",
+                       size_t(sqlite3_column_bytes(row, column)));
 }
 
 }  // namespace
@@ -115,8 +120,8 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
     };
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) return fail(OpenStatus::Unavailable, describe(db.get(), rc));
     sqlite3_extended_result_codes(db.get(), 1);
@@ -141,23 +146,28 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
         if (*version != kSchemaVersion) {
             return fail(OpenStatus::NotOurs, fmt::format("unknown schema version {}", *version));
         }
-        auto tables =
-            queryInt(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", rc);
+        auto tables = queryInt(
+            db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", rc);
         if (rc != SQLITE_OK || !tables) return classify(rc, "reading the schema");
         if (*tables != 1) return fail(OpenStatus::NotOurs, "the settings table is missing");
         auto check = queryText(db.get(), "PRAGMA quick_check", rc);
         if (rc != SQLITE_OK || !check) return classify(rc, "checking the file");
-        if (*check != "ok") return fail(OpenStatus::NotOurs, fmt::format("damaged: {}", *check));
+        if (*check != "ok") {
+            std::string oneLine = *check;
+            for (char& c : oneLine) c = c == '\n' ? ' ' : c;
+            return fail(OpenStatus::NotOurs, fmt::format("damaged: {}", oneLine));
+        }
     } else if (*appId == 0 && *objects == 0) {
         fresh = true;  // a new or empty file
     } else {
-        return fail(OpenStatus::NotOurs, fmt::format("the file belongs to another program (application id {})",
-                                                     *appId));
+        return fail(OpenStatus::NotOurs,
+                    fmt::format("the file belongs to another program (application id {})", *appId));
     }
 
     auto mode = queryText(db.get(), "PRAGMA journal_mode = WAL", rc);
     if (rc != SQLITE_OK || !mode) return classify(rc, "switching to write-ahead logging");
-    if (*mode != "wal") log::warn("SettingsStore: {} runs in journal mode {} instead of wal", file.string(), *mode);
+    if (*mode != "wal")
+        log::warn("SettingsStore: {} runs in journal mode {} instead of wal", file.string(), *mode);
     rc = exec(db.get(), "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return classify(rc, "setting synchronous mode");
 
@@ -235,14 +245,22 @@ float SqliteSettingsStore::getFloat(std::string_view key, float defaultValue) co
 std::string SqliteSettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
     return cache_.getString(key, defaultValue);
 }
-bool SqliteSettingsStore::hasKey(std::string_view key) const { return cache_.hasKey(key); }
+bool SqliteSettingsStore::hasKey(std::string_view key) const {
+    return cache_.hasKey(key);
+}
 
-void SqliteSettingsStore::setInt(std::string_view key, int value) { markPending(key, StoredValue(value)); }
-void SqliteSettingsStore::setFloat(std::string_view key, float value) { markPending(key, StoredValue(value)); }
+void SqliteSettingsStore::setInt(std::string_view key, int value) {
+    markPending(key, StoredValue(value));
+}
+void SqliteSettingsStore::setFloat(std::string_view key, float value) {
+    markPending(key, StoredValue(value));
+}
 void SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
     markPending(key, StoredValue(std::string(value)));
 }
-void SqliteSettingsStore::deleteKey(std::string_view key) { markPending(key, std::nullopt); }
+void SqliteSettingsStore::deleteKey(std::string_view key) {
+    markPending(key, std::nullopt);
+}
 
 void SqliteSettingsStore::deleteAll() {
     cache_.deleteAll();
@@ -267,8 +285,12 @@ void SqliteSettingsStore::markPending(std::string_view key, std::optional<Stored
     if (!pendingSince_) pendingSince_ = lastTick_;
 }
 
-void SqliteSettingsStore::save() { commit(); }
-void SqliteSettingsStore::flush() { commit(); }
+void SqliteSettingsStore::save() {
+    commit();
+}
+void SqliteSettingsStore::flush() {
+    commit();
+}
 
 void SqliteSettingsStore::tick(double realTime) {
     lastTick_ = realTime;
@@ -292,8 +314,9 @@ bool SqliteSettingsStore::commit() {
         std::string why = describe(db_.get(), rc);
         if (!sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK");
         if (!failing_) {
-            log::error("SettingsStore: could not write {} change(s) to {}: {}; keeping them in memory and retrying",
-                       count, file_.string(), why);
+            log::error(
+                "SettingsStore: could not write {} change(s) to {}: {}; keeping them in memory and retrying",
+                count, file_.string(), why);
         }
         failing_ = true;
         return false;

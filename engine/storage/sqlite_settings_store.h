@@ -34,7 +34,7 @@ public:
     struct OpenResult {
         std::unique_ptr<SqliteSettingsStore> store;  // set only when status is Opened
         OpenStatus status = OpenStatus::Unavailable;
-        std::string detail;                          // why, for the log
+        std::string detail;  // why, for the log
     };
     // Opens the file, creating it with our schema when it is absent or empty.
     static OpenResult open(const std::filesystem::path& file);

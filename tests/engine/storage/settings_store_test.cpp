@@ -56,16 +56,20 @@ bool sameValue(const StoredValue& a, const StoredValue& b) {
     if (a.index() != b.index()) return false;
     if (auto* fa = std::get_if<float>(&a)) {
         float fb = std::get<float>(b);
-        return (std::isnan(*fa) && std::isnan(fb)) || std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(fb);
+        return (std::isnan(*fa) && std::isnan(fb)) ||
+               std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(fb);
     }
     return a == b;
 }
 
 StoredValue readAs(const SettingsStore& store, const std::string& key, StoredType type) {
     switch (type) {
-        case StoredType::Int: return store.getInt(key, -12345);
-        case StoredType::Float: return store.getFloat(key, -12345.5f);
-        case StoredType::String: return store.getString(key, "default");
+        case StoredType::Int:
+            return store.getInt(key, -12345);
+        case StoredType::Float:
+            return store.getFloat(key, -12345.5f);
+        case StoredType::String:
+            return store.getString(key, "default");
     }
     return {};
 }
@@ -111,7 +115,8 @@ TEST_P(SettingsStoreContract, ValuesRoundTripAndOtherTypesReadAsTheDefault) {
                 EXPECT_TRUE(sameValue(read, c.value)) << "read back as its own type";
             } else {
                 StoredValue fallback = readAs(MemorySettingsStore(), c.key, type);
-                EXPECT_TRUE(sameValue(read, fallback)) << "read as type " << int(type) << " gives the default";
+                EXPECT_TRUE(sameValue(read, fallback))
+                    << "read as type " << int(type) << " gives the default";
             }
         }
     }
@@ -192,9 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Backends, SettingsStoreContract,
                          ::testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
                          [](const ::testing::TestParamInfo<Backend>& param) {
                              switch (param.param) {
-                                 case Backend::Memory: return "Memory";
-                                 case Backend::Sqlite: return "Sqlite";
-                                 case Backend::SqliteReopened: return "SqliteReopened";
+                                 case Backend::Memory:
+                                     return "Memory";
+                                 case Backend::Sqlite:
+                                     return "Sqlite";
+                                 case Backend::SqliteReopened:
+                                     return "SqliteReopened";
                              }
                              return "Unknown";
                          });
