@@ -1,0 +1,78 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/options.h"
+#include "app/presentation.h"
+#include "content/scenes/catalogue.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/storage/settings_location.h"
+
+namespace courier::app {
+
+int run(const std::vector<std::string>& args) {
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    Options o = parsed.options;
+    if (o.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.demo) o.headless = true;
+
+    engine::Engine engine;
+    engine.setSlowBehaviourThreshold(o.slowBehaviourUs);
+    std::optional<std::filesystem::path> dataDir;
+    if (o.dataDir) dataDir = *o.dataDir;
+    engine.setDataDir(engine::resolveDataDir(dataDir));
+    engine.setSettings(engine::openSettingsStore(dataDir));
+
+    if (o.replay) {
+        std::string error;
+        auto script = engine::ScriptedInput::loadFile(*o.replay, &error);
+        if (!script) {
+            std::fprintf(stderr, "courier: cannot replay '%s': %s\n", o.replay->c_str(), error.c_str());
+            return 2;
+        }
+        engine.setInputSource(std::make_unique<engine::ScriptedInput>(std::move(*script)));
+    }
+
+    content::registerScenes(engine, o.seed);
+    std::string first = o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;
+    if (!o.scene.empty() && engine.catalogue().indexOf(o.scene) < 0) {
+        std::string known;
+        for (auto& n : engine.catalogue().names()) known += " " + n;
+        std::fprintf(stderr, "courier: no scene named '%s'; scenes:%s\n", o.scene.c_str(), known.c_str());
+        return 2;
+    }
+
+    auto presentation = makePresentation(engine, o);
+    if (!first.empty()) engine.loadSceneNow(first);
+
+    engine::SteppedClock stepped(o.fixedDt);
+    engine::WallClock wall;
+    engine::FrameClock& clock = presentation->windowed() ? static_cast<engine::FrameClock&>(wall) : stepped;
+    // Headless runs with no frame count or autoplay still stop: ten minutes of game time at most.
+    long limit = o.frames >= 0 ? o.frames : (presentation->windowed() ? -1 : long(600.0 / o.fixedDt));
+    long frame = 0;
+    while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
+        engine.frame(clock.nextDelta());
+        presentation->endFrame(engine);
+        ++frame;
+    }
+    int code = 0;
+    if (o.screenshot && !presentation->screenshot(engine, *o.screenshot)) {
+        std::fprintf(stderr, "courier: could not write the screenshot '%s'\n", o.screenshot->c_str());
+        code = 1;
+    }
+    engine.settings().flush();
+    return code;
+}
+
+}  // namespace courier::app

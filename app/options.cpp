@@ -1,0 +1,113 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace courier::app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            double v = std::stod(s, &used);
+            if (used != s.size() || !std::isfinite(v)) return false;
+            out = T(v);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+
+}  // namespace
+
+std::string usage() {
+    return R"(usage: courier [options]
+  --help                 show this help and exit
+  --headless             no window, no sound device; stepped time
+  --demo                 the autoplay demo (what a machine without a display runs)
+  --frames N             run N frames, then exit 0
+  --scene NAME           start at the scene NAME instead of the splash screen
+  --data-dir DIR         keep progress in DIR instead of the XDG data home
+  --fixed-dt S           frame delta in seconds for stepped runs (default 0.016667)
+  --replay FILE          replay recorded input from FILE
+  --record FILE          record this session's input to FILE
+  --screenshot FILE      save the last frame (see --frames) as a PNG
+  --autoplay N           play as a person would and deliver N missions, then exit
+  --seed N               seed for the game's random draws (default 1)
+  --size WxH             window size (default 1280x720)
+  --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
+)";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0)
+                return fail(fmt::format("courier: --frames needs a whole number of frames, not '{}'", v));
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("courier: --scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("courier: --data-dir needs a directory");
+            o.dataDir = v;
+        } else if (a == "--fixed-dt") {
+            if (!value(v) || !parseNumber(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
+                return fail(fmt::format("courier: --fixed-dt needs seconds between 0 and 1, not '{}'", v));
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("courier: --replay needs a file");
+            o.replay = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("courier: --record needs a file");
+            o.record = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("courier: --screenshot needs a file");
+            o.screenshot = v;
+        } else if (a == "--autoplay") {
+            if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 0)
+                return fail(fmt::format("courier: --autoplay needs a number of missions, not '{}'", v));
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, o.seed)) return fail(fmt::format("courier: --seed needs a number, not '{}'", v));
+        } else if (a == "--size") {
+            auto x = (value(v) ? v.find('x') : std::string::npos);
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 8192 ||
+                o.height > 8192)
+                return fail(fmt::format("courier: --size needs WIDTHxHEIGHT, not '{}'", v));
+        } else if (a == "--log-slow-behaviours") {
+            if (!value(v) || !parseNumber(v, o.slowBehaviourUs) || o.slowBehaviourUs <= 0)
+                return fail(fmt::format("courier: --log-slow-behaviours needs microseconds, not '{}'", v));
+        } else {
+            return fail(fmt::format("courier: unknown option '{}' (see --help)", a));
+        }
+    }
+    return r;
+}
+
+}  // namespace courier::app

@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of the courier executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace courier::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;            // no display: play the autoplay demo headless
+    long frames = -1;             // stop after this many frames (-1: run until quit)
+    std::string scene;            // start here instead of the first scene
+    std::optional<std::string> dataDir;
+    double fixedDt = 1.0 / 60.0;  // frame delta in stepped (headless) runs
+    std::optional<std::string> replay;
+    std::optional<std::string> record;
+    std::optional<std::string> screenshot;
+    int autoplay = -1;            // deliver this many missions as a player would
+    unsigned seed = 1;
+    double slowBehaviourUs = 0;
+    int width = 1280;
+    int height = 720;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace courier::app

@@ -1,0 +1,669 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/input/input.h"
+#include "engine/input/input_source.h"
+#include "engine/log/log.h"
+#include "engine/storage/memory_settings_store.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>(*this, "", -1)),
+      persistent_(std::make_unique<Scene>(*this, "(persistent)", -1)),
+      input_(std::make_unique<Input>()),
+      settings_(std::make_unique<MemorySettingsStore>()) {
+    active_->live_ = true;
+    persistent_->live_ = true;
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    g_current = this;
+    // Tear the scenes down with their hooks while every service still exists.
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (SceneObject* r : s->roots()) destroy(*r);
+    }
+    processDestroys();
+    for (auto& r : routines_) r->destroyFrames();
+    routines_.clear();
+    if (settings_) settings_->flush();
+    loading_.reset();
+    active_.reset();
+    persistent_.reset();
+    systems_.clear();
+    g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame. Every other file relies on this order:
+//  1. input: poll the device or script, then systems route pointers to the UI;
+//  2. onStart for behaviours that have not started (objects made last frame wake up first);
+//  3. fixed steps owed by the scaled clock, at most maxFixedStepsPerFrame: onFixedStep on every
+//     behaviour, then systems (physics step, then contacts and triggers), then fixed-step waits;
+//  4. onFrame, then routines and named calls that are due (so they see this frame's state);
+//  5. animation: state machines, onIkPass, IK, rig constraints;
+//  6. onPostFrame: cameras follow here, after everything has moved;
+//  7. deferred destroys, then scene switches (nothing is freed while a walk is running);
+//  8. render with bodies interpolated between fixed steps, then audio, then storage flushing.
+// ---------------------------------------------------------------------------------------------
+void Engine::frame(double realDelta) {
+    Engine* outer = g_current;
+    g_current = this;
+    if (!(realDelta >= 0.0)) realDelta = 0.0;
+
+    time_.frameCount++;
+    time_.unscaledDeltaTime = float(realDelta);
+    time_.unscaledTime += realDelta;
+    double gameDelta = std::min(realDelta, double(time_.maximumDeltaTime)) * time_.timeScale;
+    time_.deltaTime = float(gameDelta);
+    time_.time += gameDelta;
+
+    // 1.
+    input_->beginFrame();
+    if (inputSource_) inputSource_->poll(*input_, time_.unscaledTime);
+    for (auto& s : systems_) s->pollInput(*this);
+
+    // 2.
+    runStarts();
+
+    // 3.
+    accumulator_ += gameDelta;
+    const double fixed = time_.fixedDeltaTime;
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (fixed > 0 && accumulator_ + 1e-9 >= fixed && steps < time_.maxFixedStepsPerFrame) {
+        accumulator_ -= fixed;
+        time_.fixedTime += fixed;
+        time_.fixedStepCount++;
+        time_.inFixedStep = true;
+        time_.deltaTime = float(fixed);
+        forEachLiveBehaviour([](Behaviour& b) { b.onFixedStep(); }, true);
+        for (auto& s : systems_) s->fixedStep(*this, float(fixed));
+        resumeRoutines(true);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+        ++steps;
+    }
+    if (steps == time_.maxFixedStepsPerFrame && accumulator_ > fixed) accumulator_ = fixed;  // drop the debt
+    if (accumulator_ < 0) accumulator_ = 0;
+    time_.interpolation = fixed > 0 ? float(std::clamp(accumulator_ / fixed, 0.0, 1.0)) : 0.0f;
+
+    // 4.
+    if (slowThresholdUs_ > 0) {
+        forEachLiveBehaviour(
+            [this](Behaviour& b) {
+                auto t0 = std::chrono::steady_clock::now();
+                b.onFrame();
+                double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                if (us > slowThresholdUs_)
+                    log::info("slow behaviour: {} on '{}' took {:.0f} us", b.className(), b.object().name(), us);
+            },
+            true);
+    } else {
+        forEachLiveBehaviour([](Behaviour& b) { b.onFrame(); }, true);
+    }
+    resumeRoutines(false);
+    runCalls();
+
+    // 5.
+    for (auto& s : systems_) s->animate(*this, time_.deltaTime);
+
+    // 6.
+    forEachLiveBehaviour([](Behaviour& b) { b.onPostFrame(); }, true);
+
+    // 7.
+    processDestroys();
+    processSceneLoads();
+
+    // 8.
+    for (auto& s : systems_) s->render(*this);
+    for (auto& s : systems_) s->updateAudio(*this);
+    if (settings_) settings_->tick(time_.unscaledTime);
+
+    g_current = outer ? outer : this;
+}
+
+void Engine::stepFrames(int n, double dt) {
+    for (int i = 0; i < n; ++i) frame(dt);
+}
+
+bool Engine::quitRequested() const { return quit_ || (inputSource_ && inputSource_->quitRequested()); }
+
+template <class F>
+void Engine::forEachLiveBehaviour(F&& f, bool needStarted) {
+    // Behaviours added during the walk wait for the next one; removed ones leave a null slot.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->isActiveAndEnabled() || (needStarted && !b->started_)) continue;
+        f(*b);
+    }
+}
+
+void Engine::runStarts() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->onStart();
+    }
+}
+
+// ---- activity -------------------------------------------------------------------------------
+
+namespace {
+void collectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.transform().children()) collectPreOrder(c->object(), out);
+}
+}  // namespace
+
+void Engine::refreshActivity(SceneObject& root) {
+    if (holdLifecycle_ > 0 || !root.scene().live()) return;
+    std::vector<SceneObject*> objs;
+    collectPreOrder(root, objs);
+    std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
+    for (SceneObject* o : objs)
+        for (auto& c : o->components()) comps.emplace_back(c.get(), c->lifeToken());
+    // Deactivation runs children first, activation parent first.
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (it->second.expired()) continue;
+        Component& c = *it->first;
+        bool want = c.enabled_ && !c.pendingDestroy_ && c.object().activeInHierarchy() && c.object().scene().live();
+        if (!want && c.effectiveActive_) refreshComponent(c);
+    }
+    for (auto& [c, life] : comps) {
+        if (life.expired()) continue;
+        refreshComponent(*c);
+    }
+}
+
+void Engine::refreshComponent(Component& c) {
+    if (holdLifecycle_ > 0) return;
+    SceneObject& o = c.object();
+    if (!o.scene().live()) return;
+    bool objectActive = o.activeInHierarchy() && !o.pendingDestroy();
+    auto life = std::weak_ptr<char>(c.lifeToken());
+    Behaviour* b = c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
+    if (b && objectActive && !b->created_ && !c.pendingDestroy_) {
+        b->created_ = true;
+        if (!b->registered_) {
+            b->registered_ = true;
+            behaviours_.push_back(b);
+        }
+        b->onCreate();
+        if (life.expired()) return;
+    }
+    bool want = c.enabled_ && objectActive && !c.pendingDestroy_;
+    if (want == c.effectiveActive_) return;
+    c.effectiveActive_ = want;
+    if (want) {
+        c.componentActivated();
+        if (b && !life.expired()) b->onActivate();
+    } else {
+        c.componentDeactivated();
+        if (b && !life.expired()) {
+            b->onDeactivate();
+            if (!life.expired() && !c.object().activeInHierarchy()) stopRoutines(*b);
+        }
+    }
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+RoutineHandle Engine::launch(Behaviour& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.object().activeInHierarchy()) {
+        log::warn("{}: routine not launched because '{}' is inactive", owner.className(), owner.object().name());
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->owner = &owner;
+    state->root = routine.release();
+    state->root.promise().state = state;
+    state->leaf = state->root;
+    routines_.push_back(state);
+    state->running = true;
+    Engine* outer = g_current;
+    g_current = this;
+    state->root.resume();
+    g_current = outer;
+    state->running = false;
+    // Break the cycle promise -> state once the frames go; a stopped routine frees its frames now.
+    if (state->done || state->stopped) state->destroyFrames();
+    return RoutineHandle(state);
+}
+
+void Engine::stopRoutines(Behaviour& owner) {
+    for (auto& s : routines_) {
+        if (s->owner != &owner) continue;
+        s->stopped = true;
+        if (!s->running) s->destroyFrames();
+    }
+}
+
+void Engine::resumeRoutines(bool fixedPhase) {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineState> s = routines_[i];
+        if (s->done || s->stopped || !s->leaf) continue;
+        auto& w = s->wait;
+        bool ready = false;
+        if (fixedPhase) {
+            ready = w.kind == WaitKind::FixedStep && time_.fixedStepCount > w.sinceFixedStep;
+        } else {
+            bool laterFrame = time_.frameCount > w.sinceFrame;
+            switch (w.kind) {
+                case WaitKind::NextFrame: ready = laterFrame; break;
+                case WaitKind::GameTime: ready = laterFrame && time_.time + 1e-9 >= w.until; break;
+                case WaitKind::RealTime: ready = laterFrame && time_.unscaledTime + 1e-9 >= w.until; break;
+                case WaitKind::Predicate: ready = laterFrame && (!w.predicate || w.predicate()); break;
+                default: break;
+            }
+        }
+        if (!ready || s->stopped) continue;
+        s->wait = {};
+        s->running = true;
+        s->leaf.resume();
+        s->running = false;
+        if (s->done || s->stopped) s->destroyFrames();
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::shared_ptr<RoutineState>& s) { return s->done || s->stopped; }),
+                    routines_.end());
+}
+
+// ---- named calls ----------------------------------------------------------------------------
+
+void Engine::addCall(Behaviour& owner, std::string_view name, double delay, double interval) {
+    if (!owner.operations().find(name)) {
+        log::warn("{}: no operation named '{}'", owner.className(), name);
+        return;
+    }
+    calls_.push_back({Ref<Behaviour>(&owner), &owner, std::string(name), time_.time + std::max(0.0, delay), interval});
+}
+
+void Engine::cancelCalls(const Behaviour& owner, std::string_view name, bool all) {
+    for (auto& c : calls_)
+        if (c.ownerKey == &owner && (all || c.name == name)) c.cancelled = true;
+}
+
+bool Engine::hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const {
+    for (auto& c : calls_)
+        if (!c.cancelled && c.ownerKey == &owner && c.owner && (any || c.name == name)) return true;
+    return false;
+}
+
+void Engine::runCalls() {
+    const size_t n = calls_.size();
+    for (size_t i = 0; i < n && i < calls_.size(); ++i) {
+        if (calls_[i].cancelled) continue;
+        Behaviour* b = calls_[i].owner.get();
+        if (!b) {
+            calls_[i].cancelled = true;
+            continue;
+        }
+        if (time_.time + 1e-9 < calls_[i].due) continue;
+        std::string name = calls_[i].name;
+        if (calls_[i].interval >= 0.0)
+            calls_[i].due += std::max(calls_[i].interval, 1e-6);
+        else
+            calls_[i].cancelled = true;
+        b->invoke(name);
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.cancelled; }),
+                 calls_.end());
+}
+
+// ---- destroying -----------------------------------------------------------------------------
+
+void Engine::destroy(SceneObject& object, double delay) {
+    if (delay > 0.0) {
+        delayedDestroys_.push_back({Ref<SceneObject>(&object), time_.time + delay});
+        return;
+    }
+    if (object.pendingDestroy_) return;
+    std::vector<SceneObject*> objs;
+    collectPreOrder(object, objs);
+    for (SceneObject* o : objs) o->pendingDestroy_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.pendingDestroy_) return;
+    component.pendingDestroy_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void Engine::behaviourGone(Behaviour& b) {
+    for (auto& slot : behaviours_)
+        if (slot == &b) {
+            slot = nullptr;
+            ++nullBehaviours_;
+        }
+    stopRoutines(b);
+    for (auto& c : calls_)
+        if (c.ownerKey == &b) c.cancelled = true;
+}
+
+size_t Engine::behaviourCount() const { return behaviours_.size() - nullBehaviours_; }
+
+void Engine::destroyNow(SceneObject& object) {
+    std::vector<SceneObject*> objs;
+    collectPreOrder(object, objs);
+    std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
+    for (SceneObject* o : objs)
+        for (auto& c : o->components()) comps.emplace_back(c.get(), c->lifeToken());
+    // Deactivate, then destroy, children first.
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (it->second.expired()) continue;
+        Component& c = *it->first;
+        c.pendingDestroy_ = true;
+        if (c.effectiveActive_) {
+            c.effectiveActive_ = false;
+            c.componentDeactivated();
+            if (c.isBehaviour_ && !it->second.expired()) static_cast<Behaviour&>(c).onDeactivate();
+        }
+    }
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        if (it->second.expired()) continue;
+        Component& c = *it->first;
+        if (c.isBehaviour_) {
+            auto& b = static_cast<Behaviour&>(c);
+            stopRoutines(b);
+            if (b.created_) b.onDestroy();
+        }
+        if (!it->second.expired()) c.componentDestroyed();
+    }
+    // Free children first.
+    Scene& scene = object.scene();
+    if (object.transform().parent()) object.transform().setParent(nullptr, false);
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        auto& v = scene.objects_;
+        auto pos = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<SceneObject>& p) { return p.get() == *it; });
+        if (pos != v.end()) v.erase(pos);
+    }
+}
+
+void Engine::processDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        auto& d = delayedDestroys_[i];
+        if (!d.object) {
+            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
+        } else if (time_.time + 1e-9 >= d.due) {
+            destroy(*d.object);
+            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    // Hooks may destroy more; keep going until the queues are empty.
+    for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            SceneObject& o = c->object();
+            if (c->effectiveActive_) {
+                c->effectiveActive_ = false;
+                c->componentDeactivated();
+                if (c->isBehaviour_ && r) static_cast<Behaviour*>(c)->onDeactivate();
+            }
+            if (!r) continue;
+            if (c->isBehaviour_) {
+                auto* b = static_cast<Behaviour*>(c);
+                stopRoutines(*b);
+                if (b->created_) b->onDestroy();
+            }
+            if (!r) continue;
+            c->componentDestroyed();
+            auto& v = o.components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                    v.end());
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (SceneObject* o = r.get()) destroyNow(*o);
+    }
+    if (nullBehaviours_ > 64 && nullBehaviours_ * 4 > behaviours_.size()) {
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        nullBehaviours_ = 0;
+    }
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    if (object.parent()) {
+        log::warn("Engine: '{}' kept across loads is not a root object; it is detached first", object.name());
+        object.transform().setParent(nullptr, true);
+    }
+    if (&root->scene() == persistent_.get()) return;
+    Scene& from = root->scene();
+    std::vector<SceneObject*> objs;
+    collectPreOrder(*root, objs);
+    for (SceneObject* o : objs) {
+        auto& v = from.objects_;
+        auto pos = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+        if (pos == v.end()) continue;
+        persistent_->objects_.push_back(std::move(*pos));
+        v.erase(pos);
+        o->scene_ = persistent_.get();
+    }
+    // A kept object of a scene still being built wakes up now, with the persistent set.
+    refreshActivity(*root);
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+const SceneRecipe* Engine::recipeFor(std::string_view name, int index, int* resolved) const {
+    const SceneRecipe* r = name.empty() ? catalogue_.byIndex(index) : catalogue_.byName(name);
+    if (!r) {
+        if (name.empty())
+            log::error("Engine: no scene at build index {}", index);
+        else
+            log::error("Engine: no scene named '{}' in the catalogue", name);
+        return nullptr;
+    }
+    *resolved = catalogue_.indexOf(r->name);
+    return r;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    int idx;
+    if (!recipeFor(name, -1, &idx)) return false;
+    pendingLoad_ = std::string(name);
+    pendingLoadIndex_ = idx;
+    hasPendingLoad_ = true;
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    int idx;
+    const SceneRecipe* r = recipeFor({}, buildIndex, &idx);
+    if (!r) return false;
+    pendingLoad_ = r->name;
+    pendingLoadIndex_ = idx;
+    hasPendingLoad_ = true;
+    return true;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneInBackground(std::string_view name) {
+    int idx;
+    const SceneRecipe* r = recipeFor(name, -1, &idx);
+    if (!r) return nullptr;
+    if (backgroundLoad_ && !backgroundLoad_->isDone) {
+        log::warn("Engine: background load of '{}' replaces the one of '{}'", name, backgroundLoad_->name);
+    }
+    backgroundLoad_ = std::make_shared<SceneLoad>();
+    backgroundLoad_->name = r->name;
+    backgroundLoad_->buildIndex = idx;
+    loading_ = std::make_unique<Scene>(*this, r->name, idx);
+    return backgroundLoad_;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneInBackground(int buildIndex) {
+    const SceneRecipe* r = catalogue_.byIndex(buildIndex);
+    if (!r) {
+        log::error("Engine: no scene at build index {}", buildIndex);
+        return nullptr;
+    }
+    return loadSceneInBackground(r->name);
+}
+
+bool Engine::sceneLoadPending() const { return hasPendingLoad_ || (backgroundLoad_ && !backgroundLoad_->isDone); }
+
+std::unique_ptr<Scene> Engine::buildScene(const SceneRecipe& recipe, int index) {
+    auto scene = std::make_unique<Scene>(*this, recipe.name, index);
+    Engine* outer = g_current;
+    g_current = this;
+    for (auto& stage : recipe.stages) stage(*scene);
+    g_current = outer;
+    return scene;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    int idx;
+    const SceneRecipe* r = recipeFor(name, -1, &idx);
+    if (!r) return false;
+    switchTo(buildScene(*r, idx));
+    return true;
+}
+
+void Engine::switchTo(std::unique_ptr<Scene> next) {
+    for (auto& s : systems_) s->sceneUnloading(*this, *active_);
+    for (SceneObject* r : active_->roots()) destroy(*r);
+    processDestroys();
+    if (settings_) settings_->flush();
+    active_ = std::move(next);
+    goLive(*active_);
+    for (auto& s : systems_) s->sceneLoaded(*this, *active_);
+}
+
+void Engine::goLive(Scene& scene) {
+    scene.live_ = true;
+    for (SceneObject* r : scene.roots()) refreshActivity(*r);
+}
+
+void Engine::processSceneLoads() {
+    if (backgroundLoad_ && !backgroundLoad_->isDone && loading_) {
+        const SceneRecipe* r = catalogue_.byName(backgroundLoad_->name);
+        auto& load = *backgroundLoad_;
+        if (r && load.stagesDone < r->stages.size()) {
+            Engine* outer = g_current;
+            g_current = this;
+            r->stages[load.stagesDone](*loading_);
+            g_current = outer;
+            load.stagesDone++;
+        }
+        size_t total = r ? std::max<size_t>(r->stages.size(), 1) : 1;
+        load.progress = 0.9f * float(load.stagesDone) / float(total);
+        if (r && load.stagesDone >= r->stages.size() && load.allowActivation) {
+            auto keep = backgroundLoad_;
+            switchTo(std::move(loading_));
+            keep->progress = 1.0f;
+            keep->isDone = true;
+        }
+    }
+    if (hasPendingLoad_) {
+        hasPendingLoad_ = false;
+        const SceneRecipe* r = catalogue_.byIndex(pendingLoadIndex_);
+        if (r) switchTo(buildScene(*r, pendingLoadIndex_));
+    }
+}
+
+SceneObject& Engine::create(std::string name, SceneObject* parent) { return active_->create(std::move(name), parent); }
+
+void Engine::build(const std::function<void(Scene&)>& builder) {
+    size_t before = active_->objects_.size();
+    ++holdLifecycle_;
+    builder(*active_);
+    --holdLifecycle_;
+    // Wake the top-most new objects; a new object under an existing parent counts as top-most.
+    std::vector<SceneObject*> created;
+    for (size_t i = before; i < active_->objects_.size(); ++i) created.push_back(active_->objects_[i].get());
+    std::vector<SceneObject*> fresh;
+    for (SceneObject* o : created)
+        if (!o->parent() || std::find(created.begin(), created.end(), o->parent()) == created.end())
+            fresh.push_back(o);
+    for (SceneObject* o : fresh) refreshActivity(*o);
+}
+
+SceneObject* Engine::find(std::string_view path, bool includeInactive) const {
+    if (SceneObject* o = active_->find(path, includeInactive)) return o;
+    return persistent_->find(path, includeInactive);
+}
+SceneObject* Engine::findAnywhere(std::string_view name, bool includeInactive) const {
+    if (SceneObject* o = active_->findAnywhere(name, includeInactive)) return o;
+    return persistent_->findAnywhere(name, includeInactive);
+}
+SceneObject* Engine::findWithTag(std::string_view tag, bool includeInactive) const {
+    if (SceneObject* o = active_->findWithTag(tag, includeInactive)) return o;
+    return persistent_->findWithTag(tag, includeInactive);
+}
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag, bool includeInactive) const {
+    auto out = active_->findAllWithTag(tag, includeInactive);
+    auto more = persistent_->findAllWithTag(tag, includeInactive);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+// ---- templates ------------------------------------------------------------------------------
+
+void Engine::addTemplate(std::string name, TemplateBuilder builder) {
+    for (auto& t : templates_)
+        if (t.first == name) {
+            t.second = std::move(builder);
+            return;
+        }
+    templates_.emplace_back(std::move(name), std::move(builder));
+}
+
+SceneObject* Engine::spawn(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
+                           SceneObject* parent) {
+    for (auto& [n, builder] : templates_) {
+        if (n != name) continue;
+        SceneObject* made = nullptr;
+        build([&](Scene& s) {
+            made = &builder(s);
+            if (parent) made->transform().setParent(&parent->transform(), false);
+            made->transform().setPositionAndRotation(position, rotation);
+        });
+        return made;
+    }
+    log::warn("Engine: no template named '{}'", name);
+    return nullptr;
+}
+
+// ---- services -------------------------------------------------------------------------------
+
+void Engine::setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+
+void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
+    if (settings_) settings_->flush();
+    settings_ = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+}
+
+void Engine::insertSystem(std::unique_ptr<EngineSystem> s) {
+    auto pos = std::upper_bound(systems_.begin(), systems_.end(), s,
+                                [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    systems_.insert(pos, std::move(s));
+}
+
+void Engine::removeSystem(EngineSystem& s) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& p) { return p.get() == &s; }),
+                   systems_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#pragma once
+// The engine instance: scenes, the frame loop, time, routines, named calls and services.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_catalogue.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Input;
+class InputSource;
+class SettingsStore;
+
+// A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
+// Every hook is optional; systems run in ascending order().
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int order() const { return 0; }
+    virtual void pollInput(Engine&) {}
+    virtual void fixedStep(Engine&, float /*dt*/) {}
+    virtual void animate(Engine&, float /*dt*/) {}
+    virtual void render(Engine&) {}
+    virtual void updateAudio(Engine&) {}
+    // Before the objects of a scene are destroyed by a switch.
+    virtual void sceneUnloading(Engine&, Scene&) {}
+    virtual void sceneLoaded(Engine&, Scene&) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine whose frame is running, or the latest created; game code's statics reach it here.
+    static Engine* current();
+
+    // ---- the frame ----
+    void frame(double realDelta);
+    void stepFrames(int n, double dt);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    float timeScale() const { return time_.timeScale; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+
+    // ---- scenes ----
+    SceneCatalogue& catalogue() { return catalogue_; }
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Switches at the end of the frame. Unknown names or indices are logged and ignored.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<SceneLoad> loadSceneInBackground(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneInBackground(int buildIndex);
+    // Builds a scene at once (tests, --scene): no frame needed.
+    bool loadSceneNow(std::string_view name);
+    bool sceneLoadPending() const;
+
+    // Creates an object in the active scene.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Runs a builder with lifecycle calls held, so its objects wake up fully configured.
+    void build(const std::function<void(Scene&)>& builder);
+
+    // Lookups over the active scene and the persistent set; active objects only unless asked.
+    SceneObject* find(std::string_view nameOrPath, bool includeInactive = false) const;
+    SceneObject* findAnywhere(std::string_view name, bool includeInactive = false) const;
+    SceneObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        if (T* t = active_->findObjectOfType<T>(includeInactive)) return t;
+        return persistent_->findObjectOfType<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        auto out = active_->findObjectsOfType<T>(includeInactive);
+        auto more = persistent_->findObjectsOfType<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    }
+
+    // Destroy is deferred to the end of the frame (or later, on game time, with a delay).
+    void destroy(SceneObject& object, double delay = 0.0);
+    void destroy(Component& component);
+    void keepAcrossLoads(SceneObject& object);
+
+    // Persistent managers keep the first instance: returns true when `self` is (or becomes) it;
+    // otherwise destroys self's object and returns false.
+    template <class T>
+    bool claimFirstInstance(Ref<T>& instance, T& self) {
+        if (instance && instance.get() != &self) {
+            destroy(self.object());
+            return false;
+        }
+        instance = &self;
+        keepAcrossLoads(self.object().transform().root().object());
+        return true;
+    }
+
+    // ---- templates ----
+    using TemplateBuilder = std::function<SceneObject&(Scene&)>;
+    void addTemplate(std::string name, TemplateBuilder builder);
+    SceneObject* spawn(std::string_view templateName, const glm::vec3& position = {},
+                       const glm::quat& rotation = glm::quat(1, 0, 0, 0), SceneObject* parent = nullptr);
+
+    // ---- services ----
+    Input& input() { return *input_; }
+    void setInputSource(std::unique_ptr<InputSource> source);
+    InputSource* inputSource() const { return inputSource_.get(); }
+    SettingsStore& settings() { return *settings_; }
+    void setSettings(std::unique_ptr<SettingsStore> store);
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    void setDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
+
+    template <class T, class... A>
+    T& addSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        insertSystem(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void removeSystem(EngineSystem& s);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const;
+
+    // Counters for tests and the debug overlay.
+    size_t behaviourCount() const;
+    size_t routineCount() const { return routines_.size(); }
+
+    // Logs every behaviour whose onFrame took longer than this many microseconds (0: off).
+    void setSlowBehaviourThreshold(double microseconds) { slowThresholdUs_ = microseconds; }
+
+    // ---- used by the object model; not for game code ----
+    void refreshActivity(SceneObject& root);
+    void refreshComponent(Component& c);
+    RoutineHandle launch(Behaviour& owner, Routine routine);
+    void stopRoutines(Behaviour& owner);
+    void addCall(Behaviour& owner, std::string_view name, double delay, double interval);
+    void cancelCalls(const Behaviour& owner, std::string_view name, bool all);
+    bool hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const;
+    void behaviourGone(Behaviour& b);
+
+private:
+    struct PendingCall {
+        Ref<Behaviour> owner;
+        const Behaviour* ownerKey;
+        std::string name;
+        double due;
+        double interval;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+
+    void insertSystem(std::unique_ptr<EngineSystem> s);
+    void runStarts();
+    template <class F>
+    void forEachLiveBehaviour(F&& f, bool needStarted);
+    void resumeRoutines(bool fixedPhase);
+    void runCalls();
+    void processDestroys();
+    void destroyNow(SceneObject& object);
+    void processSceneLoads();
+    void switchTo(std::unique_ptr<Scene> next);
+    void goLive(Scene& scene);
+    std::unique_ptr<Scene> buildScene(const SceneRecipe& recipe, int index);
+    const SceneRecipe* recipeFor(std::string_view name, int index, int* resolvedIndex) const;
+
+    Time time_;
+    double accumulator_ = 0.0;
+    SceneCatalogue catalogue_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> loading_;
+    std::shared_ptr<SceneLoad> backgroundLoad_;
+    std::string pendingLoad_;
+    int pendingLoadIndex_ = -1;
+    bool hasPendingLoad_ = false;
+
+    std::vector<Behaviour*> behaviours_;
+    size_t nullBehaviours_ = 0;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<PendingCall> calls_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::pair<std::string, TemplateBuilder>> templates_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<InputSource> inputSource_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::filesystem::path dataDir_;
+    bool quit_ = false;
+    int holdLifecycle_ = 0;
+    double slowThresholdUs_ = 0.0;
+    Engine* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
