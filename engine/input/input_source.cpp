@@ -1,0 +1,8 @@
+#include "engine/input/input_source.h"
+
+namespace engine {
+
+// Out of line so the vtable lives in one object file.
+InputSource::~InputSource() = default;
+
+}  // namespace engine
