@@ -15,23 +15,9 @@
 #include <vector>
 
 #include "engine/input/key.h"
+#include "engine/input/pointer.h"
 
 namespace engine {
-
-enum class PointerEventType { Down, Move, Up };
-
-struct PointerEvent {
-    PointerEventType type = PointerEventType::Down;
-    int id = 0;
-    glm::vec2 position{0.0f};  // window pixels, origin top-left
-    bool operator==(const PointerEvent&) const = default;
-};
-
-struct Pointer {
-    int id = 0;
-    glm::vec2 position{0.0f};
-    bool operator==(const Pointer&) const = default;
-};
 
 struct ButtonState {
     bool held = false;
@@ -102,3 +88,10 @@ class Input {
 };
 
 }  // namespace engine
+
+// The rest of the input layer, so that this one header gives sources, scripts and recording too.
+// These headers need only a declaration of Input, so any include order works.
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_source.h"
+#include "engine/input/script_event.h"
+#include "engine/input/scripted_input.h"

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 
 namespace engine {

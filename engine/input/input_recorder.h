@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
+#include "engine/input/key.h"
 #include "engine/input/script_event.h"
 
 namespace engine {
+
+class Input;
 
 class InputRecorder {
   public:

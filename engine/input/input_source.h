@@ -1,8 +1,9 @@
 #pragma once
 // Where a frame's input comes from: the platform's event queue, a script, a replay.
-#include "engine/input/input.h"
 
 namespace engine {
+
+class Input;
 
 class InputSource {
   public:

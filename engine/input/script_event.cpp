@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input.h"
+
 namespace engine {
 
 namespace {

@@ -16,9 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input/input.h"
+#include "engine/input/key.h"
+#include "engine/input/pointer.h"
 
 namespace engine {
+
+class Input;
 
 struct ScriptEvent {
     enum class Type { Key, Pointer, Axis, Button, Text, Quit };

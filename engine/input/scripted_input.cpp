@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/input/input.h"
+
 namespace engine {
 
 ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {

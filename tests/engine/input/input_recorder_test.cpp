@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 
