@@ -8,6 +8,8 @@
 #include "content/scenes/catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/storage/settings_location.h"
 
@@ -61,12 +63,21 @@ int run(const std::vector<std::string>& args) {
     // Headless runs with no frame count or autoplay still stop: ten minutes of game time at most.
     long limit = o.frames >= 0 ? o.frames : (presentation->windowed() ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
+    engine::InputRecorder recorder;
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
         engine.frame(clock.nextDelta());
+        if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;
     }
     int code = 0;
+    if (o.record) {
+        std::string error;
+        if (!recorder.saveFile(*o.record, &error)) {
+            std::fprintf(stderr, "courier: could not record input: %s\n", error.c_str());
+            code = 1;
+        }
+    }
     if (o.screenshot && !presentation->screenshot(engine, *o.screenshot)) {
         std::fprintf(stderr, "courier: could not write the screenshot '%s'\n", o.screenshot->c_str());
         code = 1;
