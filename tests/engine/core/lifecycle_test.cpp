@@ -16,7 +16,9 @@ struct Recorder : Behaviour {
     std::vector<std::string>* out = nullptr;
     std::string id;
     bool frames = false;
-    void put(const char* what) { out->push_back(id + "." + what); }
+    void put(const char* what) {
+        if (out) out->push_back(id + "." + what);
+    }
     void onCreate() override { put("create"); }
     void onStart() override { put("start"); }
     void onActivate() override { put("activate"); }
@@ -35,6 +37,10 @@ struct Recorder : Behaviour {
 
 class LifecycleTest : public TestWorld {
 protected:
+    // The engine outlives this fixture's members; its teardown must not record into them.
+    ~LifecycleTest() override {
+        for (Recorder* r : engine.findObjectsOfType<Recorder>(true)) r->out = nullptr;
+    }
     Recorder& add(SceneObject& o, std::string id, bool frames = false) {
         auto& r = o.addComponent<Recorder>();
         r.out = &calls;
