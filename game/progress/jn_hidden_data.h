@@ -1,0 +1,67 @@
+#pragma once
+// The player's lasting progress. Nothing is cached: every property reads or writes the engine's
+// stored settings, so two readers never disagree and a value written in one scene is seen in the
+// next. Only CurrentMission lives in memory (it survives scene loads, not a restart).
+#include <string>
+#include <string_view>
+
+#include "engine/core/event.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+class JN_HiddenData {
+public:
+    // The one instance, alive for the whole run.
+    static JN_HiddenData instance;
+    static JN_HiddenData& Instance() { return instance; }
+
+    // Raised after every write of Coins, in subscription order, before the setter returns.
+    static engine::Event<> allCashUpdate;
+
+    // Zero-based index of the mission the next play scene runs.
+    int CurrentMission = 0;
+
+    // Cash balance ("coins", 0 when absent). No bounds: callers check balances before spending.
+    int Coins() const;
+    void Coins(int value);
+    // Count of unlocked missions, one-based ("Level", 1 when absent): index i is open when i < Mission.
+    int Mission() const;
+    void Mission(int value);
+    // Index of the chosen rider in the play scene's rider list ("selectedPlayer", 0 when absent).
+    int finalPlayer() const;
+    void finalPlayer(int value);
+    // Index of the chosen bike in the play scene's bike list ("selectedBike", 0 when absent).
+    int finalBikes() const;
+    void finalBikes(int value);
+    // Last mode button pressed ("playMode"); nobody reads it back.
+    void ModeID(int value);
+
+    // Generic access for the other keys of the table (stored_keys.h). Reads without a default use
+    // the table's value when absent. Writes of a key the table marks as flushed at once call the
+    // store's save(); FlushNow does so for keys the table cannot name (one-shot buttons).
+    enum class Flush { AsTable, FlushNow };
+    int getInt(std::string_view key) const;
+    int getInt(std::string_view key, int absent) const;
+    float getFloat(std::string_view key) const;
+    float getFloat(std::string_view key, float absent) const;
+    std::string getString(std::string_view key) const;
+    std::string getString(std::string_view key, std::string_view absent) const;
+    bool hasKey(std::string_view key) const;
+    void setInt(std::string_view key, int value, Flush flush = Flush::AsTable);
+    void setFloat(std::string_view key, float value, Flush flush = Flush::AsTable);
+    void setString(std::string_view key, std::string_view value, Flush flush = Flush::AsTable);
+
+    // Puts the in-memory state back to what a fresh start of the application has.
+    void resetForTests() { CurrentMission = 0; }
+
+private:
+    constexpr JN_HiddenData() = default;
+    JN_HiddenData(const JN_HiddenData&) = delete;
+    JN_HiddenData& operator=(const JN_HiddenData&) = delete;
+
+    // The running engine's store, or null (logged) when there is no engine.
+    static engine::SettingsStore* store(std::string_view forKey);
+    static void afterWrite(engine::SettingsStore& s, std::string_view key, Flush flush);
+};
