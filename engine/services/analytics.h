@@ -1,0 +1,54 @@
+#pragma once
+// Analytics: named events with parameters, one JSON line each (name, parameters, UTC time) in
+// analytics.jsonl in the data directory. Events logged before collection is enabled wait in
+// memory (up to a bound) and are written when it is.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/services/main_thread_queue.h"
+
+namespace engine {
+
+enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+
+class Analytics final : public EngineSystem {
+public:
+    using Value = std::variant<int, double, std::string>;
+    using Params = std::map<std::string, Value>;
+
+    // file empty: events are kept in memory only (tests, no data directory).
+    explicit Analytics(std::filesystem::path file = {});
+    int order() const override { return -90; }
+    void pollInput(Engine&) override { queue_.drain(); }
+
+    // Checks the service's dependencies on a worker thread; done runs on the main thread.
+    void checkDependenciesAsync(std::function<void(DependencyStatus)> done);
+    void setCollectionEnabled(bool enabled);
+    bool collectionEnabled() const { return enabled_; }
+    void logEvent(const std::string& name, const Params& params = {});
+
+    // Lines written (or, without a file, that would have been), oldest first.
+    const std::vector<std::string>& written() const { return written_; }
+    size_t waiting() const { return waiting_.size(); }
+    // What the dependency check reports; settable so the failure path can be played.
+    DependencyStatus simulatedStatus = DependencyStatus::Available;
+
+    static Analytics& of(Engine& engine);
+    static std::string toJsonLine(const std::string& name, const Params& params, const std::string& utcTime);
+
+private:
+    void write(const std::string& line);
+    std::filesystem::path file_;
+    bool enabled_ = false;
+    std::vector<std::string> waiting_;
+    std::vector<std::string> written_;
+    MainThreadQueue queue_;
+    bool fileErrorLogged_ = false;
+};
+
+}  // namespace engine
