@@ -63,11 +63,15 @@ std::function<void()> AdsManager::later(std::function<void(AdsManager&)> fn) {
     };
 }
 
-void AdsManager::onCreate() { isInstance_ = engine().claimFirstInstance(instance, *this); }
+void AdsManager::onCreate() {
+    isInstance_ = engine().claimFirstInstance(instance, *this);
+    if (isInstance_) Ads::provide(this, *this);
+}
 
 void AdsManager::onDestroy() {
     alive_.reset();
     if (instance.get() == this) instance = nullptr;
+    Ads::withdraw(this);
 }
 
 void AdsManager::resolveUnitIds() {

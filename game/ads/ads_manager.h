@@ -7,10 +7,11 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/services/ads_sdk.h"
+#include "game/level/level_services.h"
 
 enum class AdsType { TestAds = 0, LiveAds = 1 };
 
-class AdsManager : public engine::Behaviour {
+class AdsManager : public engine::Behaviour, public AdRequests {
 public:
     static engine::Ref<AdsManager> instance;
 
@@ -26,16 +27,16 @@ public:
     void onStart() override;
     void onDestroy() override;
 
-    void ShowBannerAdLeft();
+    void ShowBannerAdLeft() override;
     void ShowBannerAdRight();
-    void HideBannerAdLeft();
+    void HideBannerAdLeft() override;
     void HideBannerAdRight();
-    void ShowRectBanner();
-    void HideRectBanner();
+    void ShowRectBanner() override;
+    void HideRectBanner() override;
     void HideAllBanners();
     void ShowSmartBanners();
-    void ShowInterstitialAd();
-    void ShowRewardedAD(std::function<void()> callback);
+    void ShowInterstitialAd() override;
+    void ShowRewardedAD(std::function<void()> callback) override;
     void ShowAppOpenAd();
     bool IsAppOpenAdReady() const;
 
