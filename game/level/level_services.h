@@ -1,23 +1,46 @@
 #pragma once
-// What the level and the screens ask of the game-wide managers that come and go on their own:
-// the ad manager, the music manager, analytics and the audio listener. Each manager provides its
-// interface while it exists; with none provided, every request is skipped.
+// What the level and the screens ask of parts that come and go on their own: the ad manager, the
+// music manager, the audio listener and the delivery-mission controller's finish sequence. Each
+// provides its interface while it exists; with none provided, every request is skipped.
 #include <functional>
+#include <memory>
 #include <string_view>
 
-// One slot per interface. A provider registers itself when it comes alive and withdraws when it
-// goes; withdrawing someone else's registration does nothing.
+#include "engine/core/object.h"
+
+class ZV_GameManger;
+
+// One slot per interface. A provider that is a scene object's component passes itself as the
+// owner, and the slot reads as empty once that component is destroyed; others withdraw by hand.
+// Withdrawing someone else's registration does nothing.
 template <class T>
 class ServiceSlot {
 public:
-    static T* get() { return current_; }
-    static void provide(T* service) { current_ = service; }
+    static T* get() {
+        if (owned_ && owner_.expired()) {
+            current_ = nullptr;
+            owned_ = false;
+        }
+        return current_;
+    }
+    static void provide(T* service) {
+        current_ = service;
+        owner_.reset();
+        owned_ = false;
+    }
+    static void provide(T* service, const engine::Object& owner) {
+        current_ = service;
+        owner_ = owner.lifeToken();
+        owned_ = true;
+    }
     static void withdraw(T* service) {
-        if (current_ == service) current_ = nullptr;
+        if (current_ == service) provide(nullptr);
     }
 
 private:
     static inline T* current_ = nullptr;
+    static inline std::weak_ptr<char> owner_;
+    static inline bool owned_ = false;
 };
 
 // The advertising requests the game makes (the ad manager's operations).
@@ -44,12 +67,6 @@ public:
     virtual void setMenuMusicActive(bool active) = 0;
 };
 
-class AnalyticsRequests {
-public:
-    virtual ~AnalyticsRequests() = default;
-    virtual void recordEvent(std::string_view name) = 0;
-};
-
 // The global audio listener's pause.
 class ListenerRequests {
 public:
@@ -57,7 +74,15 @@ public:
     virtual void setListenerPaused(bool paused) = 0;
 };
 
+// The delivery-mission controller's finish sequence: it plays the mission's finish cutscene, if
+// any, and then calls manager.ShowMissionAccomplishUI().
+class MissionFinishRequests {
+public:
+    virtual ~MissionFinishRequests() = default;
+    virtual void PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& manager) = 0;
+};
+
 using Ads = ServiceSlot<AdRequests>;
 using Music = ServiceSlot<MusicRequests>;
-using Analytics = ServiceSlot<AnalyticsRequests>;
 using Listener = ServiceSlot<ListenerRequests>;
+using MissionFinish = ServiceSlot<MissionFinishRequests>;
