@@ -1,0 +1,353 @@
+#include "engine/navigation/nav_mesh.h"
+
+#include "engine/log/log.h"
+#include "engine/navigation/nav_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "Detour built with 64-bit polygon references");
+
+namespace {
+
+// Detour trusts the counts in a tile header; a tile whose counts disagree with its size (or
+// whose polygons index past their vertices) would be read out of bounds, so it is refused.
+bool tileLooksSound(const std::vector<std::uint8_t>& blob, std::string& why) {
+    if (blob.size() < sizeof(dtMeshHeader)) {
+        why = "tile smaller than its header";
+        return false;
+    }
+    dtMeshHeader h;
+    std::memcpy(&h, blob.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
+        why = "tile with a foreign magic or version";
+        return false;
+    }
+    for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
+        if (n < 0 || n > (1 << 24)) {
+            why = "tile with impossible counts";
+            return false;
+        }
+    }
+    auto a4 = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+    std::size_t expected =
+        a4(sizeof(dtMeshHeader)) + a4(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+        a4(sizeof(dtPoly) * std::size_t(h.polyCount)) + a4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+        a4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+        a4(sizeof(float) * 3 * std::size_t(h.detailVertCount)) + a4(4 * std::size_t(h.detailTriCount)) +
+        a4(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+        a4(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+    if (expected != blob.size()) {
+        why = "tile size does not match its header";
+        return false;
+    }
+    if (h.detailMeshCount != h.polyCount - h.offMeshConCount) {
+        why = "tile detail meshes do not match its polygons";
+        return false;
+    }
+    const std::uint8_t* p =
+        blob.data() + a4(sizeof(dtMeshHeader)) + a4(sizeof(float) * 3 * std::size_t(h.vertCount));
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly poly;
+        std::memcpy(&poly, p + sizeof(dtPoly) * std::size_t(i), sizeof poly);
+        if (poly.vertCount > DT_VERTS_PER_POLYGON) {
+            why = "tile polygon with too many vertices";
+            return false;
+        }
+        for (int v = 0; v < poly.vertCount; ++v) {
+            if (poly.verts[v] >= h.vertCount) {
+                why = "tile polygon indexing past its vertices";
+                return false;
+            }
+        }
+    }
+    const std::uint8_t* d =
+        p + a4(sizeof(dtPoly) * std::size_t(h.polyCount)) + a4(sizeof(dtLink) * std::size_t(h.maxLinkCount));
+    for (int i = 0; i < h.detailMeshCount; ++i) {
+        dtPolyDetail pd;
+        std::memcpy(&pd, d + sizeof(dtPolyDetail) * std::size_t(i), sizeof pd);
+        if (std::size_t(pd.vertBase) + pd.vertCount > std::size_t(h.detailVertCount) ||
+            std::size_t(pd.triBase) + pd.triCount > std::size_t(h.detailTriCount)) {
+            why = "tile detail mesh indexing past its data";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+struct NavMesh::Nearest {
+    dtPolyRef ref = 0;
+    glm::vec3 point{0.0f};
+    float distance = 0.0f;
+};
+
+NavMesh::NavMesh() = default;
+NavMesh::~NavMesh() {
+    clear();
+}
+
+NavMesh::NavMesh(NavMesh&& o) noexcept {
+    *this = std::move(o);
+}
+
+NavMesh& NavMesh::operator=(NavMesh&& o) noexcept {
+    if (this != &o) {
+        clear();
+        mesh_ = std::exchange(o.mesh_, nullptr);
+        query_ = std::exchange(o.query_, nullptr);
+        pathPolys_ = std::move(o.pathPolys_);
+        straight_ = std::move(o.straight_);
+        areas_ = std::move(o.areas_);
+        maxSearchNodes_ = o.maxSearchNodes_;
+    }
+    return *this;
+}
+
+void NavMesh::clear() {
+    if (query_) dtFreeNavMeshQuery(query_);
+    if (mesh_) dtFreeNavMesh(mesh_);
+    query_ = nullptr;
+    mesh_ = nullptr;
+    areas_.clear();
+}
+
+bool NavMesh::fail(std::string_view why) {
+    log::error("NavMesh: {}", why);
+    clear();
+    return false;
+}
+
+bool NavMesh::load(const std::filesystem::path& path) {
+    clear();
+    std::string error;
+    auto data = NavMeshData::load(path, &error);
+    if (!data) return fail(fmt::format("cannot load navigation mesh {}", error));
+    if (!loadData(*data)) return false;
+    log::info("NavMesh: loaded '{}' ({} tiles, {} polygons, {} areas)", path.string(), tileCount(),
+              polygonCount(), areas_.size());
+    return true;
+}
+
+bool NavMesh::loadData(const NavMeshData& data) {
+    clear();
+    auto finite = [](float v) { return std::isfinite(v); };
+    if (!finite(data.origin.x) || !finite(data.origin.y) || !finite(data.origin.z) ||
+        !(data.tileWidth > 0.0f) || !(data.tileHeight > 0.0f) || !finite(data.tileWidth) ||
+        !finite(data.tileHeight) || data.maxTiles < 1 || data.maxTiles > (1 << 14) ||
+        data.maxPolysPerTile < 1 || data.maxPolysPerTile > (1 << 22))
+        return fail("navigation mesh parameters out of range");
+    if (data.areas.empty() || data.areas.size() > std::size_t(kNavMaxAreas))
+        return fail(
+            fmt::format("navigation mesh has {} areas (1 to {} expected)", data.areas.size(), kNavMaxAreas));
+    if (data.tiles.empty()) return fail("navigation mesh has no tiles");
+    if (data.tiles.size() > std::size_t(data.maxTiles))
+        return fail("navigation mesh has more tiles than room");
+
+    dtNavMeshParams params{};
+    params.orig[0] = data.origin.x;
+    params.orig[1] = data.origin.y;
+    params.orig[2] = data.origin.z;
+    params.tileWidth = data.tileWidth;
+    params.tileHeight = data.tileHeight;
+    params.maxTiles = data.maxTiles;
+    params.maxPolys = data.maxPolysPerTile;
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) return fail("Detour refused the mesh parameters");
+
+    for (std::size_t i = 0; i < data.tiles.size(); ++i) {
+        const auto& blob = data.tiles[i];
+        std::string why;
+        if (!tileLooksSound(blob, why)) return fail(fmt::format("tile {}: {}", i, why));
+        // Detour links tiles by writing into their data, so it gets its own copy to own.
+        auto* copy = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
+        if (!copy) return fail("out of memory");
+        std::memcpy(copy, blob.data(), blob.size());
+        dtStatus st = mesh_->addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, nullptr);
+        if (dtStatusFailed(st)) {
+            dtFree(copy);
+            return fail(fmt::format("Detour refused tile {} (status 0x{:x})", i, st));
+        }
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, maxSearchNodes_)))
+        return fail("cannot make the query object");
+    areas_ = data.areas;
+    for (NavArea& a : areas_)
+        if (!(a.cost >= 1.0f) || !std::isfinite(a.cost)) a.cost = 1.0f;
+    pathPolys_.resize(kMaxPathPolygons);
+    straight_.resize(std::size_t(kMaxPathPolygons) * 3);
+    return true;
+}
+
+bool NavMesh::buildFromTriangles(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    clear();
+    std::string error;
+    auto data = buildNavMesh(geometry, settings, &error);
+    if (!data) return fail(fmt::format("bake failed: {}", error));
+    return loadData(*data);
+}
+
+int NavMesh::tileCount() const {
+    if (!mesh_) return 0;
+    int n = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) ++n;
+    return n;
+}
+
+int NavMesh::polygonCount() const {
+    if (!mesh_) return 0;
+    int n = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+int NavMesh::areaIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        if (areas_[i].name == name) return int(i);
+    return -1;
+}
+
+float NavMesh::areaCost(int index) const {
+    return index >= 0 && std::size_t(index) < areas_.size() ? areas_[std::size_t(index)].cost : 1.0f;
+}
+
+void NavMesh::setAreaCost(int index, float cost) {
+    if (index < 0 || std::size_t(index) >= areas_.size()) {
+        log::warn("NavMesh: no area {} to set the cost of", index);
+        return;
+    }
+    if (!(cost >= 1.0f) || !std::isfinite(cost)) {
+        // Costs below 1 would make the search's distance estimate overshoot and miss shorter routes.
+        log::warn("NavMesh: area cost {} raised to 1", cost);
+        cost = 1.0f;
+    }
+    areas_[std::size_t(index)].cost = cost;
+}
+
+void NavMesh::makeFilter(NavAreaMask mask, dtQueryFilter& filter) const {
+    filter.setIncludeFlags((unsigned short)(mask & 0xFFFFu));
+    filter.setExcludeFlags(0);
+    for (std::size_t i = 0; i < areas_.size(); ++i) filter.setAreaCost(int(i), areas_[i].cost);
+}
+
+bool NavMesh::nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilter& filter,
+                          Nearest& out) const {
+    // Detour ranks polygons under the point by height alone; the straight-line distance is what
+    // the caller's radius means, so the candidates are ranked here.
+    struct Collector : dtPolyQuery {
+        const dtNavMeshQuery* q;
+        glm::vec3 centre;
+        float best;
+        Nearest* result;
+        void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+            for (int i = 0; i < count; ++i) {
+                glm::vec3 p;
+                if (dtStatusFailed(q->closestPointOnPoly(refs[i], &centre.x, &p.x, nullptr))) continue;
+                float d = glm::distance(p, centre);
+                if (d < best) {
+                    best = d;
+                    result->ref = refs[i];
+                    result->point = p;
+                    result->distance = d;
+                }
+            }
+        }
+    };
+    if (!query_ || !(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+        !std::isfinite(point.z))
+        return false;
+    Collector c;
+    c.q = query_;
+    c.centre = point;
+    c.best = std::nextafter(std::min(maxDistance, 1e6f), std::numeric_limits<float>::max());
+    c.result = &out;
+    out.ref = 0;
+    float ext[3] = {c.best, c.best, c.best};
+    if (dtStatusFailed(query_->queryPolygons(&point.x, ext, &filter, &c))) return false;
+    return out.ref != 0;
+}
+
+std::optional<NavHit> NavMesh::nearestPoint(glm::vec3 point, float maxDistance, NavAreaMask mask) const {
+    if (!query_) return std::nullopt;
+    dtQueryFilter filter;
+    makeFilter(mask, filter);
+    Nearest n;
+    if (!nearestPoly(point, maxDistance, filter, n)) return std::nullopt;
+    unsigned char area = 0;
+    mesh_->getPolyArea(n.ref, &area);
+    return NavHit{n.point, n.distance, int(area)};
+}
+
+NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
+    NavPath path;
+    findPath(from, to, mask, path);
+    return path;
+}
+
+void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const {
+    out.status = NavPathStatus::Invalid;
+    out.corners.clear();
+    if (!query_) return;
+    dtQueryFilter filter;
+    makeFilter(mask, filter);
+    Nearest start, end;
+    if (!nearestPoly(from, kPathEndSnapDistance, filter, start)) return;
+    if (!nearestPoly(to, kPathEndSnapDistance, filter, end)) return;
+
+    int count = 0;
+    dtStatus st = query_->findPath(start.ref, end.ref, &start.point.x, &end.point.x, &filter,
+                                   pathPolys_.data(), &count, int(pathPolys_.size()));
+    if (dtStatusFailed(st) || count == 0) return;
+    bool complete = pathPolys_[std::size_t(count - 1)] == end.ref && !dtStatusDetail(st, DT_PARTIAL_RESULT) &&
+                    !dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
+    glm::vec3 goal = end.point;
+    if (!complete) {
+        // The search stopped at the polygon nearest the goal; the route ends at its point nearest it.
+        if (dtStatusFailed(query_->closestPointOnPoly(pathPolys_[std::size_t(count - 1)], &end.point.x,
+                                                      &goal.x, nullptr)))
+            return;
+    }
+    int corners = 0;
+    st = query_->findStraightPath(&start.point.x, &goal.x, pathPolys_.data(), count, straight_.data(),
+                                  nullptr, nullptr, &corners, int(straight_.size() / 3));
+    if (dtStatusFailed(st) || corners == 0) return;
+    out.corners.reserve(std::size_t(corners));
+    for (int i = 0; i < corners; ++i) {
+        const float* c = straight_.data() + std::size_t(i) * 3;
+        out.corners.emplace_back(c[0], c[1], c[2]);
+    }
+    out.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+int NavMesh::lastSearchNodeCount() const {
+    if (!query_ || !query_->getNodePool()) return 0;
+    return query_->getNodePool()->getNodeCount();
+}
+
+void NavMesh::setMaxSearchNodes(int nodes) {
+    maxSearchNodes_ = std::clamp(nodes, 1, 65535);
+    if (query_ && dtStatusFailed(query_->init(mesh_, maxSearchNodes_))) {
+        log::error("NavMesh: cannot resize the search to {} nodes", maxSearchNodes_);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The navigation service: a baked Detour mesh with named areas, answering nearest-point and
+// route queries. Without a mesh (nothing loaded, or a load failed) every query answers
+// "nothing found"; it never crashes.
+//
+// Queries share one Detour query object, so a NavMesh is used from one thread at a time (the
+// main thread).
+#include "engine/navigation/nav_build_settings.h"
+#include "engine/navigation/nav_geometry.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/navigation/nav_types.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMesh {
+  public:
+    // The search keeps at most this many polygons open. Measured: a corner-to-corner route across
+    // a 12 x 12 block city (about 2.3 km of road) touches under 20 000; see bench/nav_path.cpp.
+    static constexpr int kDefaultMaxSearchNodes = 65535;
+    // Longest route in polygons.
+    static constexpr int kMaxPathPolygons = 8192;
+    // findPath puts its two end points on the mesh within this distance (metres).
+    static constexpr float kPathEndSnapDistance = 2.0f;
+
+    NavMesh();
+    ~NavMesh();
+    NavMesh(NavMesh&&) noexcept;
+    NavMesh& operator=(NavMesh&&) noexcept;
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Each replaces the current mesh. On failure they log an error starting "NavMesh: ",
+    // leave the mesh empty and return false.
+    bool load(const std::filesystem::path& path);
+    bool loadData(const NavMeshData& data);
+    bool buildFromTriangles(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    void clear();
+
+    bool loaded() const { return mesh_ != nullptr; }
+    int tileCount() const;
+    int polygonCount() const;
+
+    // Area table: index is the position; -1 / 0 for a name no area has.
+    const NavAreaTable& areas() const { return areas_; }
+    int areaIndex(std::string_view name) const;
+    NavAreaMask areaMask(std::string_view name) const { return navAreaBit(areaIndex(name)); }
+    float areaCost(int index) const;
+    // Changes the cost that route choice gives an area (at least 1). Unknown index: ignored.
+    void setAreaCost(int index, float cost);
+
+    // The point of the mesh, restricted to the areas of `mask`, nearest to `point` and no farther
+    // than `maxDistance` (straight-line). nullopt when there is none.
+    std::optional<NavHit> nearestPoint(glm::vec3 point, float maxDistance,
+                                       NavAreaMask mask = kNavAllAreas) const;
+
+    // A route over the areas of `mask`. Both ends are first put on the mesh (within
+    // kPathEndSnapDistance); if either cannot be, or there is no mesh, the path is Invalid.
+    // When `to` cannot be reached the path is Partial and ends at the reachable point nearest it.
+    // The second form reuses `out`'s storage.
+    NavPath findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
+    void findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const;
+
+    // Polygons the last findPath search touched; used to size the node pool.
+    int lastSearchNodeCount() const;
+    void setMaxSearchNodes(int nodes);
+
+  private:
+    struct Nearest;
+    bool nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilter& filter, Nearest& out) const;
+    void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
+    bool fail(std::string_view why);
+
+    dtNavMesh* mesh_ = nullptr;
+    // The query and the scratch lists change with every search; queries are still const
+    // because they change nothing a caller can observe.
+    dtNavMeshQuery* query_ = nullptr;
+    mutable std::vector<std::uint32_t> pathPolys_;
+    mutable std::vector<float> straight_;
+    NavAreaTable areas_;
+    int maxSearchNodes_ = kDefaultMaxSearchNodes;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Values shared by the navigation builder, the baked file and the runtime queries.
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Bit i selects area index i. Detour keeps 16 polygon flag bits, so at most 16 areas exist;
+// higher bits select nothing. -1 (every bit) stands for "all areas".
+using NavAreaMask = std::uint32_t;
+inline constexpr NavAreaMask kNavAllAreas = 0xFFFFFFFFu;
+inline constexpr int kNavMaxAreas = 16;
+
+inline constexpr NavAreaMask navAreaBit(int index) {
+    return index >= 0 && index < kNavMaxAreas ? NavAreaMask(1) << index : 0;
+}
+
+// One named area; its index is its position in the area table. The cost multiplies the length
+// travelled inside the area when routes are chosen (1 = plain distance).
+struct NavArea {
+    std::string name;
+    float cost = 1.0f;
+
+    bool operator==(const NavArea&) const = default;
+};
+
+using NavAreaTable = std::vector<NavArea>;
+
+struct NavHit {
+    glm::vec3 position{0.0f};  // on the mesh surface
+    float distance = 0.0f;     // straight-line distance from the queried point
+    int areaIndex = -1;
+};
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+// Corners of the straight route: the first is the start position on the mesh, the last is the
+// end position (Complete) or the reachable point closest to it (Partial). Invalid has none.
+struct NavPath {
+    NavPathStatus status = NavPathStatus::Invalid;
+    std::vector<glm::vec3> corners;
+
+    bool found() const { return status != NavPathStatus::Invalid; }
+    float length() const;
+};
+
+const char* navPathStatusName(NavPathStatus status);
+
+}  // namespace engine
