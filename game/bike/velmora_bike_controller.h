@@ -1,0 +1,167 @@
+#pragma once
+// The arcade motorbike. One rigid body floats on two ray-cast springs; the wheels are only
+// meshes placed where the rays meet the ground. Heading and tilt live in the Rotator child:
+// steering yaws it, and every frame it turns towards the line between the wheels, upright to the
+// ground. Forces are accelerations (mass plays no part) added in the fixed step; contact is
+// sampled once per frame and reused by every fixed step until the next frame.
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+#include "game/bike/bike_input.h"
+#include "game/bike/bike_records.h"
+
+namespace engine {
+class ParticleEmitter;
+}
+class SkidmarkController;
+
+// What one wheel's ray found: point, normal and distance along the ray.
+struct BikeWheelHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+};
+
+class VelmoraBikeController : public engine::Behaviour {
+public:
+    // ---- configuration, set by the scene ----
+    BikeInput bikeInput;
+    BikeReferences bikeReferences;
+    BikeGeometry bikeGeometry;
+    BikeSuspension bikeSuspension;
+    BikeSettings bikeSettings;
+    BikeCurves bikeCurves;
+    BikeAudio bikeAudio;
+    std::array<int, 5> gearSpeeds{40, 80, 120, 160, 220};
+    int currentGear = 1;
+    BikeEvents bikeEvents;
+
+private:
+    float maxFrontRaycastDistance = 0.0f;
+    float maxRearRaycastDistance = 0.0f;
+    float wheelbase = 0.0f;
+    float snapDistance = 0.0f;
+    glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
+    glm::vec3 groundNormal_front{0.0f, 1.0f, 0.0f};
+    glm::vec3 groundNormal_rear{0.0f, 1.0f, 0.0f};
+    glm::vec3 projectedBikeForward{0.0f, 0.0f, 1.0f};
+    glm::vec3 projectedBikeUp{0.0f, 1.0f, 0.0f};
+
+public:
+    float projectedForwardOffsetAngle = 0.0f;
+
+private:
+    BikeWheelHit frontWheelHit;
+    BikeWheelHit rearWheelHit;
+
+public:
+    bool bikeIsGrounded = false;
+    bool frontWheelIsGrounded = false;
+    bool rearWheelIsGrounded = false;
+    bool isDoingWheelie = false;
+    bool canAccelerate = true;
+
+private:
+    float compression_f = 0.0f;
+    float compression_r = 0.0f;
+    float compression_Total = 0.0f;
+    glm::vec3 localBikeVelocity_{0.0f};
+    int CurrentSteerInput_ = 0;
+    engine::Ref<SkidmarkController> skidmarkController_;
+    engine::Ref<engine::ParticleEmitter> tireSmoke_ps;
+    bool wasGrounded = false;
+    bool bikeSnappedToGround = false;
+    float compressionForSnap = 0.0f;
+    bool isApplyingBrake = false;
+    bool isApplyingHandBrake = false;
+    float currentSteerAngle = 0.0f;
+    float steerSmoother = 0.0f;
+    bool isDoingBurnout_ = false;
+    bool isBournoutRotating = false;
+    float burnoutLerp = 0.0f;
+    float rotationAmount = 0.0f;
+    float rotationDirection = 0.0f;
+    float leanSmoother = 0.0f;
+    float currentLeanAngle_ = 0.0f;
+    int currentGearTemp = 0;
+    float forwardSlip_frontWheel = 0.0f;
+    float forwardSlip_rearWheel = 0.0f;
+    float sideSlip_frontWheel = 0.0f;
+    float sideSlip_rearWheel = 0.0f;
+    float TotalSlip_frontWheel = 0.0f;
+    float TotalSlip_rearWheel = 0.0f;
+    int skidmarkIndexFront = -1;
+    int skidmarkIndexRear = -1;
+
+public:
+    // ---- read-only state for other parts ----
+    // The body's velocity in the Rotator's axes: z is the signed forward speed.
+    const glm::vec3& localBikeVelocity() const { return localBikeVelocity_; }
+    int CurrentSteerInput() const { return CurrentSteerInput_; }
+    SkidmarkController* skidmarkController() const { return skidmarkController_.get(); }
+    bool isDoingBurnout() const { return isDoingBurnout_; }
+    float currentLeanAngle() const { return currentLeanAngle_; }
+    int CurrntGearProperty() const { return currentGearTemp; }
+    // Announces a gear: dips the engine, and while riding forward under power plays the shift.
+    void CurrntGearProperty(int gear);
+
+    // ---- lifecycle, in engine order ----
+    void onCreate() override;
+    void onStart() override;
+    void onFixedStep() override;
+    void onFrame() override;
+
+    // ---- operations ----
+    // Copies the six controls into bikeInput, in this order. NaN or infinite values count as 0.
+    void provideInput(float accelerate, float reverse, float handBrake, float steerLeft, float steerRight,
+                      float wheelie);
+    void StartBike();
+    void StopBike();
+    const engine::OperationTable& operations() const override;
+
+    // Returns v turned about axis by degrees.
+    static glm::vec3 RotateVector(const glm::vec3& v, const glm::vec3& axis, float degrees);
+
+private:
+    friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
+
+    // Frame steps.
+    bool PlaceWheelOnGround(engine::Transform& mount, engine::Transform& wheel, float radius, float wheelAngle,
+                            float rayLength, BikeWheelHit& hit, glm::vec3& normal, float dt);
+    void calculateSurfaceParams();
+    void AlignRotator(engine::Transform& rotator, const glm::vec3& forward, const glm::vec3& up, float dt);
+    void steeringAnimation(float d, float dt);
+    void AddTurning(float d, float dt);
+    void leaningAnimation(float d, float dt);
+    void ApplyBurnoutRotation(float dt);
+    void wheelieAnimation(float dt);
+    void tireAnimation(float dt);
+    void UpdateEngineSound(float dt);
+
+    // Physics steps.
+    void AddGravity();
+    void calculateSuspensionParams();
+    void AddSuspension(float dtp);
+    void reduceSurfaceNormalDownVelocity(float factor);
+    void AddFriction(float dtp);
+    void HandleAccelerationAndReverse(float dtp);
+    void ApplyBrake();
+    void AddRollingResistance();
+    void HoldAtStandstill(float dtp);
+    void HandleBurnoutAndRotation(float dtp);
+    void UpdateGearShift();
+    engine::Routine shiftingGear();
+
+    glm::vec3 forwardOnGround() const;
+    void addAcceleration(const glm::vec3& a);
+    bool pressed(float value) const { return value > 0.0f; }
+    // False (after logging once) when a reference every step needs is missing.
+    bool referencesPresent();
+    // Logs a missing scene reference once per bike; the caller skips the step that needed it.
+    void report(std::uint32_t bit, const char* what);
+
+    glm::vec3 stepAcceleration_{0.0f};  // what this fixed step has added so far
+    std::uint32_t reported_ = 0;        // missing references already logged
+};
