@@ -24,8 +24,10 @@ namespace engine {
 
 class NavMesh {
   public:
-    // The search keeps at most this many polygons open. Measured: a corner-to-corner route across
-    // a 12 x 12 block city (about 2.3 km of road) touches under 20 000; see bench/nav_path.cpp.
+    // Polygons one search may visit: Detour's maximum. On the 12 x 12 block grid (1.2 km a side,
+    // 7 809 polygons) the corner-to-corner route visits 6 504 over all areas and 1 583 on roads
+    // only (bench/nav_path.cpp), so even a search that visits every polygon of the city, as one
+    // to an unreachable target does, never runs out. About 2 MB.
     static constexpr int kDefaultMaxSearchNodes = 65535;
     // Longest route in polygons.
     static constexpr int kMaxPathPolygons = 8192;

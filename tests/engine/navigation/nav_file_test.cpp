@@ -4,6 +4,7 @@
 #include "nav_test_util.h"
 
 #include <DetourNavMesh.h>
+#include <fmt/format.h>
 
 #include <cstddef>
 #include <cstring>
@@ -74,55 +75,38 @@ TEST(NavMeshFile, DamagedOrForeignFilesAreRefused) {
     const std::string bytes = navtest::readFile(good);
     ASSERT_GT(bytes.size(), 1000u);
 
+    constexpr std::size_t kNone = std::string::npos;
+    const std::size_t half = bytes.size() / 2;
     struct Case {
         const char* name;
-        std::function<std::string(std::string)> damage;
+        std::size_t flipAt;          // byte to flip, or kNone
+        std::size_t keep;            // bytes kept, or kNone for all
+        std::string_view overwrite;  // written over the first bytes
+        std::string_view append;
         const char* why;  // part of the logged reason
     } cases[] = {
-        {"one flipped byte in a tile",
-         [](std::string b) {
-             b[b.size() / 2] ^= 0x5A;
-             return b;
-         },
-         "checksum"},
-        {"flipped byte in the bake settings",
-         [](std::string b) {
-             b[70] ^= 0x01;
-             return b;
-         },
-         "checksum"},
-        {"truncated by one byte",
-         [](std::string b) {
-             b.pop_back();
-             return b;
-         },
-         "truncated"},
-        {"truncated to half", [](std::string b) { return b.substr(0, b.size() / 2); }, "truncated"},
-        {"cut inside the header", [](std::string b) { return b.substr(0, 10); }, "too short"},
-        {"empty file", [](std::string) { return std::string(); }, "too short"},
-        {"bytes appended", [](std::string b) { return b + "junk"; }, "truncated or padded"},
-        {"other magic",
-         [](std::string b) {
-             b[0] = 'X';
-             return b;
-         },
-         "magic"},
-        {"newer version",
-         [](std::string b) {
-             b[4] = 9;
-             return b;
-         },
-         "version"},
-        {"a triangle soup",
-         [](std::string b) {
-             std::memcpy(b.data(), "CTRI", 4);
-             return b;
-         },
-         "magic"},
+        {"one flipped byte in a tile", half, kNone, "", "", "checksum"},
+        {"flipped byte in the bake settings", 70, kNone, "", "", "checksum"},
+        {"truncated by one byte", kNone, bytes.size() - 1, "", "", "truncated"},
+        {"truncated to half", kNone, half, "", "", "truncated"},
+        {"cut inside the header", kNone, 10, "", "", "too short"},
+        {"empty file", kNone, 0, "", "", "too short"},
+        {"bytes appended", kNone, kNone, "", "junk", "truncated or padded"},
+        {"other magic", kNone, kNone, "XNAV", "", "magic"},
+        {"newer version", kNone, kNone, std::string_view("CNAV\x09", 5), "", "version"},
+        {"a triangle soup", kNone, kNone, "CTRI", "", "magic"},
+    };
+    auto damage = [&](const Case& c) {
+        std::string b = bytes;
+        if (c.flipAt < b.size()) b[c.flipAt] = char(b[c.flipAt] ^ 0x5A);
+        if (c.keep < b.size()) b.resize(c.keep);
+        b.replace(0, std::min(c.overwrite.size(), b.size()), c.overwrite);
+        b.append(c.append);
+        return b;
     };
     for (const Case& c : cases) {
         const auto file = dir / "bad.nav";
-        navtest::writeFile(file, c.damage(bytes));
+        navtest::writeFile(file, damage(c));
         NavMesh mesh = navtest::loadedSmallGrid();
         log::Capture logs;
         EXPECT_FALSE(mesh.load(file)) << c.name;
@@ -230,7 +214,7 @@ TEST(NavGeometry, ValidationNamesTheFault) {
          "used twice"},
         {"too many areas",
          [](NavGeometry& g) {
-             for (int i = 0; i < kNavMaxAreas; ++i) g.addArea("a" + std::to_string(i));
+             for (int i = 0; i < kNavMaxAreas; ++i) g.addArea(fmt::format("area{}", i));
          },
          "at most 16"},
         {"not finite", [](NavGeometry& g) { g.vertices[0].y = std::nanf(""); }, "not finite"},
