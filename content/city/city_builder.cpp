@@ -1,0 +1,92 @@
+#include "content/city/city_builder.h"
+
+#include "content/city/city_meshes.h"
+#include "content/city/city_params.h"
+#include "content/city/city_textures.h"
+#include "engine/core/scene.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_environment.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace courier::content {
+
+namespace {
+
+using engine::Material;
+using engine::MaterialPtr;
+using engine::Shader;
+
+const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
+    static const auto materials = [] {
+        const CityTextures& tex = CityTextures::get();
+        std::array<MaterialPtr, size_t(CitySurface::Count)> m;
+        auto make = [](const char* name, engine::TexturePtr t, float gloss) {
+            MaterialPtr mat = Material::create(Shader::Lit);
+            mat->name = name;
+            if (t) mat->setMainTexture(std::move(t));
+            mat->setFloat("_Glossiness", gloss);
+            return mat;
+        };
+        m[size_t(CitySurface::Asphalt)] = make("City/Asphalt", tex.asphalt, 0.05f);
+        m[size_t(CitySurface::Markings)] = make("City/Markings", nullptr, 0.1f);
+        m[size_t(CitySurface::Paving)] = make("City/Paving", tex.paving, 0.05f);
+        m[size_t(CitySurface::Grass)] = make("City/Grass", tex.grass, 0.0f);
+        m[size_t(CitySurface::Facade0)] = make("City/Facade0", tex.windows[0], 0.3f);
+        m[size_t(CitySurface::Facade1)] = make("City/Facade1", tex.windows[1], 0.4f);
+        m[size_t(CitySurface::Facade2)] = make("City/Facade2", tex.windows[2], 0.3f);
+        m[size_t(CitySurface::Plain)] = make("City/Plain", nullptr, 0.1f);
+        return m;
+    }();
+    return materials;
+}
+
+struct CityGeometry {
+    std::vector<CityTileMesh> tiles;
+};
+
+// The meshes are made once per process and shared by every load of the scene: rebuilding
+// them would only repeat the same work.
+const CityGeometry& cityGeometry() {
+    static const CityGeometry g{buildCityMeshes(cityPlan(), 4)};
+    return g;
+}
+
+}  // namespace
+
+const CityPlan& cityPlan() {
+    static const CityPlan plan = generateCityPlan(cityParams());
+    return plan;
+}
+
+engine::SceneObject& buildCity(engine::Scene& scene) {
+    engine::SceneObject& root = scene.create("City");
+
+    engine::SceneObject& sun = scene.create("Sun", &root);
+    sun.transform().setEulerAngles({48.0f, 215.0f, 0.0f});
+    auto& light = sun.addComponent<engine::DirectionalLight>();
+    light.intensity = 1.05f;
+
+    auto& env = scene.create("Environment", &root).addComponent<engine::RenderEnvironment>();
+    env.settings.fogStart = 180.0f;
+    env.settings.fogEnd = 650.0f;
+    env.settings.shadowDistance = 70.0f;
+
+    engine::SceneObject& geometry = scene.create("Geometry", &root);
+    const auto& materials = cityMaterials();
+    for (const CityTileMesh& tile : cityGeometry().tiles) {
+        engine::SceneObject& o = scene.create(fmt::format("CityTile_{}_{}", tile.tx, tile.tz), &geometry);
+        auto& r = o.addComponent<engine::MeshRenderer>();
+        r.mesh = tile.mesh;
+        std::vector<MaterialPtr> mats;
+        for (CitySurface s : tile.surfaces) mats.push_back(materials[size_t(s)]);
+        r.setSharedMaterials(std::move(mats));
+    }
+    return root;
+}
+
+}  // namespace courier::content

@@ -1,0 +1,19 @@
+#pragma once
+// Puts the city into a scene: tiles of merged geometry with their materials, the sun and the
+// sky, the static colliders, and the baked navigation mesh.
+#include "content/city/city_plan.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace courier::content {
+
+// The game's one city, generated on first use (the same plan the navigation mesh was baked from).
+const CityPlan& cityPlan();
+
+// Builds the city under a root object named "City" and returns it.
+engine::SceneObject& buildCity(engine::Scene& scene);
+
+}  // namespace courier::content

@@ -1,0 +1,21 @@
+#pragma once
+// The city's static geometry as a few meshes: the city is cut into square tiles (for culling),
+// and each tile is one mesh with one index range per material it uses.
+#include "content/city/city_plan.h"
+#include "engine/render/mesh.h"
+
+#include <vector>
+
+namespace courier::content {
+
+enum class CitySurface { Asphalt, Markings, Paving, Grass, Facade0, Facade1, Facade2, Plain, Count };
+
+struct CityTileMesh {
+    int tx = 0, tz = 0;
+    engine::MeshPtr mesh;                // world coordinates
+    std::vector<CitySurface> surfaces;   // the material of each submesh, in order
+};
+
+std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = 4);
+
+}  // namespace courier::content
