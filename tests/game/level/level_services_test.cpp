@@ -1,0 +1,138 @@
+// A play scene that leaves its interface objects unset still plays through, and the requests to
+// the ad manager, the music manager, the audio listener and the delivery controller are made
+// when they exist and skipped when they do not.
+#include <string>
+#include <vector>
+
+#include "game/level/level_services.h"
+#include "level_fixture.h"
+
+namespace courier::test {
+namespace {
+
+using engine::log::Level;
+
+TEST_F(LevelTest, UnsetInterfaceObjectsAreReportedAndSkippedOnEveryPath) {
+    leavePanelsUnset = true;
+    data().CurrentMission = 2;  // fails on its first tick, through the countdown's failure path
+    auto& m = startLevel();
+    m.EnableMissions();
+    EXPECT_EQ(m.ending(), LevelEnding::Failure);
+    stepSeconds(1.5);
+    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_GE(logs.count(Level::Warning, "ZV_GameManger: Game_Elements.MissionLoseText is not set"), 2);
+    EXPECT_GE(logs.count(Level::Warning, "ZV_GameManger: Game_Elements.MissionLose is not set"), 1);
+    EXPECT_GE(logs.count(Level::Warning, "ZV_GameManger: Game_Elements.Timer_txt is not set"), 1);
+
+    // The success path, the reward controls, pause and the way out.
+    logs.clear();
+    data().CurrentMission = 0;
+    engine.setTimeScale(1.0f);
+    auto& m2 = startLevel();
+    m2.ShowMissionAccomplishUI();
+    m2.doubleTheReward();
+    m2.gamePause();
+    m2.resume();
+    m2.ShowMessage("Deliver the parcel");
+    stepSeconds(1.5);
+    EXPECT_EQ(data().Coins(), 250);
+    for (const char* field : {"Game_Elements.MissionAccomplishReward", "Game_Elements.TimerR",
+                              "Game_Elements.MissionAccomplishText", "Game_Elements.MissionAccomplish",
+                              "Game_Elements.DoubleYourReward", "Game_Elements.PauseMenu", "MessageText"}) {
+        EXPECT_GE(logs.count(Level::Warning, std::string("ZV_GameManger: ") + field + " is not set"), 1) << field;
+    }
+    m2.Go_GameMenu();
+    stepSeconds(7.1);
+    EXPECT_EQ(engine.activeScene().name(), "ZV_GameMenu");
+}
+
+TEST_F(LevelTest, ASceneWithNoMissionsOrPlayersStillStarts) {
+    missions.clear();
+    riders = 0;
+    bikeCount = 0;
+    auto& m = startLevel();
+    m.EnableMissions();
+    m.MissionAccomplishd();
+    stepSeconds(1.5);
+    EXPECT_EQ(m.activePlayer(), -1);
+    EXPECT_EQ(data().Coins(), 0);
+    EXPECT_TRUE(logs.contains("ZV_GameManger: no missions in this scene"));
+    EXPECT_TRUE(logs.contains("ZV_GameManger: the scene gives no riders"));
+}
+
+struct Recorder : AdRequests, MusicRequests, ListenerRequests {
+    std::vector<std::string> calls;
+    std::function<void()> rewardedDone;
+    void ShowBannerAdLeft() override { calls.push_back("ShowBannerAdLeft"); }
+    void HideBannerAdLeft() override { calls.push_back("HideBannerAdLeft"); }
+    void ShowInterstitialAd() override { calls.push_back("ShowInterstitialAd"); }
+    void ShowRectBanner() override { calls.push_back("ShowRectBanner"); }
+    void HideRectBanner() override { calls.push_back("HideRectBanner"); }
+    void ShowRewardedAD(std::function<void()> done) override {
+        calls.push_back("ShowRewardedAD");
+        rewardedDone = std::move(done);
+    }
+    void playGameMenuMusic() override { calls.push_back("playGameMenuMusic"); }
+    void playClick() override { calls.push_back("click"); }
+    void setMenuMusicActive(bool a) override { calls.push_back(a ? "menuMusicOn" : "menuMusicOff"); }
+    void setListenerPaused(bool p) override { calls.push_back(p ? "listenerPaused" : "listenerOn"); }
+};
+
+TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
+    Recorder r;
+    Ads::provide(&r);
+    Music::provide(&r);
+    Listener::provide(&r);
+    auto& m = startLevel();
+    m.EnableMissions();
+    m.HideBanner();
+    m.ShowAgainBanner();
+    m.ShowInterstitial();
+    m.ShowBigBanner();
+    m.HideBigBanner();
+    m.SetV(true);
+    m.SetV(false);
+    m.RewardedAdCall();
+    m.Go_GameMenu();
+    const std::vector<std::string> expected = {
+        "ShowBannerAdLeft", "playGameMenuMusic", "listenerOn", "HideBannerAdLeft", "ShowBannerAdLeft",
+        "ShowInterstitialAd", "ShowRectBanner", "HideRectBanner", "menuMusicOn", "menuMusicOff",
+        "ShowRewardedAD", "HideBannerAdLeft", "click"};
+    EXPECT_EQ(r.calls, expected);
+    EXPECT_EQ(logs.count(Level::Info, "i Call it"), 1);
+    EXPECT_EQ(logs.count(Level::Info, "i Not Call it"), 1);
+    stepSeconds(7.1);
+    EXPECT_EQ(r.calls.back(), "HideRectBanner");  // as the menu loads
+    ASSERT_TRUE(r.rewardedDone);
+    r.rewardedDone();  // the advertisement finishing after the level is gone is harmless
+    Ads::withdraw(&r);
+    Music::withdraw(&r);
+    Listener::withdraw(&r);
+
+    // With none of them, the same calls are skipped.
+    logs.clear();
+    auto& m2 = startLevel();
+    m2.RewardedAdCall();
+    m2.SetV(true);
+    m2.Go_GameMenu();
+    stepSeconds(7.1);
+    EXPECT_EQ(engine.activeScene().name(), "ZV_GameMenu");
+    EXPECT_EQ(logs.count(Level::Warning, ""), 0);
+}
+
+TEST(ServiceSlot, ReadsEmptyOnceItsOwningComponentIsGone) {
+    engine::Engine engine;
+    Recorder r;
+    auto& owner = engine.create("Music").addComponent<engine::Behaviour>();
+    Music::provide(&r, owner);
+    EXPECT_EQ(Music::get(), &r);
+    Recorder other;
+    Music::withdraw(&other);  // not the registered one: nothing changes
+    EXPECT_EQ(Music::get(), &r);
+    engine.destroy(owner.object());
+    engine.frame(0.016);
+    EXPECT_EQ(Music::get(), nullptr);
+}
+
+}  // namespace
+}  // namespace courier::test
