@@ -20,7 +20,7 @@ struct ActivationCounter : engine::Behaviour {
     void onActivate() override { ++activations; }
 };
 
-struct MissionSpec {
+struct MissionSetup {
     bool timed;
     int minutes;
     int seconds;
@@ -71,17 +71,17 @@ protected:
             m.bikes.emplace_back(&o);
         }
         for (size_t i = 0; i < missions.size(); ++i) {
-            const MissionSpec& spec = missions[i];
+            const MissionSetup& setup = missions[i];
             auto& o = s.create("Mission" + std::to_string(i), &root);
             o.setActive(false);
             Mission_Data d;
             d.MissionObject = &o;
-            d.isTimeBased = spec.timed;
-            d.Minutes = spec.minutes;
-            d.Seconds = spec.seconds;
-            d.isRewardBase = spec.rewarded;
-            d.coinReward = spec.coinReward;
-            d.TimerReward = spec.timerReward;
+            d.isTimeBased = setup.timed;
+            d.Minutes = setup.minutes;
+            d.Seconds = setup.seconds;
+            d.isRewardBase = setup.rewarded;
+            d.coinReward = setup.coinReward;
+            d.TimerReward = setup.timerReward;
             m.Missions.push_back(d);
         }
         m.MissionCanPlay = missionCanPlay < 0 ? int(missions.size()) : missionCanPlay;
@@ -115,7 +115,7 @@ protected:
     int opened(const std::string& name) { return object(name).getComponent<ActivationCounter>()->activations; }
     JN_HiddenData& data() { return JN_HiddenData::instance; }
 
-    std::vector<MissionSpec> missions = {
+    std::vector<MissionSetup> missions = {
         {true, 2, 0, true, 100, 50},   // 0: timed, rewarded
         {false, 0, 0, true, 80, 0},    // 1: untimed
         {true, 0, 1, true, 60, 10},    // 2: fails on its first tick
