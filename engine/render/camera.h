@@ -3,6 +3,8 @@
 // and field of view; the renderer draws from the main camera.
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ public:
     glm::vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
     bool skyGradient = true;
     int depth = 0;  // higher draws later
+    // Object layers this camera draws: bit n set draws layer n.
+    uint32_t cullingMask = 0xffffffffu;
 
     // The camera tagged "MainCamera", else the first active camera; null when there is none.
     static Camera* main(Engine& engine);

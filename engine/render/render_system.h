@@ -22,6 +22,11 @@ public:
     virtual int qualityLevel() const = 0;
     // Writes the last frame as PNG; false when the backend cannot (null) or the write failed.
     virtual bool screenshot(const std::string& /*file*/) { return false; }
+    // The last frame's pixels as an RGBA8 texture, rows top to bottom; null when the backend
+    // draws nothing (null).
+    virtual TexturePtr capture() { return nullptr; }
+    // Frames drawn so far.
+    virtual long framesRendered() const { return 0; }
 };
 
 }  // namespace engine

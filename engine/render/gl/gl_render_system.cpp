@@ -1,0 +1,945 @@
+#include "engine/render/gl/gl_render_system.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/png_file.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/render_pose.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+// GPU copies not drawn for this many frames are freed.
+constexpr long kUnusedFrames = 120;
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+
+struct Frustum {
+    Plane planes[6];
+    // Clip-space planes of a view-projection matrix (OpenGL depth range).
+    static Frustum of(const glm::mat4& m) {
+        Frustum f{};
+        auto row = [&](int k) { return glm::vec4(m[0][k], m[1][k], m[2][k], m[3][k]); };
+        glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = glm::length(glm::vec3(p[i]));
+            f.planes[i] = {glm::vec3(p[i]) / len, p[i].w / len};
+        }
+        return f;
+    }
+    bool intersects(const Bounds& b) const {
+        for (const Plane& p : planes) {
+            float r = glm::dot(glm::abs(p.n), b.extents);
+            if (glm::dot(p.n, b.center) + p.d + r < 0) return false;
+        }
+        return true;
+    }
+};
+
+GLenum blendFactor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;
+    long lastUsed = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    GLuint id = 0;
+    uint64_t version = 0;
+    long lastUsed = 0;
+};
+
+struct Scratch {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    long lastUsed = 0;
+};
+
+struct DrawItem {
+    MeshPtr mesh;
+    Material* material;
+    glm::mat4 model;
+    Mesh::SubMesh range;
+    int queue;
+    int sortingOrder;
+    float distance;
+    bool receiveShadows;
+    bool forceTwoSided;
+};
+
+// A colour target with depth, optionally multisampled.
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
+    glm::ivec2 size{0};
+    int samples = 0;
+
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorIsTexture && color) glDeleteTextures(1, &color);
+        if (!colorIsTexture && color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+    bool ensure(glm::ivec2 want, int wantSamples, bool texture) {
+        if (fbo && size == want && samples == wantSamples) return true;
+        release();
+        size = want;
+        samples = wantSamples;
+        colorIsTexture = texture && wantSamples == 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (colorIsTexture) {
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, want.x, want.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        } else {
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantSamples, GL_RGBA8, want.x, want.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        }
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantSamples, GL_DEPTH_COMPONENT24, want.x, want.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!ok) {
+            log::error("GlRenderSystem: cannot make a {}x{} target with {} samples", want.x, want.y, wantSamples);
+            release();
+        }
+        return ok;
+    }
+};
+
+}  // namespace
+
+struct GlRenderSystem::Impl {
+    std::unique_ptr<Window> window;
+    int quality = 2;
+    long frames = 0;
+    bool present = true;
+    bool warnedNoCamera = false;
+    bool broken = false;
+    UiDrawList ui;
+    Stats stats;
+
+    std::unordered_map<int, std::unique_ptr<gl::Program>> scenePrograms;
+    gl::Program depthProgram, skyProgram, uiProgram;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    size_t uiCapacity = 0;
+    GLuint whiteTexture = 0;
+    float maxAnisotropy = 1.0f;
+    int maxSamples = 0;
+
+    Target finalTarget;  // window size: what is shown and captured
+    Target sceneTarget;  // scaled or multisampled 3D scene, when it cannot draw into finalTarget
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const Renderer*, Scratch> scratch;
+    std::vector<float> vertexScratch;
+    std::vector<DrawItem> opaque, blended, casters;
+    std::unordered_map<const Transform*, glm::mat4> poseDeltas;
+
+    // ---- set-up ----
+    bool init() {
+        window->makeCurrent();
+        if (!depthProgram.build("depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment) ||
+            !skyProgram.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) ||
+            !uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment))
+            return false;
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        glBindVertexArray(0);
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        return true;
+    }
+
+    ~Impl() {
+        if (!window) return;
+        window->makeCurrent();
+        for (auto& [k, m] : meshes) freeMesh(m);
+        for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+        scenePrograms.clear();
+        finalTarget.release();
+        sceneTarget.release();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+        if (uiVbo) glDeleteBuffers(1, &uiVbo);
+        if (uiVao) glDeleteVertexArrays(1, &uiVao);
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        // The programs are members declared after the window, so they go while the context lives.
+    }
+
+    gl::Program* sceneProgram(bool lit, int shadowFilter) {
+        int key = (lit ? 1 : 0) | (shadowFilter << 1);
+        auto it = scenePrograms.find(key);
+        if (it != scenePrograms.end()) return it->second->valid() ? it->second.get() : nullptr;
+        auto p = std::make_unique<gl::Program>();
+        std::string defines = lit ? "#define LIT 1\n" : "";
+        defines += "#define SHADOW_FILTER " + std::to_string(lit ? shadowFilter : 0) + "\n";
+        p->build(lit ? "lit" : "unlit", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, defines);
+        gl::Program* raw = p.get();
+        scenePrograms.emplace(key, std::move(p));
+        return raw->valid() ? raw : nullptr;
+    }
+
+    // ---- GPU copies ----
+    static void freeMesh(GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m.vao = m.vbo = m.ibo = 0;
+    }
+
+    GpuMesh* upload(const MeshPtr& mesh) {
+        GpuMesh& g = meshes[mesh.get()];
+        if (g.vao && g.owner.lock() != mesh) {
+            // The address was reused by a different mesh.
+            freeMesh(g);
+            g = GpuMesh{};
+        }
+        g.lastUsed = frames;
+        if (!g.vao) {
+            g.owner = mesh;
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            const GLsizei stride = kFloatsPerVertex * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+            glBindVertexArray(0);
+        }
+        if (g.version == mesh->version()) return &g;
+        g.version = mesh->version();
+        const Mesh& m = *mesh;
+        const size_t n = m.positions.size();
+        vertexScratch.resize(n * kFloatsPerVertex);
+        float* v = vertexScratch.data();
+        for (size_t i = 0; i < n; ++i, v += kFloatsPerVertex) {
+            const glm::vec3& p = m.positions[i];
+            glm::vec3 nr = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+            glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
+            glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
+            v[0] = p.x, v[1] = p.y, v[2] = p.z;
+            v[3] = nr.x, v[4] = nr.y, v[5] = nr.z;
+            v[6] = uv.x, v[7] = uv.y;
+            v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
+        }
+        // Indices past the vertices would read outside the buffer: such a mesh draws nothing.
+        bool indicesOk = std::all_of(m.indices.begin(), m.indices.end(), [&](uint32_t i) { return i < n; });
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        const size_t vbytes = vertexScratch.size() * sizeof(float);
+        if (m.dynamic && n <= g.vertexCapacity && n > 0) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertexScratch.data());
+        } else {
+            size_t cap = m.dynamic ? std::max(n + n / 2, size_t(64)) : n;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cap * kFloatsPerVertex * sizeof(float)), nullptr, usage);
+            if (vbytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertexScratch.data());
+            g.vertexCapacity = cap;
+        }
+        glBindVertexArray(g.vao);
+        const size_t ni = indicesOk ? m.indices.size() : 0;
+        if (!indicesOk) log::warn("GlRenderSystem: a mesh has indices past its {} vertices; not drawn", n);
+        if (m.dynamic && ni <= g.indexCapacity && ni > 0) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ni * sizeof(uint32_t)), m.indices.data());
+        } else {
+            size_t cap = m.dynamic ? std::max(ni + ni / 2, size_t(96)) : ni;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cap * sizeof(uint32_t)), nullptr, usage);
+            if (ni) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ni * sizeof(uint32_t)), m.indices.data());
+            g.indexCapacity = cap;
+        }
+        glBindVertexArray(0);
+        if (!indicesOk) g.indexCapacity = 0, g.version = 0;
+        return &g;
+    }
+
+    GLuint texture(const TexturePtr& t) {
+        if (!t || t->width() <= 0 || t->height() <= 0) return whiteTexture;
+        GpuTexture& g = textures[t.get()];
+        if (g.id && g.owner.lock() != t) {
+            glDeleteTextures(1, &g.id);
+            g = GpuTexture{};
+        }
+        g.lastUsed = frames;
+        if (g.id && g.version == t->version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        g.owner = t;
+        g.version = t->version();
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool alpha = t->format() == TextureFormat::Alpha8;
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, alpha ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->pixels().data());
+        const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (t->filter) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            if (maxAnisotropy > 1.0f)
+                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAnisotropy));
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
+        t->gpuHandle = g.id;
+        t->gpuVersion = g.version;
+        return g.id;
+    }
+
+    void pruneUnused() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired() || frames - it->second.lastUsed > kUnusedFrames) {
+                freeMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired() || frames - it->second.lastUsed > kUnusedFrames) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = scratch.begin(); it != scratch.end();)
+            it = frames - it->second.lastUsed > 2 ? scratch.erase(it) : std::next(it);
+    }
+
+    void ensureShadowMap(int size) {
+        if (shadowTexture && shadowSize == size) return;
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTexture);
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    // ---- the frame ----
+    glm::mat4 modelMatrix(const Transform& t) {
+        const glm::mat4& m = t.localToWorld();
+        if (poseDeltas.empty()) return m;
+        for (const Transform* a = &t; a; a = a->parent()) {
+            auto it = poseDeltas.find(a);
+            if (it != poseDeltas.end()) return it->second * m;
+        }
+        return m;
+    }
+
+    void collectPoses(Engine& engine) {
+        poseDeltas.clear();
+        for (RenderPoseSource* s : LiveList<RenderPoseSource>::of(engine)) {
+            glm::vec3 p;
+            glm::quat q;
+            if (!s->renderPose(p, q)) continue;
+            const Transform& t = s->poseTransform();
+            // Moves the transform's current pose onto the drawn one; children follow.
+            poseDeltas[&t] = math::trs(p, q, glm::vec3(1)) * math::inverseTrs(t.position(), t.rotation(), glm::vec3(1));
+        }
+    }
+
+    void gather(Engine& engine, const Camera& cam, const Frustum& view, const Frustum* light, float farClip) {
+        opaque.clear();
+        blended.clear();
+        casters.clear();
+        const glm::vec3 camPos = cam.transform().position();
+        const glm::vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
+        for (Renderer* r : RendererRegistry::of(engine)) {
+            if (!((cam.cullingMask >> r->object().layer()) & 1u)) continue;
+            MeshPtr mesh;
+            glm::mat4 model(1.0f);
+            Bounds wb;
+            bool worldGeometry = false;
+            const std::vector<MaterialPtr>* mats = &r->sharedMaterials();
+            std::vector<MaterialPtr> fallback;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+                if (!mr->mesh || mr->mesh->indices.empty()) continue;
+                mesh = mr->mesh;
+                model = modelMatrix(mr->transform());
+                wb = transformBounds(mesh->bounds(), model);
+            } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+                if (lr->positionCount() < 2) continue;
+                wb = lr->worldBounds();
+                if (!view.intersects(wb)) {
+                    ++stats.culled;
+                    continue;
+                }
+                Scratch& s = scratch[r];
+                s.lastUsed = frames;
+                lr->buildMesh(camPos, *s.mesh);
+                mesh = s.mesh;
+                worldGeometry = true;
+                if (mats->empty() || !(*mats)[0]) fallback = {LineRenderer::defaultMaterial()}, mats = &fallback;
+            } else if (auto* pe = dynamic_cast<ParticleEmitter*>(r)) {
+                if (pe->particleCount() == 0) continue;
+                wb = pe->worldBounds();
+                if (!view.intersects(wb)) {
+                    ++stats.culled;
+                    continue;
+                }
+                Scratch& s = scratch[r];
+                s.lastUsed = frames;
+                pe->buildMesh(camPos, camRight, camUp, *s.mesh);
+                mesh = s.mesh;
+                worldGeometry = true;
+                if (mats->empty() || !(*mats)[0]) fallback = {ParticleEmitter::defaultMaterial()}, mats = &fallback;
+            } else {
+                continue;  // a renderer kind this backend does not know
+            }
+            if (mesh->indices.empty()) continue;
+            const bool visible = view.intersects(wb) && glm::distance(wb.center, camPos) - glm::length(wb.extents) < farClip;
+            const bool casts = light && r->castShadows && light->intersects(wb);
+            if (!visible && !casts) {
+                ++stats.culled;
+                continue;
+            }
+            const float dist = glm::distance(wb.center, camPos);
+            for (size_t i = 0; i < mats->size(); ++i) {
+                Material* mat = (*mats)[i].get();
+                if (!mat) continue;
+                DrawItem item{mesh, mat, model, mesh->submeshFor(i), mat->renderQueue(), r->sortingOrder, dist,
+                              r->receiveShadows, worldGeometry};
+                if (item.range.indexCount == 0) continue;
+                if (casts && !mat->blended()) casters.push_back(item);
+                if (!visible) continue;
+                (mat->blended() ? blended : opaque).push_back(std::move(item));
+            }
+        }
+        // Opaque: queue, then shader, then near to far (early depth rejection).
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+            return a.distance < b.distance;
+        });
+        // Blended: queue, then sorting order, then far to near.
+        std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.distance > b.distance;
+        });
+    }
+
+    void drawRange(const DrawItem& item) {
+        GpuMesh* g = upload(item.mesh);
+        if (!g || g->indexCapacity == 0) return;
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(item.range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(item.range.firstIndex) * sizeof(uint32_t)));
+        stats.triangles += int(item.range.indexCount / 3);
+    }
+
+    struct SceneParams {
+        glm::mat4 viewProj;
+        glm::vec3 cameraPos;
+        glm::vec3 lightDir;  // towards the light
+        glm::vec3 lightColor;
+        EnvironmentSettings env;
+        glm::vec3 fogColor;
+        glm::vec2 fog;
+        bool shadows = false;
+        int shadowFilter = 0;
+        glm::mat4 lightViewProj{1.0f};
+        glm::vec4 shadow{0.0f};
+        glm::vec2 shadowFade{0.0f};
+    };
+
+    void drawItems(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
+        gl::Program* current = nullptr;
+        for (const DrawItem& item : items) {
+            Material& m = *item.material;
+            const bool lit = m.shader() == Shader::Lit;
+            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0);
+            if (!p) continue;
+            if (p != current) {
+                current = p;
+                p->use();
+                p->set("uViewProj", sp.viewProj);
+                p->set("uCameraPos", sp.cameraPos);
+                p->set("uFog", sp.fog);
+                p->set("uTex", 0);
+                if (lit) {
+                    p->set("uLightDir", sp.lightDir);
+                    p->set("uLightColor", sp.lightColor);
+                    p->set("uAmbientSky", sp.env.ambientSky * sp.env.ambientIntensity);
+                    p->set("uAmbientGround", sp.env.ambientGround * sp.env.ambientIntensity);
+                    if (sp.shadows) {
+                        p->set("uShadowMap", 1);
+                        p->set("uLightViewProj", sp.lightViewProj);
+                        p->set("uShadow", sp.shadow);
+                        p->set("uShadowFade", sp.shadowFade);
+                    }
+                }
+                p->set("uFogColor", sp.fogColor);
+            }
+            p->set("uModel", item.model);
+            p->set("uNormalMatrix", glm::mat3(glm::inverseTranspose(item.model)));
+            p->set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
+            glm::vec4 color = m.color();
+            p->set("uColor", color);
+            glm::vec3 emission = glm::vec3(m.getColor("_EmissionColor", glm::vec4(0, 0, 0, 1)));
+            emission += glm::vec3(color) * m.getFloat("_Glow", 0.0f);
+            p->set("uEmission", emission);
+            p->set("uGloss", std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f));
+            p->set("uAlphaTest", m.alphaTested() ? 1 : 0);
+            p->set("uCutoff", m.getFloat("_Cutoff", 0.5f));
+            p->set("uPremultiply", m.premultiplied() ? 1 : 0);
+            if (lit && sp.shadows) p->set("uReceiveShadows", item.receiveShadows ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture()));
+
+            if (m.doubleSided || item.forceTwoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (blendedPass) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
+            drawRange(item);
+            ++stats.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // The light's view of the region around the camera that receives shadows.
+    void fitShadow(const Camera& cam, float aspect, const DirectionalLight& light, float shadowDistance, int size,
+                   glm::mat4& viewProj, float& depthRange, float& texelWorld) {
+        const Transform& ct = cam.transform();
+        const float n = std::max(cam.nearClip, 0.05f), f = std::max(shadowDistance, n + 1.0f);
+        const float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
+        glm::vec3 corners[8];
+        int k = 0;
+        for (float d : {n, f})
+            for (float sy : {-1.0f, 1.0f})
+                for (float sx : {-1.0f, 1.0f})
+                    corners[k++] = ct.position() + ct.forward() * d + ct.right() * (sx * tx * d) + ct.up() * (sy * ty * d);
+        glm::vec3 centre(0.0f);
+        for (const auto& c : corners) centre += c / 8.0f;
+        float radius = 0;
+        for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
+        radius = std::ceil(radius);  // steadier from frame to frame
+        glm::vec3 dir = math::normalize(light.direction());
+        if (glm::length(dir) < 0.5f) dir = glm::vec3(0, -1, 0);
+        glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        // Snap the centre to whole texels in the light's plane, so shadow edges do not crawl.
+        glm::mat4 rot = glm::lookAtLH(glm::vec3(0), dir, up);
+        texelWorld = 2.0f * radius / float(size);
+        glm::vec3 ls(rot * glm::vec4(centre, 1.0f));
+        ls.x = std::floor(ls.x / texelWorld) * texelWorld;
+        ls.y = std::floor(ls.y / texelWorld) * texelWorld;
+        centre = glm::vec3(glm::inverse(rot) * glm::vec4(ls, 1.0f));
+        const float behind = 120.0f;  // casters this far towards the light still throw shadows in
+        glm::vec3 eye = centre - dir * (radius + behind);
+        depthRange = 2.0f * radius + behind;
+        viewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange) * glm::lookAtLH(eye, centre, up);
+    }
+
+    void renderShadowMap(int size) {
+        ensureShadowMap(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        // Both faces: thin and open geometry (planes, signs) still casts.
+        glDisable(GL_CULL_FACE);
+        depthProgram.use();
+        for (const DrawItem& c : casters) {
+            depthProgram.set("uModel", c.model);
+            drawRange(c);
+            ++stats.shadowDrawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    glm::vec3 skyHorizon(const glm::vec3& clear) const { return glm::mix(clear, glm::vec3(0.93f, 0.94f, 0.95f), 0.5f); }
+    glm::vec3 skyZenith(const glm::vec3& clear) const { return clear * glm::vec3(0.72f, 0.80f, 0.92f); }
+
+    void drawSky(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor,
+                 const EnvironmentSettings& env) {
+        glm::vec3 clear(cam.clearColor);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        skyProgram.use();
+        skyProgram.set("uInverseViewProj", glm::inverse(viewProj));
+        glm::vec3 horizon = skyHorizon(clear);
+        skyProgram.set("uHorizon", horizon);
+        skyProgram.set("uZenith", skyZenith(clear));
+        skyProgram.set("uGround", glm::mix(horizon, env.ambientGround, 0.5f));
+        skyProgram.set("uSunDir", sunDir);
+        skyProgram.set("uSunColor", sunColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void drawScene(Engine& engine, const Camera& cam, glm::ivec2 size, const QualitySettings& q) {
+        const float aspect = float(size.x) / float(std::max(size.y, 1));
+        const float farClip = std::min(cam.farClip, q.drawDistance);
+        const float nearClip = std::min(cam.nearClip, farClip * 0.5f);
+        glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, nearClip, farClip);
+        glm::mat4 viewProj = proj * cam.viewMatrix();
+        const Frustum view = Frustum::of(viewProj);
+
+        SceneParams sp;
+        sp.viewProj = viewProj;
+        sp.cameraPos = cam.transform().position();
+        sp.env = RenderEnvironment::current(engine);
+        DirectionalLight* light = DirectionalLight::main(engine);
+        if (light) {
+            sp.lightDir = -math::normalize(light->direction());
+            sp.lightColor = light->color * light->intensity;
+        } else {
+            sp.lightDir = glm::vec3(0, 1, 0);
+            sp.lightColor = glm::vec3(0.0f);
+        }
+        const glm::vec3 clear(cam.clearColor);
+        sp.fogColor = sp.env.fogFromSky ? skyHorizon(clear) : sp.env.fogColor;
+        // Fog closes in before the draw distance so nothing pops at the far plane.
+        if (sp.env.fog) {
+            float end = std::min(sp.env.fogEnd, farClip * 0.98f);
+            float start = std::min(sp.env.fogStart, end * 0.8f);
+            sp.fog = {start, end};
+        } else {
+            sp.fog = {0.0f, 0.0f};
+        }
+
+        const bool wantShadows = q.shadows && light && light->shadows != LightShadows::None &&
+                                 sp.env.shadowDistance > 0 && light->intensity > 0;
+        Frustum lightFrustum{};
+        if (wantShadows) {
+            float depthRange = 1, texelWorld = 0.05f;
+            const float shadowDistance = std::min(sp.env.shadowDistance, farClip);
+            fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize, sp.lightViewProj, depthRange, texelWorld);
+            lightFrustum = Frustum::of(sp.lightViewProj);
+            sp.shadows = true;
+            sp.shadowFilter = light->shadows == LightShadows::Hard ? 1 : std::max(q.shadowFilter, 1);
+            sp.shadow = glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
+                                  light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
+            sp.shadowFade = {shadowDistance * 0.8f, shadowDistance};
+        }
+        gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr, farClip);
+        stats.shadowPass = wantShadows;
+        if (wantShadows) {
+            renderShadowMap(q.shadowMapSize);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glActiveTexture(GL_TEXTURE0);
+        }
+
+        bindSceneTarget();
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+        glCullFace(GL_BACK);
+        if (cam.skyGradient) drawSky(cam, viewProj, sp.lightDir, sp.lightColor, sp.env);
+        drawItems(opaque, sp, false);
+        drawItems(blended, sp, true);
+    }
+
+    GLuint sceneFbo = 0;
+    void bindSceneTarget() { glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo); }
+
+    void drawUi(glm::ivec2 size) {
+        if (ui.batches.empty()) return;
+        size_t total = 0;
+        for (const UiBatch& b : ui.batches) total += b.vertices.size();
+        if (total == 0) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget.fbo);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const size_t bytes = total * sizeof(UiVertex);
+        static_assert(sizeof(UiVertex) == 8 * sizeof(float), "UI vertices are streamed as they are");
+        if (bytes > uiCapacity) {
+            uiCapacity = bytes + bytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        size_t offset = 0;
+        for (const UiBatch& b : ui.batches) {
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(UiVertex)),
+                            GLsizeiptr(b.vertices.size() * sizeof(UiVertex)), b.vertices.data());
+            offset += b.vertices.size();
+        }
+        uiProgram.use();
+        uiProgram.set("uScreen", glm::vec2(size));
+        uiProgram.set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        offset = 0;
+        for (const UiBatch& b : ui.batches) {
+            const size_t n = b.vertices.size() - b.vertices.size() % 3;
+            if (n == 0) {
+                offset += b.vertices.size();
+                continue;
+            }
+            int mode = !b.texture ? 0 : (b.texture->format() == TextureFormat::Alpha8 ? 2 : 1);
+            uiProgram.set("uMode", mode);
+            glBindTexture(GL_TEXTURE_2D, mode ? texture(b.texture) : whiteTexture);
+            if (b.clip.z > 0 && b.clip.w > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(b.clip.x, size.y - (b.clip.y + b.clip.w), b.clip.z, b.clip.w);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawArrays(GL_TRIANGLES, GLint(offset), GLsizei(n));
+            ++stats.drawCalls;
+            offset += b.vertices.size();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    void frame(Engine& engine) {
+        stats = Stats{};
+        const glm::ivec2 size = window->drawableSize();
+        if (size.x <= 0 || size.y <= 0) return;  // minimised
+        const QualitySettings q = qualitySettings(quality);
+        const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
+        const int samples = std::min(q.msaaSamples, maxSamples);
+        if (!finalTarget.ensure(size, 0, true)) {
+            broken = true;
+            return;
+        }
+        const bool separateScene = sceneSize != size || samples > 0;
+        if (separateScene) {
+            if (!sceneTarget.ensure(sceneSize, samples, false)) {
+                broken = true;
+                return;
+            }
+            sceneFbo = sceneTarget.fbo;
+        } else {
+            sceneTarget.release();
+            sceneFbo = finalTarget.fbo;
+        }
+
+        collectPoses(engine);
+        Camera* cam = Camera::main(engine);
+        if (cam) {
+            drawScene(engine, *cam, sceneSize, q);
+        } else {
+            if (!warnedNoCamera) {
+                warnedNoCamera = true;
+                log::warn("GlRenderSystem: no camera in the scene; showing the sky colour");
+            }
+            const glm::vec4 sky = Camera().clearColor;
+            bindSceneTarget();
+            glViewport(0, 0, sceneSize.x, sceneSize.y);
+            glClearColor(sky.r, sky.g, sky.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (separateScene) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget.fbo);
+            glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                              sceneSize == size ? GL_NEAREST : GL_LINEAR);
+        }
+        drawUi(size);
+        if (present) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            window->swap();
+        }
+        if (frames % 60 == 0) pruneUnused();
+    }
+
+    TexturePtr readFinal() {
+        if (!finalTarget.fbo) return nullptr;
+        window->makeCurrent();
+        const glm::ivec2 s = finalTarget.size;
+        auto tex = std::make_shared<Texture>(s.x, s.y, TextureFormat::RGBA8);
+        std::vector<uint8_t> rows(size_t(s.x) * size_t(s.y) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        // GL rows run bottom to top; images run top to bottom. The picture is opaque.
+        auto& px = tex->pixels();
+        const size_t stride = size_t(s.x) * 4;
+        for (int y = 0; y < s.y; ++y)
+            std::copy_n(rows.data() + size_t(s.y - 1 - y) * stride, stride, px.data() + size_t(y) * stride);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        tex->markChanged();
+        return tex;
+    }
+};
+
+GlRenderSystem::GlRenderSystem(std::unique_ptr<Window> window) : impl_(std::make_unique<Impl>()) {
+    impl_->window = std::move(window);
+    if (!impl_->window) {
+        log::error("GlRenderSystem: no window to draw into");
+        impl_->broken = true;
+        return;
+    }
+    if (!impl_->init()) {
+        log::error("GlRenderSystem: the shaders did not build; nothing will be drawn");
+        impl_->broken = true;
+    }
+}
+
+GlRenderSystem::~GlRenderSystem() = default;
+
+void GlRenderSystem::pollInput(Engine& engine) {
+    if (!impl_->window) return;
+    // Read every frame rather than from resize events, which the input source consumes.
+    engine.input().windowSize = glm::vec2(impl_->window->drawableSize());
+    if (engine.input().keyPressed(Key::F11)) impl_->window->toggleFullscreen();
+}
+
+void GlRenderSystem::render(Engine& engine) {
+    ParticleEmitter::simulateAll(engine);
+    if (impl_->broken) return;
+    impl_->window->makeCurrent();
+    impl_->frame(engine);
+    ++impl_->frames;
+}
+
+void GlRenderSystem::submitUi(const UiDrawList& list) { impl_->ui = list; }
+const UiDrawList& GlRenderSystem::lastUi() const { return impl_->ui; }
+
+glm::ivec2 GlRenderSystem::framebufferSize() const {
+    return impl_->window ? impl_->window->drawableSize() : glm::ivec2(0);
+}
+
+void GlRenderSystem::setQualityLevel(int level) { impl_->quality = std::clamp(level, 0, kMaxQualityLevel); }
+int GlRenderSystem::qualityLevel() const { return impl_->quality; }
+long GlRenderSystem::framesRendered() const { return impl_->frames; }
+
+TexturePtr GlRenderSystem::capture() {
+    if (impl_->broken) return nullptr;
+    return impl_->readFinal();
+}
+
+bool GlRenderSystem::screenshot(const std::string& file) {
+    TexturePtr image = capture();
+    if (!image) {
+        log::error("GlRenderSystem: no frame to save as '{}'", file);
+        return false;
+    }
+    return writePng(file, *image);
+}
+
+Window& GlRenderSystem::window() { return *impl_->window; }
+const GlRenderSystem::Stats& GlRenderSystem::stats() const { return impl_->stats; }
+void GlRenderSystem::setPresentToWindow(bool on) { impl_->present = on; }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The OpenGL 3.3 renderer. Each frame: particles step, shadow map from the main light (quality
+// 1 and 2), sky, opaque queues front to back, blended queues back to front, then the UI over
+// the top at full window resolution, then the picture goes to the window. The finished frame is
+// kept in its own target, so screenshots read exactly what was shown.
+#include <memory>
+
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+class Window;
+
+class GlRenderSystem : public RenderSystem {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int shadowDrawCalls = 0;
+        int triangles = 0;
+        int culled = 0;
+        bool shadowPass = false;
+    };
+
+    // Takes the window (and with it the GL context, which must outlive every GL object here).
+    explicit GlRenderSystem(std::unique_ptr<Window> window);
+    ~GlRenderSystem() override;
+
+    void pollInput(Engine& engine) override;
+    void render(Engine& engine) override;
+
+    void submitUi(const UiDrawList& list) override;
+    const UiDrawList& lastUi() const;
+    glm::ivec2 framebufferSize() const override;
+    void setQualityLevel(int level) override;
+    int qualityLevel() const override;
+    bool screenshot(const std::string& file) override;
+    TexturePtr capture() override;
+    long framesRendered() const override;
+
+    Window& window();
+    const Stats& stats() const;
+    // Off: frames stay in the renderer's own target and are not swapped to the window
+    // (benchmarks measure drawing alone).
+    void setPresentToWindow(bool on);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
