@@ -1,8 +1,9 @@
 #pragma once
-// What each quality level buys. Levels above 2 (the tier switcher asks for 3 and 4) draw as 2.
+// What each render quality level (tier) 0..2 buys. The engine's five quality levels are mapped
+// onto these tiers by engine/services/quality_settings.h.
 namespace engine {
 
-struct QualitySettings {
+struct RenderQuality {
     float resolutionScale;  // of the window, for the 3D scene (the UI is always full size)
     bool shadows;
     int shadowMapSize;      // texels per side
@@ -11,9 +12,9 @@ struct QualitySettings {
     int msaaSamples;
 };
 
-QualitySettings qualitySettings(int level);
+RenderQuality renderQuality(int level);
 
-// Levels are stored in 0..kMaxQualityLevel; 3 and 4 draw like 2.
-inline constexpr int kMaxQualityLevel = 4;
+// Render systems clamp the level they are given to 0..kMaxQualityLevel.
+inline constexpr int kMaxQualityLevel = 2;
 
 }  // namespace engine

@@ -681,7 +681,7 @@ struct GlRenderSystem::Impl {
         glEnable(GL_DEPTH_TEST);
     }
 
-    void drawScene(Engine& engine, const Camera& cam, glm::ivec2 size, const QualitySettings& q) {
+    void drawScene(Engine& engine, const Camera& cam, glm::ivec2 size, const RenderQuality& q) {
         const float aspect = float(size.x) / float(std::max(size.y, 1));
         const float farClip = std::min(cam.farClip, q.drawDistance);
         const float nearClip = std::min(cam.nearClip, farClip * 0.5f);
@@ -811,7 +811,7 @@ struct GlRenderSystem::Impl {
         stats = Stats{};
         const glm::ivec2 size = window->drawableSize();
         if (size.x <= 0 || size.y <= 0) return;  // minimised
-        const QualitySettings q = qualitySettings(quality);
+        const RenderQuality q = renderQuality(quality);
         const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);
         if (!finalTarget.ensure(size, 0, true)) {
