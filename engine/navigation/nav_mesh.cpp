@@ -22,68 +22,70 @@ static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "Detour built with 64-
 
 namespace {
 
-// Detour trusts the counts in a tile header; a tile whose counts disagree with its size (or
-// whose polygons index past their vertices) would be read out of bounds, so it is refused.
-bool tileLooksSound(const std::vector<std::uint8_t>& blob, std::string& why) {
-    if (blob.size() < sizeof(dtMeshHeader)) {
-        why = "tile smaller than its header";
+// Detour trusts tile data completely: a count that disagrees with the tile's size, or an index
+// past the end of a list, is read out of bounds during queries. The checksum catches damage;
+// this catches a tile that was written wrong, so a bad file is refused instead of crashing.
+bool tileLooksSound(const std::vector<std::uint8_t>& blob, int maxPolys, std::string& why) {
+    auto refuse = [&](const char* reason) {
+        why = reason;
         return false;
-    }
+    };
+    if (blob.size() < sizeof(dtMeshHeader)) return refuse("tile smaller than its header");
     dtMeshHeader h;
     std::memcpy(&h, blob.data(), sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
-        why = "tile with a foreign magic or version";
-        return false;
-    }
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+        return refuse("tile with a foreign magic or version");
     for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount}) {
-        if (n < 0 || n > (1 << 24)) {
-            why = "tile with impossible counts";
-            return false;
-        }
-    }
+                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+        if (n < 0 || n > (1 << 24)) return refuse("tile with impossible counts");
+    // Our bakes make no off-mesh links, so every polygon is a ground polygon with a detail mesh.
+    if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return refuse("tile with off-mesh links");
+    if (h.polyCount < 1 || h.polyCount > maxPolys) return refuse("tile polygon count out of range");
+    if (h.detailMeshCount != h.polyCount) return refuse("tile detail meshes do not match its polygons");
+
     auto a4 = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
-    std::size_t expected =
-        a4(sizeof(dtMeshHeader)) + a4(sizeof(float) * 3 * std::size_t(h.vertCount)) +
-        a4(sizeof(dtPoly) * std::size_t(h.polyCount)) + a4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
-        a4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
-        a4(sizeof(float) * 3 * std::size_t(h.detailVertCount)) + a4(4 * std::size_t(h.detailTriCount)) +
-        a4(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
-        a4(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
-    if (expected != blob.size()) {
-        why = "tile size does not match its header";
-        return false;
-    }
-    if (h.detailMeshCount != h.polyCount - h.offMeshConCount) {
-        why = "tile detail meshes do not match its polygons";
-        return false;
-    }
-    const std::uint8_t* p =
-        blob.data() + a4(sizeof(dtMeshHeader)) + a4(sizeof(float) * 3 * std::size_t(h.vertCount));
+    const std::size_t vertsAt = a4(sizeof(dtMeshHeader));
+    const std::size_t polysAt = vertsAt + a4(sizeof(float) * 3 * std::size_t(h.vertCount));
+    const std::size_t linksAt = polysAt + a4(sizeof(dtPoly) * std::size_t(h.polyCount));
+    const std::size_t detailAt = linksAt + a4(sizeof(dtLink) * std::size_t(h.maxLinkCount));
+    const std::size_t detailVertsAt = detailAt + a4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount));
+    const std::size_t detailTrisAt = detailVertsAt + a4(sizeof(float) * 3 * std::size_t(h.detailVertCount));
+    const std::size_t bvAt = detailTrisAt + a4(4 * std::size_t(h.detailTriCount));
+    const std::size_t end = bvAt + a4(sizeof(dtBVNode) * std::size_t(h.bvNodeCount));
+    if (end != blob.size()) return refuse("tile size does not match its header");
+
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly poly;
-        std::memcpy(&poly, p + sizeof(dtPoly) * std::size_t(i), sizeof poly);
-        if (poly.vertCount > DT_VERTS_PER_POLYGON) {
-            why = "tile polygon with too many vertices";
-            return false;
-        }
+        std::memcpy(&poly, blob.data() + polysAt + sizeof(dtPoly) * std::size_t(i), sizeof poly);
+        if (poly.getType() != DT_POLYTYPE_GROUND) return refuse("tile with a polygon of unknown type");
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+            return refuse("tile polygon with a wrong vertex count");
         for (int v = 0; v < poly.vertCount; ++v) {
-            if (poly.verts[v] >= h.vertCount) {
-                why = "tile polygon indexing past its vertices";
-                return false;
-            }
+            if (poly.verts[v] >= h.vertCount) return refuse("tile polygon indexing past its vertices");
+            unsigned short nei = poly.neis[v];
+            if (nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
+                return refuse("tile polygon with a neighbour past its polygons");
+        }
+        dtPolyDetail pd;
+        std::memcpy(&pd, blob.data() + detailAt + sizeof(dtPolyDetail) * std::size_t(i), sizeof pd);
+        // Height lookups assume every polygon has at least one detail triangle.
+        if (pd.triCount < 1) return refuse("tile polygon without a detail mesh");
+        if (std::size_t(pd.vertBase) + pd.vertCount > std::size_t(h.detailVertCount) ||
+            std::size_t(pd.triBase) + pd.triCount > std::size_t(h.detailTriCount))
+            return refuse("tile detail mesh indexing past its data");
+        for (unsigned t = 0; t < pd.triCount; ++t) {
+            const std::uint8_t* tri = blob.data() + detailTrisAt + 4 * (std::size_t(pd.triBase) + t);
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= poly.vertCount + pd.vertCount)
+                    return refuse("tile detail triangle indexing past its vertices");
         }
     }
-    const std::uint8_t* d =
-        p + a4(sizeof(dtPoly) * std::size_t(h.polyCount)) + a4(sizeof(dtLink) * std::size_t(h.maxLinkCount));
-    for (int i = 0; i < h.detailMeshCount; ++i) {
-        dtPolyDetail pd;
-        std::memcpy(&pd, d + sizeof(dtPolyDetail) * std::size_t(i), sizeof pd);
-        if (std::size_t(pd.vertBase) + pd.vertCount > std::size_t(h.detailVertCount) ||
-            std::size_t(pd.triBase) + pd.triCount > std::size_t(h.detailTriCount)) {
-            why = "tile detail mesh indexing past its data";
-            return false;
-        }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode node;
+        std::memcpy(&node, blob.data() + bvAt + sizeof(dtBVNode) * std::size_t(i), sizeof node);
+        // A leaf names a polygon; an inner node says how many nodes to skip past its subtree.
+        if (node.i >= 0 ? node.i >= h.polyCount : std::int64_t(i) - node.i > h.bvNodeCount)
+            return refuse("tile search tree indexing past its data");
     }
     return true;
 }
@@ -172,7 +174,7 @@ bool NavMesh::loadData(const NavMeshData& data) {
     for (std::size_t i = 0; i < data.tiles.size(); ++i) {
         const auto& blob = data.tiles[i];
         std::string why;
-        if (!tileLooksSound(blob, why)) return fail(fmt::format("tile {}: {}", i, why));
+        if (!tileLooksSound(blob, data.maxPolysPerTile, why)) return fail(fmt::format("tile {}: {}", i, why));
         // Detour links tiles by writing into their data, so it gets its own copy to own.
         auto* copy = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
         if (!copy) return fail("out of memory");

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace engine {
 namespace {
@@ -135,25 +136,81 @@ TEST(NavMeshFile, MissingFileIsLoggedAndAnswersNothing) {
 
 // A file with a valid checksum can still carry tiles whose counts lie (written by a faulty or
 // hostile tool); Detour would read past them, so they are refused before it sees them.
+// Where each list of a Detour tile starts, computed as Detour lays them out.
+struct TileLayout {
+    dtMeshHeader header;
+    std::size_t polys, detail, detailTris, bvTree;
+
+    explicit TileLayout(const std::vector<std::uint8_t>& tile) {
+        std::memcpy(&header, tile.data(), sizeof header);
+        auto a4 = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+        polys = a4(sizeof(dtMeshHeader)) + a4(12 * std::size_t(header.vertCount));
+        detail = polys + a4(sizeof(dtPoly) * std::size_t(header.polyCount)) +
+                 a4(sizeof(dtLink) * std::size_t(header.maxLinkCount));
+        detailTris = detail + a4(sizeof(dtPolyDetail) * std::size_t(header.detailMeshCount)) +
+                     a4(12 * std::size_t(header.detailVertCount));
+        bvTree = detailTris + a4(4 * std::size_t(header.detailTriCount));
+    }
+};
+
+template <class T>
+void patch(std::vector<std::uint8_t>& tile, std::size_t at, const std::function<void(T&)>& change) {
+    T value;
+    std::memcpy(&value, tile.data() + at, sizeof value);
+    change(value);
+    std::memcpy(tile.data() + at, &value, sizeof value);
+}
+
 TEST(NavMeshFile, InconsistentTilesAreRefusedDespiteAGoodChecksum) {
     const NavMeshData& good = SmallGrid::get().data;
+    const TileLayout layout(good.tiles[0]);
     struct Case {
         const char* name;
+        const char* why;  // part of the logged reason
         std::function<void(NavMeshData&)> damage;
     } cases[] = {
-        {"tile cut short", [](NavMeshData& d) { d.tiles[0].resize(d.tiles[0].size() - 4); }},
-        {"tile shorter than its header", [](NavMeshData& d) { d.tiles[0].resize(8); }},
-        {"polygon count inflated",
+        {"tile cut short", "size does not match",
+         [](NavMeshData& d) { d.tiles[0].resize(d.tiles[0].size() - 4); }},
+        {"tile shorter than its header", "smaller than its header",
+         [](NavMeshData& d) { d.tiles[0].resize(8); }},
+        {"polygon count inflated", "size does not match",
          [](NavMeshData& d) {
-             int count;
-             std::memcpy(&count, d.tiles[0].data() + offsetof(dtMeshHeader, polyCount), sizeof count);
-             count += 1;
-             std::memcpy(d.tiles[0].data() + offsetof(dtMeshHeader, polyCount), &count, sizeof count);
+             patch<dtMeshHeader>(d.tiles[0], 0, [](dtMeshHeader& h) {
+                 h.polyCount += 1;
+                 h.detailMeshCount += 1;
+                 h.offMeshBase += 1;
+             });
          }},
-        {"no tiles", [](NavMeshData& d) { d.tiles.clear(); }},
-        {"no areas", [](NavMeshData& d) { d.areas.clear(); }},
-        {"zero tile width", [](NavMeshData& d) { d.tileWidth = 0.0f; }},
-        {"two tiles in one place", [](NavMeshData& d) { d.tiles.push_back(d.tiles[0]); }},
+        {"polygon vertex past the vertices", "past its vertices",
+         [&](NavMeshData& d) {
+             patch<dtPoly>(d.tiles[0], layout.polys,
+                           [&](dtPoly& p) { p.verts[1] = (unsigned short)layout.header.vertCount; });
+         }},
+        {"neighbour past the polygons", "neighbour past",
+         [&](NavMeshData& d) {
+             patch<dtPoly>(d.tiles[0], layout.polys,
+                           [&](dtPoly& p) { p.neis[0] = (unsigned short)(layout.header.polyCount + 1); });
+         }},
+        {"polygon without detail triangles", "without a detail mesh",
+         [&](NavMeshData& d) {
+             patch<dtPolyDetail>(d.tiles[0], layout.detail, [](dtPolyDetail& pd) { pd.triCount = 0; });
+         }},
+        {"detail triangle past its vertices", "detail triangle indexing",
+         [&](NavMeshData& d) { d.tiles[0][layout.detailTris] = 200; }},
+        {"search tree leaf past the polygons", "search tree",
+         [&](NavMeshData& d) {
+             patch<dtBVNode>(d.tiles[0], layout.bvTree + sizeof(dtBVNode),
+                             [&](dtBVNode& n) { n.i = layout.header.polyCount + 7; });
+         }},
+        {"search tree skip past its end", "search tree",
+         [&](NavMeshData& d) {
+             patch<dtBVNode>(d.tiles[0], layout.bvTree,
+                             [&](dtBVNode& n) { n.i = -(layout.header.bvNodeCount + 1); });
+         }},
+        {"no tiles", "no tiles", [](NavMeshData& d) { d.tiles.clear(); }},
+        {"no areas", "0 areas", [](NavMeshData& d) { d.areas.clear(); }},
+        {"zero tile width", "out of range", [](NavMeshData& d) { d.tileWidth = 0.0f; }},
+        {"two tiles in one place", "refused tile", [](NavMeshData& d) { d.tiles[1] = d.tiles[0]; }},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -164,8 +221,42 @@ TEST(NavMeshFile, InconsistentTilesAreRefusedDespiteAGoodChecksum) {
         log::Capture logs;
         EXPECT_FALSE(mesh.load(dir / "bad.nav")) << c.name;
         EXPECT_EQ(logs.count(log::Level::Error, "NavMesh: "), 1) << c.name;
+        EXPECT_EQ(logs.count(log::Level::Error, c.why), 1)
+            << c.name << ": " << (logs.lines().empty() ? "" : logs.lines()[0].text);
         EXPECT_FALSE(mesh.nearestPoint(grid().intersection(1, 1), 5.0f)) << c.name;
     }
+}
+
+// Random bit flips in tile data that the checksum would not see (as a faulty writer makes):
+// each damaged mesh is refused or answers queries, and never crashes.
+TEST(NavMeshFile, RandomlyDamagedTilesNeverBreakQueries) {
+    const NavMeshData& good = SmallGrid::get().data;
+    std::mt19937 rng(20240611);
+    int refused = 0, accepted = 0;
+    log::Capture logs;
+    for (int round = 0; round < 500; ++round) {
+        NavMeshData bad = good;
+        auto& tile = bad.tiles[rng() % bad.tiles.size()];
+        for (int flips = 1 + int(rng() % 3); flips > 0; --flips) {
+            std::size_t at = rng() % tile.size();
+            tile[at] = std::uint8_t(tile[at] ^ (1u << (rng() % 8)));
+        }
+        NavMesh mesh;
+        if (!mesh.loadData(bad)) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        for (int q = 0; q < 8; ++q) {
+            glm::vec3 a{float(rng() % 160), 0.5f, float(rng() % 160)},
+                b{float(rng() % 160), 0.5f, float(rng() % 160)};
+            (void)mesh.nearestPoint(a, 5.0f);
+            (void)mesh.findPath(a, b);
+        }
+    }
+    // Both outcomes occur: flips in counts and indices are refused, flips in coordinates load.
+    EXPECT_GT(refused, 50);
+    EXPECT_GT(accepted, 50);
 }
 
 TEST(NavGeometryFile, RoundTripAndDamage) {
