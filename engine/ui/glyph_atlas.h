@@ -21,7 +21,7 @@ public:
 
     explicit GlyphAtlas(int size = 1024);
     // Rasterises on first use. Null only when the atlas cannot hold the glyph even when empty.
-    const Entry* glyph(const FontFace& face, int glyph, int pixelSize);
+    const Entry* glyph(const FontFace& face, int index, int pixelSize);
     const TexturePtr& texture() const { return texture_; }
     // Bumped when the atlas was cleared: entries fetched before are stale.
     uint64_t generation() const { return generation_; }

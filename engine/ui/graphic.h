@@ -4,12 +4,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
-class RectTransform;
 class UiDrawBuilder;
 
 class Graphic : public Component {

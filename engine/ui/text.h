@@ -28,6 +28,9 @@ public:
     float bestFitMinSize = 10.0f;
     float bestFitMaxSize = 72.0f;
 
+    // Draws a text cursor after the last character (text fields set it while editing).
+    bool caret = false;
+
     void setText(std::string_view s) { text = std::string(s); }
 
     // Layout for the current rect and window size, in raster pixels relative to the rect's
@@ -42,6 +45,7 @@ public:
 
 private:
     const TextLayout& layoutFor(const UiNodeLayout& node) const;
+    void drawCaret(UiDrawBuilder& out, glm::vec2 top, float height, float width, const glm::vec4& c) const;
 
     mutable TextLayout cache_;
     mutable TextLayoutKey cacheKey_;

@@ -28,6 +28,7 @@ struct TextLine {
     size_t glyphCount = 0;
     float x = 0.0f;            // left edge after alignment
     float width = 0.0f;        // without trailing spaces
+    float penEnd = 0.0f;       // pen after the last character, trailing spaces included, from x
     float baseline = 0.0f;     // y of the baseline from the box's top
 };
 

@@ -32,5 +32,8 @@ struct UiNodeLayout {
 // Lays out `object` inside its parent's layout (its RectTransform, or the whole parent rect when
 // it has none; its transform's local scale and x/y position apply around the pivot).
 UiNodeLayout layoutChild(const UiNodeLayout& parent, const SceneObject& object);
+// The layout of any object: from the root canvas above it down to it; an object under no canvas
+// is laid out against the whole window at one pixel per unit.
+UiNodeLayout layoutOf(const SceneObject& object);
 
 }  // namespace engine
