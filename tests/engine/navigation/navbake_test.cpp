@@ -16,9 +16,12 @@ namespace {
 
 using navtest::TempDir;
 
+// The build puts every executable in one folder: COURIER_BIN_DIR, or else this test's own.
 std::filesystem::path binDir() {
     const char* dir = std::getenv("COURIER_BIN_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
+    if (dir && *dir) return dir;
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
 // Runs a program without a shell; returns its exit status, or -1 when it could not run.
@@ -46,7 +49,7 @@ class NavbakeTool : public ::testing::Test {
     void SetUp() override {
         navbake = binDir() / "navbake";
         ASSERT_TRUE(std::filesystem::exists(navbake))
-            << "navbake not found in COURIER_BIN_DIR (" << binDir() << "); build the navbake target";
+            << "navbake not found in " << binDir() << "; build the navbake target";
     }
     std::filesystem::path navbake;
     TempDir dir;
