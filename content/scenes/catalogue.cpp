@@ -1,12 +1,24 @@
 #include "content/scenes/catalogue.h"
 
+#include "content/scenes/scene_builders.h"
 #include "engine/core/engine.h"
+#include "game/level/level_random.h"
+#include "game/level/scenes.h"
 
 namespace courier::content {
 
-void registerScenes(engine::Engine& engine, unsigned /*seed*/) {
-    // The game's scenes are added here in build order as they are built.
-    (void)engine;
+void registerScenes(engine::Engine& engine, unsigned seed) {
+    LevelRandom::seed(seed);
+    auto& c = engine.catalogue();
+    // Build order: the value of each Scenes member is its position here.
+    c.add(std::string(sceneName(Scenes::ZV_Splash)), buildSplash);
+    c.add(std::string(sceneName(Scenes::ZV_GameMenu)), buildGameMenu);
+    c.add(std::string(sceneName(Scenes::ZV_SelectPlayers)), buildSelectPlayers);
+    c.add(std::string(sceneName(Scenes::ZV_SelectBike)), buildSelectBike);
+    c.add(std::string(sceneName(Scenes::ZV_MissionSelectionData)), buildMissionSelection);
+    c.add(std::string(sceneName(Scenes::ZV_PlayGame)), playGameStages());
+    catalogueMatchesScenes(c);
+    // Scenes outside the game's path (tools and showcases) are added after these.
 }
 
 }  // namespace courier::content

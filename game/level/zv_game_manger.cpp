@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/services/analytics.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/text.h"
 #include "game/level/level_random.h"
 #include "game/level/level_services.h"
@@ -345,10 +346,15 @@ void ZV_GameManger::PlayBtnSound() {
 
 void ZV_GameManger::ShowMessage(std::string Message) {
     setLabel(MessageText, Message, "MessageText");
-    if (TaskImage) {
-        TaskImage->setActive(false);
-        TaskImage->setActive(true);
+    auto* image = TaskImage.get();
+    if (!image) {
+        engine::log::warn("ZV_GameManger: TaskImage is not set on '{}'", object().name());
+        return;
     }
+    if (auto* tween = image->getComponent<engine::TweenAnimation>())
+        tween->restart();
+    else
+        engine::log::warn("ZV_GameManger: TaskImage '{}' has no TweenAnimation", image->name());
 }
 
 void ZV_GameManger::SetV(bool t) {

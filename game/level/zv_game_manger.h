@@ -44,7 +44,7 @@ public:
     bool TimerPaused = false;
     // Seconds left on the countdown.
     float MissionTime = 0.0f;
-    // Re-activated by ShowMessage, which restarts the animations that play on its activation.
+    // Carries the TweenAnimation that ShowMessage restarts.
     engine::Ref<engine::SceneObject> TaskImage;
     engine::Ref<engine::Text> MessageText;
 
