@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/text.h"
 #include "game/level/level_services.h"
 #include "level_fixture.h"
 
@@ -132,6 +134,39 @@ TEST(ServiceSlot, ReadsEmptyOnceItsOwningComponentIsGone) {
     engine.destroy(owner.object());
     engine.frame(0.016);
     EXPECT_EQ(Music::get(), nullptr);
+}
+
+}  // namespace
+}  // namespace courier::test
+
+namespace courier::test {
+namespace {
+
+TEST_F(LevelTest, ShowMessageFillsTheMessageLineAndRestartsTheTaskImageTween) {
+    engine::TweenAnimation* pop = nullptr;
+    engine::Text* line = nullptr;
+    configure = [&](ZV_GameManger& m) {
+        auto& image = m.object().scene().create("TaskImage");
+        pop = &image.addComponent<engine::TweenAnimation>();
+        pop->from = {0.5f, 0.5f, 1.0f};
+        pop->to = {1.0f, 1.0f, 1.0f};
+        pop->duration = 0.5f;
+        pop->playOnActivate = false;
+        line = &m.object().scene().create("MessageText").addComponent<engine::Text>();
+        m.TaskImage = &image;
+        m.MessageText = line;
+    };
+    auto& m = startLevel();
+    ASSERT_FALSE(pop->isPlaying());
+    m.invoke("ShowMessage", std::string("Deliver the flowers"));
+    EXPECT_EQ(line->text, "Deliver the flowers");
+    EXPECT_TRUE(pop->isPlaying());
+    stepSeconds(1);
+    EXPECT_FALSE(pop->isPlaying());
+    EXPECT_NEAR(pop->object().transform().localScale().x, 1.0f, 1e-4);
+    m.ShowMessage("Again");
+    EXPECT_TRUE(pop->isPlaying());
+    EXPECT_NEAR(pop->object().transform().localScale().x, 0.5f, 1e-4);  // back at its beginning
 }
 
 }  // namespace
