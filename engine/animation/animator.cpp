@@ -76,6 +76,7 @@ glm::quat limitedTurn(const glm::vec3& from, const glm::vec3& to, float maxDegre
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    bindings_.clear();
     values_.clear();
     blending_ = false;
     current_ = {};
@@ -224,9 +225,12 @@ Transform* Animator::getBoneTransform(HumanBone bone) const {
     int i = int(bone);
     if (!human_ || i < 0 || i >= kHumanBoneCount) return nullptr;
     Ref<SceneObject>& slot = bones_[size_t(i)];
-    if (!bonesResolved_ || (!slot && boneMap_.mapped(bone))) {
-        // Resolved lazily so a rig built after the animator is still found.
+    // Resolved lazily so a rig built after the animator is still found; a bone that is missing
+    // (or was destroyed) is looked for again at most once a frame.
+    const long frame = engine().time().frameCount;
+    if (!bonesResolved_ || (!slot && boneMap_.mapped(bone) && resolvedFrame_ != frame)) {
         bonesResolved_ = true;
+        resolvedFrame_ = frame;
         for (int k = 0; k < kHumanBoneCount; ++k) {
             const std::string& name = boneMap_.name(HumanBone(k));
             if (name.empty() || bones_[size_t(k)]) continue;
@@ -448,12 +452,9 @@ void Animator::samplePose() {
 
 void Animator::runIkPass() {
     if (!ikPass) return;
-    std::vector<Ref<Behaviour>> hooks;
-    for (Behaviour* b : object().getComponents<Behaviour>()) hooks.emplace_back(b);
-    for (auto& ref : hooks) {
-        Behaviour* b = ref.get();
-        if (b && b->isActiveAndEnabled() && b->started()) b->onIkPass(0);
-    }
+    // A copy of the list; destroys are deferred, so every behaviour in it outlives the walk.
+    for (Behaviour* b : object().getComponents<Behaviour>())
+        if (b->isActiveAndEnabled() && b->started()) b->onIkPass(0);
     if (!human_ || !isActiveAndEnabled()) return;
     // The body and head turn first, so the hands are solved from where the chest ends up.
     solveLookAt();
@@ -508,10 +509,10 @@ void Animator::solveLookAt() {
         if (chest) turn(*chest, head->position(), head->forward(), lookAt_.weight * lookAt_.body * 0.5f);
     }
     turn(*head, head->position(), head->forward(), lookAt_.weight * lookAt_.head);
-    for (HumanBone e : {HumanBone::LeftEye, HumanBone::RightEye}) {
-        Transform* eye = bone(e);
-        if (eye) turn(*eye, eye->position(), eye->forward(), lookAt_.weight * lookAt_.eyes);
-    }
+    if (lookAt_.eyes <= 0.0f) return;
+    for (HumanBone e : {HumanBone::LeftEye, HumanBone::RightEye})
+        if (Transform* eye = bone(e))
+            turn(*eye, eye->position(), eye->forward(), lookAt_.weight * lookAt_.eyes);
 }
 
 }  // namespace engine

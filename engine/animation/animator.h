@@ -67,6 +67,8 @@ class Animator : public Component {
     Transform* getBoneTransform(HumanBone bone) const;
 
     // ---- IK goals and look-at (solved after onIkPass, on top of the animated pose) ----
+    // Values persist between frames; behaviours usually set them every onIkPass. Weight 0 leaves
+    // the limb to the animation (and to the pose it had before IK, on bones no clip moves).
     void setIKPosition(IKGoal goal, const glm::vec3& position);
     void setIKRotation(IKGoal goal, const glm::quat& rotation);
     void setIKPositionWeight(IKGoal goal, float weight);
@@ -154,6 +156,7 @@ class Animator : public Component {
     HumanoidBoneMap boneMap_;
     mutable std::array<Ref<SceneObject>, kHumanBoneCount> bones_;
     mutable bool bonesResolved_ = false;
+    mutable long resolvedFrame_ = -1;
 
     std::array<Goal, 4> goals_;
     LookAt lookAt_;
