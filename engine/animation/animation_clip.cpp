@@ -37,8 +37,8 @@ bool segment(const std::vector<AnimationClip::Key<V>>& keys, float time, size_t&
 }
 
 glm::vec3 sampleVec(const std::vector<AnimationClip::Key<glm::vec3>>& keys, float time) {
-    size_t i;
-    float f;
+    size_t i = 0;
+    float f = 0.0f;
     segment(keys, time, i, f);
     if (f <= 0.0f) return keys[i].value;
     return keys[i].value * (1.0f - f) + keys[i + 1].value * f;
@@ -114,8 +114,8 @@ unsigned AnimationClip::sample(const Track& track, float time, BonePose& out) {
         written |= kChannelPosition;
     }
     if (!track.rotation.empty()) {
-        size_t i;
-        float f;
+        size_t i = 0;
+        float f = 0.0f;
         segment(track.rotation, time, i, f);
         out.rotation = f <= 0.0f ? track.rotation[i].value
                                  : math::slerp(track.rotation[i].value, track.rotation[i + 1].value, f);
