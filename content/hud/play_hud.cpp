@@ -53,10 +53,10 @@ SceneObject& modal(Scene& s, SceneObject& canvas, const std::string& name, const
     return card.object();
 }
 
-// Three buttons side by side along the bottom of a card.
-void buttonRow(Scene& s, SceneObject& card, const std::string (&names)[3], const std::string (&texts)[3]) {
+// Three buttons side by side, `y` from the card's centre.
+void buttonRow(Scene& s, SceneObject& card, float y, const std::string (&names)[3], const std::string (&texts)[3]) {
     for (int i = 0; i < 3; ++i)
-        button(s, card, names[i], centred({300, 110}, {float(i - 1) * 330.0f, -170}), texts[i],
+        button(s, card, names[i], centred({300, 110}, {float(i - 1) * 330.0f, y}), texts[i],
                i == 1 ? palette::button : palette::quietButton);
 }
 
@@ -104,11 +104,11 @@ void buildPlayHud(Scene& s) {
     button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -40}), "II", palette::quietButton);
 
     // Until the delivery flow exists: the order, the delivery and a failure, by hand (F1, F2, F3).
-    auto& debug = engine::createPanel(s, canvas, "DebugControls", UiPlace::at({1.0f, 0.0f}, {1000, 100}, {-40, 40}));
+    auto& debug = engine::createPanel(s, canvas, "DebugControls", UiPlace::at({1.0f, 0.0f}, {1160, 100}, {-40, 40}));
     const char* debugNames[] = {"AcceptOrderButton", "DeliverButton", "FailButton"};
     const char* debugTexts[] = {"Accept order (F1)", "Deliver (F2)", "Fail (F3)"};
     for (int i = 0; i < 3; ++i)
-        button(s, debug, debugNames[i], UiPlace::at({0.0f, 0.5f}, {320, 90}, {float(i) * 340.0f, 0}), debugTexts[i],
+        button(s, debug, debugNames[i], UiPlace::at({0.0f, 0.5f}, {380, 90}, {float(i) * 390.0f, 0}), debugTexts[i],
                palette::debugButton);
 
     // Short banners, shown for a second before their panel.
@@ -120,20 +120,20 @@ void buildPlayHud(Scene& s) {
     lost.object().setActive(false);
 
     auto& pause = modal(s, canvas, "PauseMenu", "Paused", palette::text, {1100, 520});
-    buttonRow(s, pause, {"PauseRestartButton", "ResumeButton", "PauseMenuButton"}, {"Restart", "Resume", "Menu"});
+    buttonRow(s, pause, -120, {"PauseRestartButton", "ResumeButton", "PauseMenuButton"}, {"Restart", "Resume", "Menu"});
 
-    auto& success = modal(s, canvas, "MissionAccomplish", "Mission Complete", palette::success, {1100, 700});
-    auto& reward = engine::createPanel(s, success, "RewardCoins", centred({900, 220}, {0, 60}));
+    auto& success = modal(s, canvas, "MissionAccomplish", "Mission Complete", palette::success, {1100, 760});
+    auto& reward = engine::createPanel(s, success, "RewardCoins", centred({900, 200}, {0, 90}));
     label(s, reward, "FareCaption", UiPlace::at({0.0f, 1.0f}, {450, 80}), "Fare", 44.0f);
     label(s, reward, "MissionAccomplishReward", UiPlace::at({1.0f, 1.0f}, {450, 80}), "0", 56.0f, palette::cash);
     label(s, reward, "BonusCaption", UiPlace::at({0.0f, 0.0f}, {450, 80}, {0, 60}), "Time bonus", 44.0f);
     label(s, reward, "TimerR", UiPlace::at({1.0f, 0.0f}, {450, 80}, {0, 60}), "0", 56.0f, palette::cash);
-    button(s, success, "DoubleYourReward", centred({520, 90}, {0, -60}), "Double the fare", palette::success);
-    buttonRow(s, success, {"RestartButton", "NextButton", "MenuButton"}, {"Restart", "Next", "Menu"});
-    addCashLabel(s, success, UiPlace::at({1.0f, 1.0f}, {320, 80}, {-20, -20}));
+    button(s, success, "DoubleYourReward", centred({520, 90}, {0, -50}), "Double the fare", palette::success);
+    buttonRow(s, success, -190, {"RestartButton", "NextButton", "MenuButton"}, {"Restart", "Next", "Menu"});
+    addCashLabel(s, success, centred({360, 80}, {0, -310}));
 
     auto& failure = modal(s, canvas, "MissionLose", "Mission Failed", palette::failure, {1100, 520});
-    buttonRow(s, failure, {"FailRestartButton", "FailNextButton", "FailMenuButton"}, {"Restart", "Next", "Menu"});
+    buttonRow(s, failure, -120, {"FailRestartButton", "FailNextButton", "FailMenuButton"}, {"Restart", "Next", "Menu"});
 
     // Last: drawn over everything while the next scene loads.
     addLoadingPanel(s, canvas);
