@@ -70,7 +70,7 @@ void Engine::frame(double realDelta) {
     // 1.
     input_->beginFrame();
     if (inputSource_) inputSource_->poll(*input_, time_.unscaledTime);
-    for (auto& s : systems_) s->pollInput(*this);
+    forEachSystem([&](EngineSystem& s) { s.pollInput(*this); });
 
     // 2.
     runStarts();
@@ -87,7 +87,7 @@ void Engine::frame(double realDelta) {
         time_.inFixedStep = true;
         time_.deltaTime = float(fixed);
         forEachLiveBehaviour([](Behaviour& b) { b.onFixedStep(); }, true);
-        for (auto& s : systems_) s->fixedStep(*this, float(fixed));
+        forEachSystem([&](EngineSystem& s) { s.fixedStep(*this, float(fixed)); });
         resumeRoutines(true);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -115,7 +115,7 @@ void Engine::frame(double realDelta) {
     runCalls();
 
     // 5.
-    for (auto& s : systems_) s->animate(*this, time_.deltaTime);
+    forEachSystem([&](EngineSystem& s) { s.animate(*this, time_.deltaTime); });
 
     // 6.
     forEachLiveBehaviour([](Behaviour& b) { b.onPostFrame(); }, true);
@@ -125,8 +125,8 @@ void Engine::frame(double realDelta) {
     processSceneLoads();
 
     // 8.
-    for (auto& s : systems_) s->render(*this);
-    for (auto& s : systems_) s->updateAudio(*this);
+    forEachSystem([&](EngineSystem& s) { s.render(*this); });
+    forEachSystem([&](EngineSystem& s) { s.updateAudio(*this); });
     if (settings_) settings_->tick(time_.unscaledTime);
 
     g_current = outer ? outer : this;
@@ -542,13 +542,13 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::switchTo(std::unique_ptr<Scene> next) {
-    for (auto& s : systems_) s->sceneUnloading(*this, *active_);
+    forEachSystem([&](EngineSystem& s) { s.sceneUnloading(*this, *active_); });
     for (SceneObject* r : active_->roots()) destroy(*r);
     processDestroys();
     if (settings_) settings_->flush();
     active_ = std::move(next);
     goLive(*active_);
-    for (auto& s : systems_) s->sceneLoaded(*this, *active_);
+    forEachSystem([&](EngineSystem& s) { s.sceneLoaded(*this, *active_); });
 }
 
 void Engine::goLive(Scene& scene) {
@@ -655,13 +655,33 @@ void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
     settings_ = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
 }
 
+void Engine::forEachSystem(const std::function<void(EngineSystem&)>& f) {
+    // A system added by a hook joins after the walk, so the list never changes under it.
+    ++walkingSystems_;
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    --walkingSystems_;
+    if (walkingSystems_ == 0) {
+        auto pending = std::move(pendingSystems_);
+        pendingSystems_.clear();
+        for (auto& p : pending) insertSystem(std::move(p));
+    }
+}
+
 void Engine::insertSystem(std::unique_ptr<EngineSystem> s) {
+    if (walkingSystems_ > 0) {
+        pendingSystems_.push_back(std::move(s));
+        return;
+    }
     auto pos = std::upper_bound(systems_.begin(), systems_.end(), s,
                                 [](const auto& a, const auto& b) { return a->order() < b->order(); });
     systems_.insert(pos, std::move(s));
 }
 
 void Engine::removeSystem(EngineSystem& s) {
+    if (walkingSystems_ > 0) {
+        log::error("Engine: a system cannot be removed while the systems are running");
+        return;
+    }
     systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& p) { return p.get() == &s; }),
                    systems_.end());
 }

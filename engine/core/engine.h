@@ -131,6 +131,8 @@ public:
     T* system() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (auto& s : pendingSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
     void removeSystem(EngineSystem& s);
@@ -170,6 +172,7 @@ private:
     };
 
     void insertSystem(std::unique_ptr<EngineSystem> s);
+    void forEachSystem(const std::function<void(EngineSystem&)>& f);
     void runStarts();
     template <class F>
     void forEachLiveBehaviour(F&& f, bool needStarted);
@@ -203,6 +206,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::pair<std::string, TemplateBuilder>> templates_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
+    int walkingSystems_ = 0;
 
     std::unique_ptr<Input> input_;
     std::unique_ptr<InputSource> inputSource_;

@@ -123,3 +123,30 @@ TEST(TimeTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
 
 }  // namespace
 }  // namespace courier::test
+
+namespace courier::test {
+namespace {
+
+TEST(SystemsTest, ASystemAddedByAnotherSystemsHookJoinsAfterTheWalk) {
+    struct Counter : engine::EngineSystem {
+        int frames = 0;
+        int order() const override { return -5; }
+        void animate(engine::Engine&, float) override { ++frames; }
+    };
+    struct Adder : engine::EngineSystem {
+        void animate(engine::Engine& e, float) override {
+            if (!e.system<Counter>()) e.addSystem<Counter>();
+            EXPECT_NE(e.system<Counter>(), nullptr);  // found at once, though not yet run
+        }
+    };
+    engine::Engine e;
+    e.addSystem<Adder>();
+    e.frame(0.02);
+    ASSERT_NE(e.system<Counter>(), nullptr);
+    EXPECT_EQ(e.system<Counter>()->frames, 0);
+    e.frame(0.02);
+    EXPECT_EQ(e.system<Counter>()->frames, 1);
+}
+
+}  // namespace
+}  // namespace courier::test
