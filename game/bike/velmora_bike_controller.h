@@ -14,6 +14,7 @@
 
 namespace engine {
 class ParticleEmitter;
+class PhysicsWorld;
 }
 class SkidmarkController;
 
@@ -36,6 +37,9 @@ public:
     BikeAudio bikeAudio;
     std::array<int, 5> gearSpeeds{40, 80, 120, 160, 220};
     int currentGear = 1;
+    // A gear is kept until the speed falls this far below its threshold, so the 0.3 s pause of
+    // an upshift on a climb does not drop straight back and hunt between two gears.
+    float gearDownshiftMargin = 1.5f;
     BikeEvents bikeEvents;
 
 private:
@@ -162,6 +166,7 @@ private:
     // Logs a missing scene reference once per bike; the caller skips the step that needed it.
     void report(std::uint32_t bit, const char* what);
 
+    engine::PhysicsWorld* world_ = nullptr;
     glm::vec3 stepAcceleration_{0.0f};  // what this fixed step has added so far
     std::uint32_t reported_ = 0;        // missing references already logged
 };

@@ -1,0 +1,188 @@
+#include "content/bikes/courier_bike.h"
+
+#include "content/bikes/bike_sounds.h"
+#include "engine/audio/audio_source.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/scene.h"
+#include "engine/math/math.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/bike/bike_input_provider.h"
+#include "game/bike/camera_controller.h"
+#include "game/bike/velmora_bike_controller.h"
+
+namespace courier::content {
+
+namespace m = engine::math;
+
+CourierBikeTuning::CourierBikeTuning() {
+    geometry.FrontWheelRadius = model.wheelRadius;
+    geometry.RearWheelRadius = model.wheelRadius;
+    geometry.FrontWheelWidth = model.wheelWidth;
+    geometry.RearWheelWidth = model.wheelWidth;
+    geometry.FrontWheelAngle = 15.0f;
+    geometry.RearWheelAngle = 0.0f;
+
+    // Sits at a quarter compression (9.81 = 50 x 0.245 x 0.8), about 1.2 Hz with the damper a
+    // little under critical: soft enough to soak up kerbs, firm enough not to wallow.
+    suspension.SpringForce = 50.0f;
+    suspension.DamperForce = 9.0f;
+    suspension.groundStickFactor = 0.2f;
+    suspension.MaxCompression = 0.5f;
+    // The mounts sit where that compression puts the ground at y = 0 of the lean pivot.
+    model.mountHeight = 0.167f;
+
+    settings.drivableLayerMask = layers::kDriveSurface;  // the bike's own body is never seen
+    settings.maxSpeed = 28.0f;  // about 100 km/h
+    settings.reverseMaxSpeed = 3.0f;
+    settings.acceleration = 8.0f;
+    settings.reverseAcceleration = 4.0f;
+    settings.deceleration = 16.0f;
+    settings.handBrakeDeceleration = 10.0f;
+    settings.maxTurnAngle = 22.0f;
+    settings.steeringAnimationSpeed = 6.0f;
+    settings.maxLeanAngle = 40.0f;
+    settings.leaningAnimationSpeed = 5.0f;
+    settings.frictionCoefficient = 0.5f;
+    settings.rollingResistance = 1.0f;
+    settings.gravity = 9.81f;
+    settings.maxWheelieAngle = 30.0f;
+    settings.alignRotatorSpeed_Ground = 10.0f;
+    settings.alignRotatorSpeed_Air = 3.0f;
+
+    // Steering tightens quickly with speed so the bike stays rideable at the top end.
+    curves.SteeringCurve = engine::math::Curve{{0.0f, 1.0f}, {0.25f, 0.35f}, {1.0f, 0.07f}};
+}
+
+const CourierBikeTuning& courierBikeTuning() {
+    static const CourierBikeTuning tuning;
+    return tuning;
+}
+
+namespace {
+
+engine::AudioSource& sound(engine::SceneObject& root, const char* name, engine::AudioClipPtr clip, bool loop,
+                           float volume, bool playOnAwake) {
+    engine::SceneObject& o = root.scene().create(name, &root);
+    auto& s = o.addComponent<engine::AudioSource>();
+    s.setClip(std::move(clip));
+    s.setLoop(loop);
+    s.setVolume(volume);
+    s.playOnAwake = playOnAwake;
+    return s;
+}
+
+engine::VirtualCamera& rigCamera(engine::SceneObject& rig, const char* name, engine::Transform& follow,
+                                 engine::Transform& lookAt, const glm::vec3& offset, float damping, bool noise) {
+    engine::SceneObject& o = rig.scene().create(name, &rig);
+    auto& cam = o.addComponent<engine::VirtualCamera>();
+    cam.setFollow(&follow);
+    cam.setLookAt(&lookAt);
+    auto& stage = cam.addFollowStage();
+    stage.followOffset = offset;
+    stage.positionDamping = damping;
+    cam.rotationDamping = 0.05f;
+    if (noise) {
+        auto& n = cam.addNoise();
+        n.amplitudeGain = 0.0f;
+        n.frequencyGain = 0.0f;
+        n.positionAmplitude = {0.04f, 0.04f, 0.0f};
+        n.rotationAmplitude = {0.6f, 0.6f, 0.3f};
+        n.frequency = 6.0f;
+    }
+    return cam;
+}
+
+}  // namespace
+
+CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, float headingDegrees,
+                             const CourierBikeOptions& options) {
+    const CourierBikeTuning& t = options.tuning ? *options.tuning : courierBikeTuning();
+    CourierBike bike;
+
+    engine::SceneObject& root = scene.create(options.name);
+    root.setLayer(layers::kBike);
+    root.transform().setPosition(ground + glm::vec3(0.0f, t.restHeight, 0.0f));
+    bike.root = &root;
+
+    auto& body = root.addComponent<engine::RigidBody>();
+    body.setMass(t.mass);
+    body.setDrag(t.drag);
+    body.setAngularDrag(0.0f);
+    body.setConstraints(engine::Freeze::Rotation);
+    body.setInterpolation(engine::Interpolation::Interpolate);
+    body.setCollisionDetection(engine::CollisionDetection::Continuous);
+    body.setSleepThresholds(0.0f, 0.0f);  // the springs keep it moving in tiny ways; never sleep
+    bike.body = &body;
+    auto& capsule = root.addComponent<engine::CapsuleCollider>();
+    capsule.setRadius(t.capsuleRadius);
+    capsule.setHeight(t.capsuleHeight);
+    capsule.setFriction(t.colliderFriction);
+
+    // Rotator (heading) > WheelieTransform (pitch about the rear contact) > LeanTransform (roll
+    // about the ground line) > the model.
+    const float zRear = -t.model.wheelbase * 0.5f;
+    engine::SceneObject& rotator = scene.create("Rotator", &root);
+    rotator.transform().setLocalRotation(m::angleAxis(headingDegrees, m::worldUp()));
+    engine::SceneObject& wheelie = scene.create("WheelieTransform", &rotator);
+    wheelie.transform().setLocalPosition({0.0f, -t.restHeight, zRear});
+    engine::SceneObject& lean = scene.create("LeanTransform", &wheelie);
+    lean.transform().setLocalPosition({0.0f, 0.0f, -zRear});
+    BikeModelParts parts = buildBikeModel(lean, t.model);
+    bike.parts = parts;
+
+    auto& c = root.addComponent<VelmoraBikeController>();
+    c.bikeReferences.Rotator = &rotator.transform();
+    c.bikeReferences.WheelieTransform = &wheelie.transform();
+    c.bikeReferences.LeanTransform = &lean.transform();
+    c.bikeReferences.FrontWheelParent = parts.frontMount;
+    c.bikeReferences.RearWheelParent = parts.rearMount;
+    c.bikeReferences.FrontWheel = parts.frontWheel;
+    c.bikeReferences.RearWheel = parts.rearWheel;
+    c.bikeReferences.BikeSteering = parts.steering;
+    c.bikeReferences.BikeRb = &body;
+    c.bikeReferences.collider = &capsule;
+    c.bikeGeometry = t.geometry;
+    c.bikeSuspension = t.suspension;
+    c.bikeSettings = t.settings;
+    c.bikeCurves = t.curves;
+    c.gearSpeeds = t.gearSpeeds;
+    c.bikeAudio.minPitch = t.minPitch;
+    c.bikeAudio.maxPitch = t.maxPitch;
+    if (options.sounds) {
+        auto& engineSound = sound(root, "EngineSound", bikeEngineLoopClip(), true, 0.5f, true);
+        engineSound.setPitch(t.minPitch);
+        c.bikeAudio.engineSound = &engineSound;
+        c.bikeAudio.gearShiftSound = &sound(root, "GearShiftSound", bikeGearShiftClip(), false, 0.8f, false);
+        c.bikeAudio.SkidSound = &sound(root, "SkidSound", bikeSkidLoopClip(), true, 0.0f, true);
+    }
+    bike.controller = &c;
+
+    if (options.cameraRig) {
+        // Chase views, in switching order; each looks at a point ahead of the rider.
+        engine::SceneObject& look = scene.create("CameraLookTarget", &rotator);
+        look.transform().setLocalPosition({0.0f, 0.5f, 2.0f});
+        engine::SceneObject& rig = scene.create("CameraRig", &root);
+        auto& cams = rig.addComponent<CameraController>();
+        cams.bikeController = &c;
+        cams.speedThresholdForShake = t.shakeSpeed;
+        cams.cameras.push_back(&rigCamera(rig, "ChaseCamera", rotator.transform(), look.transform(),
+                                          {0.0f, 1.6f, -4.8f}, 0.12f, true));
+        cams.cameras.push_back(&rigCamera(rig, "NearCamera", rotator.transform(), look.transform(),
+                                          {0.0f, 1.1f, -2.9f}, 0.06f, true));
+        cams.cameras.push_back(&rigCamera(rig, "HighCamera", rotator.transform(), look.transform(),
+                                          {0.0f, 4.5f, -8.5f}, 0.25f, false));
+        c.bikeReferences.cameraController = &cams;
+        bike.cameras = &cams;
+    }
+
+    if (options.inputProvider) {
+        auto& input = root.addComponent<BikeInputProvider>();
+        input.velmoraBikeController = &c;
+        input.setDefaultInput();
+        bike.input = &input;
+    }
+    return bike;
+}
+
+}  // namespace courier::content

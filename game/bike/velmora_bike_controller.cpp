@@ -1,0 +1,544 @@
+#include "game/bike/velmora_bike_controller.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/particle_emitter.h"
+
+namespace m = engine::math;
+
+namespace {
+
+// Bits of VelmoraBikeController::reported_: each missing reference is logged once.
+enum Missing : std::uint32_t {
+    kMissingTransforms = 1u << 0,
+    kMissingBody = 1u << 1,
+    kMissingEngineSound = 1u << 2,
+    kMissingShiftSound = 1u << 3,
+};
+
+bool finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+// ---- lifecycle ---------------------------------------------------------------------------------
+
+void VelmoraBikeController::onCreate() {
+    // Skid marks are laid by their own builder; without a template the bike rides unmarked.
+    if (bikeReferences.skidmarksTemplate.empty())
+        engine::log::warn("{}: no skid-mark template is assigned", className());
+
+    if (bikeReferences.tireSmokeTemplate.empty()) {
+        engine::log::warn("{}: no tyre-smoke template is assigned", className());
+        return;
+    }
+    engine::Transform* rear = bikeReferences.RearWheel.get();
+    engine::SceneObject* smoke =
+        engine().spawn(bikeReferences.tireSmokeTemplate, {}, glm::quat(1, 0, 0, 0), rear ? &rear->object() : nullptr);
+    if (!smoke) return;  // spawn has logged the unknown template
+    smoke->transform().setLocalPosition({0.0f, bikeGeometry.RearWheelRadius, 0.0f});
+    tireSmoke_ps = smoke->getComponent<engine::ParticleEmitter>();
+    if (tireSmoke_ps)
+        tireSmoke_ps->stop();
+    else
+        engine::log::warn("{}: the tyre-smoke template has no particle effect", className());
+}
+
+void VelmoraBikeController::onStart() {
+    if (engine::RigidBody* rb = bikeReferences.BikeRb.get()) rb->setUseGravity(false);  // we add our own
+    wasGrounded = bikeIsGrounded;
+    const BikeGeometry& g = bikeGeometry;
+    maxFrontRaycastDistance = g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad);
+    maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / std::cos(g.RearWheelAngle * m::kDeg2Rad);
+    BikeReferences& r = bikeReferences;
+    if (r.FrontWheel && r.RearWheel) wheelbase = glm::distance(r.FrontWheel->position(), r.RearWheel->position());
+    if (r.Rotator) {
+        projectedBikeForward = r.Rotator->forward();
+        projectedBikeUp = r.Rotator->up();
+        if (r.FrontWheelParent && r.RearWheelParent)
+            projectedForwardOffsetAngle =
+                m::angle(r.Rotator->forward(), m::normalize(r.FrontWheelParent->position() - r.RearWheelParent->position()));
+    }
+}
+
+void VelmoraBikeController::onFixedStep() {
+    if (!referencesPresent()) return;
+    const float dtp = engine().time().fixedDeltaTime;
+    stepAcceleration_ = glm::vec3(0.0f);
+    localBikeVelocity_ = glm::inverse(bikeReferences.Rotator->rotation()) * bikeReferences.BikeRb->velocity();
+    AddGravity();
+    calculateSuspensionParams();
+    AddSuspension(dtp);
+    AddFriction(dtp);
+    HandleAccelerationAndReverse(dtp);
+    HandleBurnoutAndRotation(dtp);
+    UpdateGearShift();
+}
+
+void VelmoraBikeController::onFrame() {
+    if (!referencesPresent()) return;
+    const float dt = engine().time().deltaTime;
+    BikeReferences& r = bikeReferences;
+    const BikeGeometry& g = bikeGeometry;
+    frontWheelIsGrounded = PlaceWheelOnGround(*r.FrontWheelParent, *r.FrontWheel, g.FrontWheelRadius, g.FrontWheelAngle,
+                                              maxFrontRaycastDistance, frontWheelHit, groundNormal_front, dt);
+    rearWheelIsGrounded = PlaceWheelOnGround(*r.RearWheelParent, *r.RearWheel, g.RearWheelRadius, g.RearWheelAngle,
+                                             maxRearRaycastDistance, rearWheelHit, groundNormal_rear, dt);
+    calculateSurfaceParams();
+    AlignRotator(*r.Rotator, projectedBikeForward, projectedBikeUp, dt);
+
+    CurrentSteerInput_ = (pressed(bikeInput.SteeringLeft) ? -1 : 0) + (pressed(bikeInput.SteeringRight) ? 1 : 0);
+    steeringAnimation(float(CurrentSteerInput_), dt);
+    AddTurning(float(CurrentSteerInput_), dt);
+    if (CurrentSteerInput_ == 0)
+        leaningAnimation(0.0f, dt);
+    else if (bikeIsGrounded || bikeSettings.canLeanInAir)
+        leaningAnimation(float(CurrentSteerInput_), dt);
+    ApplyBurnoutRotation(dt);
+    wheelieAnimation(dt);
+    tireAnimation(dt);
+    UpdateEngineSound(dt);
+}
+
+// ---- operations --------------------------------------------------------------------------------
+
+void VelmoraBikeController::provideInput(float accelerate, float reverse, float handBrake, float steerLeft,
+                                         float steerRight, float wheelie) {
+    auto clean = [](float v) { return finite(v) ? v : 0.0f; };
+    bikeInput = BikeInput{clean(accelerate), clean(reverse), clean(handBrake),
+                          clean(steerLeft),  clean(steerRight), clean(wheelie)};
+}
+
+void VelmoraBikeController::StartBike() {
+    canAccelerate = true;
+    if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->mute = false;
+}
+
+void VelmoraBikeController::StopBike() {
+    canAccelerate = false;
+    if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->mute = true;
+}
+
+const engine::OperationTable& VelmoraBikeController::operations() const {
+    static const engine::OperationTable t = engine::OperationTable::of<VelmoraBikeController>()
+                                                .add("StartBike", &VelmoraBikeController::StartBike)
+                                                .add("StopBike", &VelmoraBikeController::StopBike);
+    return t;
+}
+
+void VelmoraBikeController::CurrntGearProperty(int gear) {
+    currentGearTemp = gear;
+    engine::AudioSource* shift = bikeAudio.gearShiftSound.get();
+    if (pressed(bikeInput.Accelerate) && localBikeVelocity_.z > 0.0f && bikeIsGrounded && !(shift && shift->isPlaying())) {
+        bikeEvents.OnGearChange.raise();
+        if (shift)
+            shift->play();
+        else
+            report(kMissingShiftSound, "no gear-shift sound");
+        launch(shiftingGear());
+    }
+    if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->setVolume(0.5f);
+}
+
+glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec3& axis, float degrees) {
+    return m::angleAxis(degrees, axis) * v;
+}
+
+// ---- frame steps -------------------------------------------------------------------------------
+
+bool VelmoraBikeController::PlaceWheelOnGround(engine::Transform& mount, engine::Transform& wheel, float radius,
+                                               float wheelAngle, float rayLength, BikeWheelHit& hit,
+                                               glm::vec3& normal, float dt) {
+    const glm::vec3 up = mount.up();
+    std::optional<engine::RaycastHit> h = world_->raycast(mount.position() + up * radius, -up, rayLength,
+                                                          bikeSettings.drivableLayerMask, engine::TriggerInteraction::Ignore);
+    if (h) {
+        hit = BikeWheelHit{h->point, h->normal, h->distance};
+        wheel.setLocalPosition({0.0f, radius + radius / std::cos(wheelAngle * m::kDeg2Rad) - h->distance, 0.0f});
+        normal = h->normal;
+        return true;
+    }
+    wheel.setLocalPosition(m::lerp(wheel.localPosition(), glm::vec3(0.0f), m::clamp01(20.0f * dt)));
+    normal = m::worldUp();
+    return false;
+}
+
+void VelmoraBikeController::calculateSurfaceParams() {
+    BikeReferences& r = bikeReferences;
+    bikeIsGrounded = frontWheelIsGrounded || rearWheelIsGrounded;
+    if (frontWheelIsGrounded && rearWheelIsGrounded)
+        groundNormal = m::normalize(groundNormal_front + groundNormal_rear);
+    else if (frontWheelIsGrounded)
+        groundNormal = groundNormal_front;
+    else if (rearWheelIsGrounded)
+        groundNormal = groundNormal_rear;
+    else
+        groundNormal = m::worldUp();
+
+    if (bikeIsGrounded) {
+        glm::vec3 f = m::normalize(r.FrontWheel->position() - r.RearWheel->position());
+        f = m::normalize(m::projectOnPlane(f, r.Rotator->right()));
+        glm::vec3 h = m::normalize(m::projectOnPlane(r.Rotator->right(), m::worldUp()));
+        glm::vec3 n = m::normalize(m::projectOnPlane(groundNormal, h));
+        projectedBikeForward = f;
+        projectedBikeUp = m::normalize(m::projectOnPlane(n, f));
+        if (rearWheelIsGrounded && isDoingWheelie) {
+            // The body frame stays level during a wheelie; the pitch shows on the wheelie pivot.
+            projectedBikeForward = m::normalize(m::projectOnPlane(r.Rotator->forward(), m::worldUp()));
+            projectedBikeUp = m::worldUp();
+        }
+    } else {
+        projectedBikeForward = m::normalize(m::projectOnPlane(r.Rotator->forward(), groundNormal));
+        projectedBikeUp = groundNormal;
+    }
+
+    if (bikeIsGrounded != wasGrounded) {
+        if (bikeIsGrounded)
+            bikeEvents.OnGrounded.raise();
+        else
+            bikeEvents.OnTakeOff.raise();
+    }
+    wasGrounded = bikeIsGrounded;
+}
+
+void VelmoraBikeController::AlignRotator(engine::Transform& rotator, const glm::vec3& forward, const glm::vec3& up,
+                                         float dt) {
+    glm::vec3 f = RotateVector(forward, -rotator.right(), projectedForwardOffsetAngle);
+    glm::quat target = m::lookRotation(f, up);
+    float rate = compression_Total > bikeSuspension.MaxCompression
+                     ? 50.0f
+                     : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
+    rotator.setRotation(m::slerp(rotator.rotation(), target, rate * dt));
+}
+
+void VelmoraBikeController::steeringAnimation(float d, float dt) {
+    const BikeSettings& s = bikeSettings;
+    currentSteerAngle = s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
+    float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
+    engine::Transform& bar = *bikeReferences.BikeSteering;
+    glm::quat target = m::angleAxis(shown * d, m::worldUp());
+    bar.setLocalRotation(m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
+}
+
+void VelmoraBikeController::AddTurning(float d, float dt) {
+    const BikeSettings& s = bikeSettings;
+    if (s.useLerpTurning) d = m::moveTowards(steerSmoother, d, dt * s.turnLerpSpeed);
+    steerSmoother = d;
+    engine::Transform& rotator = *bikeReferences.Rotator;
+    if (bikeIsGrounded) {
+        float factor = pressed(bikeInput.HandBrake) ? s.driftTurnFactor : 1.0f;
+        float a = d * currentSteerAngle * m::kDeg2Rad;
+        if (std::fabs(a) < 0.01f) return;
+        float radius = wheelbase / std::tan(a);
+        float yaw = factor * localBikeVelocity_.z / radius * dt * m::kRad2Deg;
+        rotator.rotateAround(rotator.position(), projectedBikeUp, yaw);
+    } else if (s.canSteerInAir) {
+        rotator.rotateAround(rotator.position(), m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
+    }
+}
+
+void VelmoraBikeController::leaningAnimation(float d, float dt) {
+    const BikeSettings& s = bikeSettings;
+    leanSmoother = m::moveTowards(leanSmoother, d, dt * 10.0f);
+    float k = bikeCurves.LeanCurve(glm::length(localBikeVelocity_) / s.maxSpeed);
+    float target = leanSmoother >= 0.0f ? -s.maxLeanAngle * k : s.maxLeanAngle * k;
+    engine::Transform& lean = *bikeReferences.LeanTransform;
+    glm::quat roll = m::angleAxis(std::fabs(leanSmoother) * target, m::worldForward());
+    lean.setLocalRotation(m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
+    currentLeanAngle_ = target * std::fabs(leanSmoother);
+}
+
+void VelmoraBikeController::ApplyBurnoutRotation(float dt) {
+    if (!isBournoutRotating) return;
+    const float dtp = engine().time().fixedDeltaTime;
+    engine::Transform& rotator = *bikeReferences.Rotator;
+    rotator.rotateAround(rotator.position(), m::worldUp(),
+                         (dt / dtp) * rotationAmount * rotationDirection * burnoutLerp);
+}
+
+void VelmoraBikeController::wheelieAnimation(float dt) {
+    const BikeSettings& s = bikeSettings;
+    engine::Transform& pivot = *bikeReferences.WheelieTransform;
+    float p = pivot.localEulerAngles().x;
+    if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
+    if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
+    const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
+    if (m::angle(m::worldUp(), groundNormal_rear) > 20.0f || m::angle(m::worldUp(), groundNormal_front) > 20.0f ||
+        m::angle(m::worldUp(), groundNormal) > 20.0f) {
+        bool wasWheelie = isDoingWheelie;
+        isDoingWheelie = false;
+        p = m::lerpAngle(p, 0.0f, wasWheelie ? m::clamp01(dt * s.alignRotatorSpeed_Ground) : ease);
+    } else if (isDoingWheelie) {
+        p = m::lerpAngle(p, pressed(bikeInput.Wheelie) ? -s.maxWheelieAngle : 0.0f, ease);
+    } else {
+        p = m::lerpAngle(p, 0.0f, ease);
+    }
+    pivot.setLocalRotation(m::angleAxis(p, m::worldRight()));
+}
+
+void VelmoraBikeController::tireAnimation(float dt) {
+    const BikeGeometry& g = bikeGeometry;
+    const float vz = localBikeVelocity_.z;
+    float front = isApplyingBrake ? 0.0f : vz / g.FrontWheelRadius * dt * m::kRad2Deg;
+    float rear = (isApplyingHandBrake || isApplyingBrake) ? 0.0f : vz / g.RearWheelRadius * dt * m::kRad2Deg;
+    if (isDoingBurnout_ && std::fabs(vz) < 1.0f) rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
+    auto spin = [](engine::Transform& wheel, engine::Transform& mount, float degrees) {
+        wheel.rotateAround(wheel.position(), mount.right(), degrees);
+        glm::quat q = wheel.localRotation();
+        wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
+    };
+    BikeReferences& r = bikeReferences;
+    spin(*r.FrontWheel, *r.FrontWheelParent, front);
+    spin(*r.RearWheel, *r.RearWheelParent, rear);
+}
+
+void VelmoraBikeController::UpdateEngineSound(float dt) {
+    engine::AudioSource* sound = bikeAudio.engineSound.get();
+    if (!sound) {
+        report(kMissingEngineSound, "no engine sound");
+        return;
+    }
+    const float s = glm::length(localBikeVelocity_);
+    const int count = int(gearSpeeds.size());
+    float ratio = currentGear == count ? s / bikeSettings.maxSpeed
+                                       : s / float(gearSpeeds[size_t(std::clamp(currentGear, 0, count - 1))]);
+    ratio = m::clamp01(ratio);
+    const float minPitch = bikeAudio.minPitch, maxPitch = bikeAudio.maxPitch;
+    const float target = minPitch + (maxPitch - minPitch) * ratio;
+    if (bikeIsGrounded) {
+        if (pressed(bikeInput.Accelerate) && s < 5.0f && (isDoingBurnout_ || isApplyingHandBrake)) {
+            // Revving against the brake: climb to the top and stutter there like a limiter.
+            float pitch = m::moveTowards(sound->pitch(), maxPitch, dt);
+            if (pitch > maxPitch - 0.05f) pitch -= 0.2f;
+            sound->setPitch(pitch);
+        } else {
+            sound->setPitch(m::moveTowards(sound->pitch(), target, 3.0f * dt));
+        }
+    }
+    const float volumeTarget = pressed(bikeInput.Accelerate) || pressed(bikeInput.Reverse) ? 1.0f : 0.5f;
+    sound->setVolume(m::moveTowards(sound->volume(), volumeTarget, 0.01f));
+}
+
+// ---- physics steps -----------------------------------------------------------------------------
+
+void VelmoraBikeController::AddGravity() { addAcceleration(-m::worldUp() * bikeSettings.gravity); }
+
+void VelmoraBikeController::calculateSuspensionParams() {
+    compression_f = frontWheelIsGrounded
+                        ? m::clamp01((maxFrontRaycastDistance - frontWheelHit.distance) / maxFrontRaycastDistance)
+                        : 0.0f;
+    compression_r = rearWheelIsGrounded
+                        ? m::clamp01((maxRearRaycastDistance - rearWheelHit.distance) / maxRearRaycastDistance)
+                        : 0.0f;
+    compression_Total = m::clamp01((compression_f + compression_r) * 0.5f);
+    const float cf = std::cos(bikeGeometry.FrontWheelAngle * m::kDeg2Rad);
+    const float cr = std::cos(bikeGeometry.RearWheelAngle * m::kDeg2Rad);
+    compressionForSnap = (cr * compression_r + cf * compression_f) * 0.5f;
+    snapDistance = ((cr * maxRearRaycastDistance + cf * maxFrontRaycastDistance) * 0.5f) *
+                   (compressionForSnap - bikeSuspension.MaxCompression);
+}
+
+void VelmoraBikeController::AddSuspension(float dtp) {
+    BikeReferences& r = bikeReferences;
+    engine::RigidBody& rb = *r.BikeRb;
+    glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
+                  : rearWheelIsGrounded                       ? rearWheelHit.normal
+                                                              : m::worldUp();
+    glm::vec3 a = m::normalize(r.FrontWheelParent->position() - r.RearWheelParent->position());
+    glm::vec3 s = m::normalize(m::worldUp() * glm::dot(r.Rotator->up(), transform().up()));
+    glm::vec3 c = m::normalize(glm::cross(a, s));
+    glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
+    float v = glm::dot(d, rb.velocity());
+    float spring = bikeSuspension.SpringForce * compression_Total * (1.0f - bikeSuspension.groundStickFactor);
+    float damping = 0.0f;
+    if (compression_Total >= 0.05f)
+        damping = std::clamp(v * bikeSuspension.DamperForce, -std::fabs(v) / dtp, std::fabs(v) / dtp);
+    glm::vec3 force = d * (spring - damping);
+    if (!bikeIsGrounded) return;
+
+    if (compressionForSnap > bikeSuspension.MaxCompression && !bikeSnappedToGround) {
+        // Out of a deep compression (a hard landing) in one move, so the body never sinks through.
+        rb.movePosition(rb.position() + projectedBikeUp * snapDistance);
+        reduceSurfaceNormalDownVelocity(0.8f);
+        bikeSnappedToGround = true;
+    }
+    if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
+
+    const float roll = r.LeanTransform->localEulerAngles().z;
+    addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
+}
+
+void VelmoraBikeController::reduceSurfaceNormalDownVelocity(float factor) {
+    engine::RigidBody& rb = *bikeReferences.BikeRb;
+    glm::vec3 v = rb.velocity();
+    rb.setVelocity(v - factor * m::projectOnVector(v, projectedBikeUp));
+}
+
+void VelmoraBikeController::AddFriction(float dtp) {
+    if (!bikeIsGrounded || isBournoutRotating) return;
+    const BikeSettings& s = bikeSettings;
+    float factor = pressed(bikeInput.HandBrake) ? s.driftFrictionFactor : 1.0f;
+    float k = bikeCurves.FrictionCurve(std::fabs(localBikeVelocity_.x / s.maxSpeed));
+    float a = -(localBikeVelocity_.x * s.frictionCoefficient) / dtp * k;
+    addAcceleration(bikeReferences.Rotator->right() * a * factor);
+}
+
+void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
+    if (!bikeIsGrounded || !canAccelerate || isDoingBurnout_) return;
+    const BikeSettings& s = bikeSettings;
+    const BikeInput& in = bikeInput;
+    const float z = localBikeVelocity_.z;
+    const float speed = glm::length(localBikeVelocity_);
+    float force = 0.0f;
+    if (pressed(in.HandBrake)) {
+        isApplyingHandBrake = true;
+        force = z >= 0.0f ? -s.handBrakeDeceleration : s.handBrakeDeceleration;
+    } else {
+        isApplyingHandBrake = false;
+        if (pressed(in.Accelerate)) {
+            if (z >= 0.0f)
+                force = std::min(s.acceleration * in.Accelerate * bikeCurves.AccelerationCurve(speed / s.maxSpeed),
+                                 (s.maxSpeed - z) / dtp);
+            else
+                force = s.deceleration;
+            isApplyingBrake = z < 0.0f;
+        } else if (pressed(in.Reverse)) {
+            if (z >= 0.0f) {
+                force = -s.deceleration;
+                isApplyingBrake = true;
+            } else {
+                force = std::max(
+                    -(s.reverseAcceleration * in.Reverse * bikeCurves.ReverseAccelerationCurve(speed / s.reverseMaxSpeed)),
+                    -(z + s.reverseMaxSpeed) / dtp);
+                isApplyingBrake = false;
+            }
+        } else {
+            AddRollingResistance();
+            isApplyingBrake = false;
+            if (speed < s.standstillHoldSpeed) HoldAtStandstill(dtp);
+        }
+    }
+    if (isApplyingHandBrake) force = std::clamp(force, -std::fabs(z / dtp), std::fabs(z / dtp));
+    addAcceleration(forwardOnGround() * force);
+}
+
+void VelmoraBikeController::ApplyBrake() {
+    const float c = bikeSettings.deceleration;
+    const float z = localBikeVelocity_.z;
+    glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
+    float limit = c * std::fabs(z);
+    float len = glm::length(a);
+    if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
+    addAcceleration(a);
+}
+
+void VelmoraBikeController::AddRollingResistance() {
+    const float c = bikeSettings.rollingResistance;
+    const float z = localBikeVelocity_.z;
+    glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
+    float limit = c * std::fabs(z);
+    float len = glm::length(a);
+    if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
+    addAcceleration(a);
+}
+
+void VelmoraBikeController::HoldAtStandstill(float dtp) {
+    // Cancel what this step has added along the ground (gravity down the slope, a spring leaning
+    // sideways) and halve the speed left on the ground plane: parked bikes stay parked.
+    engine::RigidBody& rb = *bikeReferences.BikeRb;
+    glm::vec3 along = m::projectOnPlane(stepAcceleration_, groundNormal);
+    glm::vec3 drift = m::projectOnPlane(rb.velocity(), groundNormal);
+    addAcceleration(-along - drift * (0.5f / dtp));
+}
+
+void VelmoraBikeController::HandleBurnoutAndRotation(float dtp) {
+    const BikeInput& in = bikeInput;
+    const bool both = pressed(in.Accelerate) && pressed(in.Reverse);
+    isDoingBurnout_ = both && frontWheelIsGrounded && rearWheelIsGrounded;
+    isBournoutRotating = both && (pressed(in.SteeringLeft) || pressed(in.SteeringRight)) &&
+                         glm::length(localBikeVelocity_) < 1.0f;
+    if (!isDoingBurnout_) return;
+    ApplyBrake();
+    isApplyingBrake = true;
+    if (!isBournoutRotating) {
+        burnoutLerp = 0.0f;
+        rotationAmount = 0.0f;
+        return;
+    }
+    BikeReferences& r = bikeReferences;
+    rotationDirection = pressed(in.SteeringLeft) ? -1.0f : 1.0f;
+    burnoutLerp = m::moveTowards(burnoutLerp, 1.0f, dtp * bikeSettings.burnoutSmoothness);
+    rotationAmount = bikeSettings.burnoutRotationSpeed * dtp;
+    float radius = glm::distance(r.FrontWheel->position(), r.Rotator->position());
+    // The rear swings sideways about the front wheel.
+    r.BikeRb->setVelocity(-(rotationDirection * r.Rotator->right()) * radius * rotationAmount * burnoutLerp);
+}
+
+void VelmoraBikeController::UpdateGearShift() {
+    const float s = glm::length(localBikeVelocity_);
+    int gear = currentGear;
+    for (size_t i = 0; i < gearSpeeds.size(); ++i) {
+        if (s > float(gearSpeeds[i]))
+            gear = int(i) + 1;
+        else
+            break;
+    }
+    // Down only as far as the margin below each threshold allows.
+    for (int k = currentGear; k > gear; --k)
+        if (k <= int(gearSpeeds.size()) && s > float(gearSpeeds[size_t(k - 1)]) - gearDownshiftMargin) {
+            gear = k;
+            break;
+        }
+    currentGear = gear;
+    if (currentGear != currentGearTemp) CurrntGearProperty(currentGear);
+}
+
+engine::Routine VelmoraBikeController::shiftingGear() {
+    canAccelerate = false;
+    co_await engine::waitGameTime(0.3);
+    canAccelerate = true;
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+glm::vec3 VelmoraBikeController::forwardOnGround() const { return m::projectOnPlane(projectedBikeForward, groundNormal); }
+
+void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
+    stepAcceleration_ += a;
+    bikeReferences.BikeRb->addForce(a, engine::ForceMode::Acceleration);
+}
+
+bool VelmoraBikeController::referencesPresent() {
+    const BikeReferences& r = bikeReferences;
+    if (!(r.Rotator && r.WheelieTransform && r.LeanTransform && r.FrontWheelParent && r.RearWheelParent && r.FrontWheel &&
+          r.RearWheel && r.BikeSteering)) {
+        const char* what = !r.Rotator ? "no Rotator (heading node)"
+                           : !r.WheelieTransform ? "no WheelieTransform"
+                           : !r.LeanTransform    ? "no LeanTransform"
+                           : !r.FrontWheelParent ? "no FrontWheelParent"
+                           : !r.RearWheelParent  ? "no RearWheelParent"
+                           : !r.FrontWheel       ? "no FrontWheel"
+                           : !r.RearWheel        ? "no RearWheel"
+                                                 : "no BikeSteering";
+        report(kMissingTransforms, what);
+        return false;
+    }
+    if (!r.BikeRb) {
+        report(kMissingBody, "no BikeRb (rigid body)");
+        return false;
+    }
+    if (!world_) world_ = &engine::PhysicsWorld::get(engine());
+    return true;
+}
+
+void VelmoraBikeController::report(std::uint32_t bit, const char* what) {
+    if (reported_ & bit) return;
+    reported_ |= bit;
+    engine::log::warn("{}: {} on '{}'; skipped", className(), what, object().name());
+}
