@@ -1,7 +1,7 @@
 #pragma once
 // What the level and the screens ask of parts that come and go on their own: the ad manager, the
-// music manager, the audio listener and the delivery-mission controller's finish sequence. Each
-// provides its interface while it exists; with none provided, every request is skipped.
+// music manager and the delivery-mission controller's finish sequence. Each provides its
+// interface while it exists; with none provided, every request is skipped.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -67,13 +67,6 @@ public:
     virtual void setMenuMusicActive(bool active) = 0;
 };
 
-// The global audio listener's pause.
-class ListenerRequests {
-public:
-    virtual ~ListenerRequests() = default;
-    virtual void setListenerPaused(bool paused) = 0;
-};
-
 // The delivery-mission controller's finish sequence: it plays the mission's finish cutscene, if
 // any, and then calls manager.ShowMissionAccomplishUI().
 class MissionFinishRequests {
@@ -84,5 +77,4 @@ public:
 
 using Ads = ServiceSlot<AdRequests>;
 using Music = ServiceSlot<MusicRequests>;
-using Listener = ServiceSlot<ListenerRequests>;
 using MissionFinish = ServiceSlot<MissionFinishRequests>;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/services/analytics.h"
@@ -136,7 +137,7 @@ void ZV_GameManger::EnableMissions() {
         engine::log::info("JN_GameManger: Timer disabled for mission {0} (not time-based)", current + 1);
     }
     engine().setTimeScale(1.0f);
-    if (auto* listener = Listener::get()) listener->setListenerPaused(false);
+    engine::AudioListener::setPause(false);
 }
 
 void ZV_GameManger::startCountdown() {

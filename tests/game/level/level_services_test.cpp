@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/text.h"
 #include "game/level/level_services.h"
@@ -62,7 +63,7 @@ TEST_F(LevelTest, ASceneWithNoMissionsOrPlayersStillStarts) {
     EXPECT_TRUE(logs.contains("ZV_GameManger: the scene gives no riders"));
 }
 
-struct Recorder : AdRequests, MusicRequests, ListenerRequests {
+struct Recorder : AdRequests, MusicRequests {
     std::vector<std::string> calls;
     std::function<void()> rewardedDone;
     void ShowBannerAdLeft() override { calls.push_back("ShowBannerAdLeft"); }
@@ -77,14 +78,12 @@ struct Recorder : AdRequests, MusicRequests, ListenerRequests {
     void playGameMenuMusic() override { calls.push_back("playGameMenuMusic"); }
     void playClick() override { calls.push_back("click"); }
     void setMenuMusicActive(bool a) override { calls.push_back(a ? "menuMusicOn" : "menuMusicOff"); }
-    void setListenerPaused(bool p) override { calls.push_back(p ? "listenerPaused" : "listenerOn"); }
 };
 
 TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
     Recorder r;
     Ads::provide(&r);
     Music::provide(&r);
-    Listener::provide(&r);
     auto& m = startLevel();
     m.EnableMissions();
     m.HideBanner();
@@ -97,7 +96,7 @@ TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
     m.RewardedAdCall();
     m.Go_GameMenu();
     const std::vector<std::string> expected = {
-        "ShowBannerAdLeft", "playGameMenuMusic", "listenerOn", "HideBannerAdLeft", "ShowBannerAdLeft",
+        "ShowBannerAdLeft", "playGameMenuMusic", "HideBannerAdLeft", "ShowBannerAdLeft",
         "ShowInterstitialAd", "ShowRectBanner", "HideRectBanner", "menuMusicOn", "menuMusicOff",
         "ShowRewardedAD", "HideBannerAdLeft", "click"};
     EXPECT_EQ(r.calls, expected);
@@ -109,7 +108,6 @@ TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
     r.rewardedDone();  // the advertisement finishing after the level is gone is harmless
     Ads::withdraw(&r);
     Music::withdraw(&r);
-    Listener::withdraw(&r);
 
     // With none of them, the same calls are skipped.
     logs.clear();
@@ -120,6 +118,16 @@ TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
     stepSeconds(7.1);
     EXPECT_EQ(engine.activeScene().name(), "ZV_GameMenu");
     EXPECT_EQ(logs.count(Level::Warning, ""), 0);
+}
+
+TEST_F(LevelTest, AcceptingAnOrderUnpausesTheAudioListenerAndRestoresTime) {
+    auto& audio = engine.addSystem<engine::AudioSystem>(engine::AudioBackendKind::Null);
+    auto& m = startLevel();
+    audio.setPaused(true);
+    engine.setTimeScale(0.0f);
+    m.EnableMissions();
+    EXPECT_FALSE(audio.paused());
+    EXPECT_EQ(engine.timeScale(), 1.0f);
 }
 
 TEST(ServiceSlot, ReadsEmptyOnceItsOwningComponentIsGone) {
