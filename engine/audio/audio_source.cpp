@@ -137,6 +137,9 @@ void AudioSource::componentDeactivated() {
     unregister(this);
 }
 
+// Also here, in case a scene is freed without its hooks.
+AudioSource::~AudioSource() { unregister(this); }
+
 void AudioSource::componentDestroyed() {
     stop();
     unregister(this);

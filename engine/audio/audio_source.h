@@ -15,6 +15,7 @@ class AudioSystem;
 
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
     bool playOnAwake = true;
     bool mute = false;
     float spatialBlend = 0.0f;  // kept for scenes; not applied

@@ -65,4 +65,7 @@ void Canvas::componentDeactivated() { unregister(this); }
 
 void Canvas::componentDestroyed() { unregister(this); }
 
+// Also here, in case a scene is freed without its hooks (a background load dropped half-built).
+Canvas::~Canvas() { unregister(this); }
+
 }  // namespace engine

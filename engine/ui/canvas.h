@@ -16,6 +16,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    ~Canvas() override;
     enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
