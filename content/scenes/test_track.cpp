@@ -1,5 +1,6 @@
 #include "content/scenes/test_track.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/bikes/courier_bike.h"
@@ -7,7 +8,6 @@
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -148,9 +148,16 @@ engine::SceneObject& addGround(engine::Scene& scene, glm::vec2 centre, glm::vec2
                                                                  {0.42f, 0.43f, 0.44f, 1.0f}));
     // 1 m squares, so speed and distance read at a glance.
     o.addComponent<engine::MeshRenderer>(engine::primitives::plane(size.x, size.y, size / 8.0f, 8), material);
-    auto& box = o.addComponent<engine::BoxCollider>();
-    box.setSize({size.x, 1.0f, size.y});
-    box.setCenter({0.0f, -0.5f, 0.0f});
+    // Triangles rather than a box: ray casts meet them exactly, where a box's rounded margin
+    // lets wheel rays stop a few centimetres short.
+    auto shape = std::make_shared<engine::CollisionMesh>();
+    const float tile = 50.0f;
+    for (float x = -size.x * 0.5f; x < size.x * 0.5f - 1e-3f; x += tile)
+        for (float z = -size.y * 0.5f; z < size.y * 0.5f - 1e-3f; z += tile) {
+            float w = std::min(tile, size.x * 0.5f - x), d = std::min(tile, size.y * 0.5f - z);
+            shape->addQuad({x + w * 0.5f, 0.0f, z + d * 0.5f}, w, d);
+        }
+    o.addComponent<engine::MeshCollider>().setMesh(std::move(shape));
     return o;
 }
 

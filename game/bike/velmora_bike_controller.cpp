@@ -102,6 +102,7 @@ void VelmoraBikeController::onFrame() {
         leaningAnimation(float(CurrentSteerInput_), dt);
     ApplyBurnoutRotation(dt);
     wheelieAnimation(dt);
+    settleWheelsOnHits();
     tireAnimation(dt);
     UpdateEngineSound(dt);
 }
@@ -167,6 +168,25 @@ bool VelmoraBikeController::PlaceWheelOnGround(engine::Transform& mount, engine:
     wheel.setLocalPosition(m::lerp(wheel.localPosition(), glm::vec3(0.0f), m::clamp01(20.0f * dt)));
     normal = m::worldUp();
     return false;
+}
+
+void VelmoraBikeController::settleWheelsOnHits() {
+    // The heading, lean and wheelie pivots have turned since the rays were cast; slide each
+    // grounded wheel along its new axis back onto the plane its ray hit, without another cast.
+    BikeReferences& r = bikeReferences;
+    auto settle = [](engine::Transform& mount, engine::Transform& wheel, float radius, float rayLength,
+                     const BikeWheelHit& hit) {
+        const glm::vec3 up = mount.up();
+        const float facing = glm::dot(up, hit.normal);
+        if (facing < 0.2f) return;  // nearly edge-on: keep what the ray gave
+        const glm::vec3 start = mount.position() + up * radius;
+        const float d = glm::dot(start - hit.point, hit.normal) / facing;
+        wheel.setLocalPosition({0.0f, std::clamp(rayLength - d, 0.0f, rayLength), 0.0f});
+    };
+    if (frontWheelIsGrounded)
+        settle(*r.FrontWheelParent, *r.FrontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance, frontWheelHit);
+    if (rearWheelIsGrounded)
+        settle(*r.RearWheelParent, *r.RearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
 }
 
 void VelmoraBikeController::calculateSurfaceParams() {

@@ -141,6 +141,7 @@ private:
     void leaningAnimation(float d, float dt);
     void ApplyBurnoutRotation(float dt);
     void wheelieAnimation(float dt);
+    void settleWheelsOnHits();
     void tireAnimation(float dt);
     void UpdateEngineSound(float dt);
 

@@ -32,11 +32,13 @@ TEST_F(BikeDrive, ThrottleReachesTopSpeedAndNeverPassesIt) {
     // From rest the drive adds acceleration x AccelerationCurve(0) = full acceleration.
     EXPECT_NEAR(forwardSpeed(), s.acceleration * 0.25f, 0.35f);
     float fastest = 0.0f, previous = 0.0f;
-    bool neverSlower = true;
+    bool neverSlower = true, driving = true;
     for (int i = 0; i < 12 * 60; ++i) {
         stepFrames(1);
         fastest = std::max(fastest, forwardSpeed());
-        neverSlower = neverSlower && forwardSpeed() >= previous - 0.02f;  // drag during shifts only
+        // Only the 0.3 s pauses of the gear shifts let the drag slow it.
+        if (driving) neverSlower = neverSlower && forwardSpeed() >= previous - 0.01f;
+        driving = c().canAccelerate;
         previous = forwardSpeed();
     }
     EXPECT_TRUE(neverSlower);
