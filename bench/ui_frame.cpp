@@ -21,8 +21,8 @@ void buildHud(engine::Engine& engine) {
         auto& canvas = engine::createCanvas(s, "HUD").object();
         for (int i = 0; i < 12; ++i) {
             glm::vec2 anchor{i < 6 ? 0.05f + 0.07f * float(i) : 0.6f + 0.06f * float(i - 6), 0.12f};
-            engine::createButton(s, canvas, "Control" + std::to_string(i), engine::UiPlace::at(anchor, {150, 150}),
-                                 "B" + std::to_string(i));
+            engine::createButton(s, canvas, "Control" + std::to_string(i),
+                                 engine::UiPlace::at(anchor, {150, 150}), "B" + std::to_string(i));
         }
         engine::createText(s, canvas, "Timer", engine::UiPlace::at({0.5f, 1.0f}, {400, 90}), "01:59", 64);
         engine::createText(s, canvas, "Cash", engine::UiPlace::at({1.0f, 1.0f}, {500, 80}), "Cash 12500", 48);

@@ -50,15 +50,17 @@ engine::AudioClipPtr engineLoop() {
     constexpr int kBaseCycles = 28;  // 56 Hz at pitch 1: a low single-cylinder beat
     Mix mix(kLoop, true);
     const size_t n = mix.size();
-    static constexpr float kHarmonics[] = {1.0f, 0.9f, 0.55f, 0.6f, 0.3f, 0.35f, 0.18f, 0.2f, 0.1f, 0.12f, 0.06f, 0.05f};
+    static constexpr float kHarmonics[] = {1.0f,  0.9f, 0.55f, 0.6f,  0.3f,  0.35f,
+                                           0.18f, 0.2f, 0.1f,  0.12f, 0.06f, 0.05f};
     std::vector<float> grit(n);
     uint32_t seed = 99;
     for (float& g : grit) g = noise(seed);
     lowpass(grit, 900.0f, true);
     for (size_t i = 0; i < n; ++i) {
-        double cycle = double(i) / double(n);  // 0..1 over the loop
+        double cycle = double(i) / double(n);             // 0..1 over the loop
         float v = 0.35f * sine(cycle * kBaseCycles / 2);  // half-rate rumble of the firing order
-        for (int k = 0; k < 12; ++k) v += kHarmonics[k] * sine(cycle * kBaseCycles * (k + 1)) / float(k + 1) * 1.6f;
+        for (int k = 0; k < 12; ++k)
+            v += kHarmonics[k] * sine(cycle * kBaseCycles * (k + 1)) / float(k + 1) * 1.6f;
         // Each firing stroke pushes the level up a little.
         float pulse = 0.8f + 0.2f * sine(cycle * kBaseCycles);
         mix.samples[i] = v * pulse + 0.6f * grit[i];
@@ -174,8 +176,8 @@ engine::AudioClipPtr success() {
     Mix mix(1.1, false);
     static constexpr int kRise[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
-        Note n{i * 0.1, i == 3 ? 0.45 : 0.09, midiToHz(kRise[i]), 0.25f, Wave::Triangle,
-               {0.004f, 0.1f, 0.7f, 0.3f}};
+        Note n{i * 0.1, i == 3 ? 0.45 : 0.09, midiToHz(kRise[i]),
+               0.25f,   Wave::Triangle,       {0.004f, 0.1f, 0.7f, 0.3f}};
         addNote(mix, n);
     }
     for (int note : {60, 64, 67}) {
@@ -192,8 +194,8 @@ engine::AudioClipPtr fail() {
         Note n{i * 0.28, 0.22, midiToHz(kFall[i]), 0.25f, Wave::Saw, {0.01f, 0.1f, 0.8f, 0.05f}, 1500.0f};
         addNote(mix, n);
     }
-    Note last{0.84, 0.45, midiToHz(64), 0.25f, Wave::Saw, {0.01f, 0.1f, 0.8f, 0.2f}, 1500.0f, 6.0f, 0.02f,
-              midiToHz(62)};
+    Note last{0.84,    0.45, midiToHz(64), 0.25f,       Wave::Saw, {0.01f, 0.1f, 0.8f, 0.2f},
+              1500.0f, 6.0f, 0.02f,        midiToHz(62)};
     addNote(mix, last);
     return finish(SoundBank::kFail, mix);
 }
@@ -222,8 +224,8 @@ engine::AudioClipPtr hit() {
     for (size_t i = 0; i < mix.size(); ++i) {
         double t = double(i) / kRate;
         phase += (55.0 + 70.0 * std::exp(-t * 20.0)) / kRate;
-        mix.samples[i] = 0.9f * sine(phase) * float(std::exp(-t * 12.0)) +
-                         crash[i] * float(std::exp(-t * 25.0)) * 1.2f;
+        mix.samples[i] =
+            0.9f * sine(phase) * float(std::exp(-t * 12.0)) + crash[i] * float(std::exp(-t * 25.0)) * 1.2f;
     }
     return finish(SoundBank::kHit, mix);
 }
@@ -231,8 +233,8 @@ engine::AudioClipPtr hit() {
 }  // namespace sounds
 
 SoundBank::SoundBank()
-    : clips_{sounds::click(),   sounds::engineLoop(), sounds::skidLoop(), sounds::menuMusic(),
-             sounds::playMusic(), sounds::coin(),     sounds::success(),  sounds::fail(),
+    : clips_{sounds::click(),     sounds::engineLoop(), sounds::skidLoop(), sounds::menuMusic(),
+             sounds::playMusic(), sounds::coin(),       sounds::success(),  sounds::fail(),
              sounds::gearShift(), sounds::hit()} {}
 
 const SoundBank& SoundBank::shared() {

@@ -11,7 +11,7 @@
 namespace courier::content {
 
 class SoundBank {
-public:
+  public:
     // Clip names.
     static constexpr const char* kClick = "Click";
     static constexpr const char* kEngineLoop = "EngineLoop";  // seamless, pitch 0.5..2 sounds right
@@ -33,7 +33,7 @@ public:
     engine::AudioClipPtr get(std::string_view name) const;
     const std::vector<engine::AudioClipPtr>& clips() const { return clips_; }
 
-private:
+  private:
     std::vector<engine::AudioClipPtr> clips_;
 };
 

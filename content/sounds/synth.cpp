@@ -19,10 +19,14 @@ const std::array<float, kTable + 1>& sineTable() {
     return table;
 }
 
-float onePoleCoefficient(float hz) { return 1.0f - float(std::exp(-kTau * double(hz) / kRate)); }
+float onePoleCoefficient(float hz) {
+    return 1.0f - float(std::exp(-kTau * double(hz) / kRate));
+}
 }  // namespace
 
-double midiToHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double midiToHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 // Phase into 0..1 without floor(), which is a library call on baseline x86-64.
 inline double wrapPhase(double p) {
@@ -49,10 +53,14 @@ float noise(uint32_t& s) {
 float wave(Wave w, double phase) {
     phase = wrapPhase(phase);
     switch (w) {
-        case Wave::Sine: return sine(phase);
-        case Wave::Triangle: return float(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        case Wave::Saw: return float(2.0 * phase - 1.0);
-        case Wave::Square: return phase < 0.5 ? 1.0f : -1.0f;
+        case Wave::Sine:
+            return sine(phase);
+        case Wave::Triangle:
+            return float(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        case Wave::Saw:
+            return float(2.0 * phase - 1.0);
+        case Wave::Square:
+            return phase < 0.5 ? 1.0f : -1.0f;
     }
     return 0.0f;
 }
@@ -108,7 +116,8 @@ void addNote(Mix& mix, const Note& n) {
         } else if (i < attackEnd) {
             level = float(i) / float(attackEnd);
         } else if (i < decayEnd) {
-            level = 1.0f - (1.0f - n.env.sustain) * float(i - attackEnd) / float(std::max<int64_t>(1, decayEnd - attackEnd));
+            level = 1.0f - (1.0f - n.env.sustain) * float(i - attackEnd) /
+                               float(std::max<int64_t>(1, decayEnd - attackEnd));
         } else {
             level = n.env.sustain;
         }
@@ -128,7 +137,9 @@ void addNote(Mix& mix, const Note& n) {
 }
 
 // Exponential decays run as repeated multiplies: exp() per sample is the slow part otherwise.
-inline float decayPerSample(double rate) { return float(std::exp(-rate / kRate)); }
+inline float decayPerSample(double rate) {
+    return float(std::exp(-rate / kRate));
+}
 
 void kick(Mix& mix, double start, float amp) {
     const auto first = int64_t(std::llround(start * kRate));

@@ -19,10 +19,10 @@ enum class Wave { Sine, Triangle, Saw, Square };
 float wave(Wave w, double phase);
 
 struct Envelope {
-    float attack = 0.005f;   // seconds to full level
-    float decay = 0.1f;      // seconds from full to sustain
-    float sustain = 0.7f;    // level while held
-    float release = 0.1f;    // seconds to silence after the note's length
+    float attack = 0.005f;  // seconds to full level
+    float decay = 0.1f;     // seconds from full to sustain
+    float sustain = 0.7f;   // level while held
+    float release = 0.1f;   // seconds to silence after the note's length
     float level(double t, double length) const;
     double tail() const { return release; }
 };
@@ -44,7 +44,7 @@ struct Note {
     float amp = 0.2f;
     Wave wave = Wave::Sine;
     Envelope env;
-    float lowpassHz = 0.0f;    // 0: none
+    float lowpassHz = 0.0f;  // 0: none
     float vibratoHz = 0.0f;
     float vibratoDepth = 0.0f;  // fraction of the frequency
     double slideTo = 0.0;       // end frequency of a glide over the note, 0: none

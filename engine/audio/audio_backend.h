@@ -10,7 +10,7 @@
 namespace engine {
 
 struct VoiceParams {
-    float gain = 1.0f;   // source volume times one-shot scale (the listener gain is separate)
+    float gain = 1.0f;  // source volume times one-shot scale (the listener gain is separate)
     float pitch = 1.0f;
     bool loop = false;
     bool paused = false;
@@ -18,7 +18,7 @@ struct VoiceParams {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // Starts a clip `offset` seconds in; returns a handle, or 0 when no voice is free.
@@ -32,7 +32,7 @@ public:
 };
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     struct Voice {
         AudioClipPtr clip;
         VoiceParams params;
@@ -48,7 +48,7 @@ public:
     float listenerGain() const { return listenerGain_; }
     const std::map<uint32_t, Voice>& voices() const { return voices_; }
 
-private:
+  private:
     std::map<uint32_t, Voice> voices_;
     uint32_t next_ = 0;
     float listenerGain_ = 1.0f;

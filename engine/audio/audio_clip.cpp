@@ -27,7 +27,8 @@ AudioClipPtr AudioClip::make(std::string name, int channels, int sampleRate, std
     return std::make_shared<const AudioClip>(std::move(name), channels, sampleRate, std::move(samples));
 }
 
-AudioClipPtr AudioClip::fromPcm16(std::string name, int channels, int sampleRate, const std::vector<int16_t>& pcm) {
+AudioClipPtr AudioClip::fromPcm16(std::string name, int channels, int sampleRate,
+                                  const std::vector<int16_t>& pcm) {
     std::vector<float> f(pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) f[i] = float(pcm[i]) / 32768.0f;
     return make(std::move(name), channels, sampleRate, std::move(f));

@@ -12,12 +12,13 @@ class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-public:
+  public:
     // Channels other than 1 or 2 become 1, a sample rate under 1 becomes 44100, and a trailing
     // partial frame is dropped, each with a warning.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
     static AudioClipPtr make(std::string name, int channels, int sampleRate, std::vector<float> samples);
-    static AudioClipPtr fromPcm16(std::string name, int channels, int sampleRate, const std::vector<int16_t>& pcm);
+    static AudioClipPtr fromPcm16(std::string name, int channels, int sampleRate,
+                                  const std::vector<int16_t>& pcm);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -29,7 +30,7 @@ public:
     // Clamped and rounded, for backends that take 16-bit samples.
     std::vector<int16_t> toPcm16() const;
 
-private:
+  private:
     std::string name_;
     int channels_;
     int sampleRate_;

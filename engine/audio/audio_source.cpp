@@ -15,12 +15,18 @@ std::vector<AudioSource*>& registry() {
     static std::vector<AudioSource*> sources;
     return sources;
 }
-void unregister(AudioSource* s) { std::erase(registry(), s); }
+void unregister(AudioSource* s) {
+    std::erase(registry(), s);
+}
 }  // namespace
 
-const std::vector<AudioSource*>& AudioSource::activeSources() { return registry(); }
+const std::vector<AudioSource*>& AudioSource::activeSources() {
+    return registry();
+}
 
-double AudioSource::now() const { return engine().time().unscaledTime; }
+double AudioSource::now() const {
+    return engine().time().unscaledTime;
+}
 
 bool AudioSource::listenerPaused() const {
     const AudioSystem* s = engine().system<AudioSystem>();
@@ -46,7 +52,9 @@ void AudioSource::setLoop(bool loop) {
     main_.loop = loop;
 }
 
-void AudioSource::setVolume(float v) { volume_ = std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
+void AudioSource::setVolume(float v) {
+    volume_ = std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f);
+}
 
 void AudioSource::setPitch(float p) {
     checkpoint();
@@ -138,7 +146,9 @@ void AudioSource::componentDeactivated() {
 }
 
 // Also here, in case a scene is freed without its hooks.
-AudioSource::~AudioSource() { unregister(this); }
+AudioSource::~AudioSource() {
+    unregister(this);
+}
 
 void AudioSource::componentDestroyed() {
     stop();

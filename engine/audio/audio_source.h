@@ -14,7 +14,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
     bool playOnAwake = true;
     bool mute = false;
@@ -26,12 +26,12 @@ public:
     bool loop() const { return loop_; }
     void setLoop(bool loop);
     float volume() const { return volume_; }
-    void setVolume(float v);   // clamped to 0..1
+    void setVolume(float v);  // clamped to 0..1
     float pitch() const { return pitch_; }
-    void setPitch(float p);    // clamped to 0.01..3
+    void setPitch(float p);  // clamped to 0.01..3
 
-    void play();               // from the start, also when already playing
-    void stop();               // the clip and every one-shot
+    void play();  // from the start, also when already playing
+    void stop();  // the clip and every one-shot
     void pause();
     void unPause();
     // Playing and not paused: false once a clip that does not loop has ended.
@@ -51,12 +51,12 @@ public:
     float gain() const { return mute ? 0.0f : volume_; }
     void checkpoint();
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     double now() const;
     bool listenerPaused() const;
     AudioClipPtr clip_;

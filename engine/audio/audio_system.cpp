@@ -94,7 +94,8 @@ void AudioSystem::updateAudio(Engine& engine) {
         }
     }
     std::erase_if(freeVoices_, [&](const AudioVoice& v) { return v.ended(t, 1.0f, lp); });
-    for (const AudioVoice& v : freeVoices_) want.emplace(v.id, Want{&v, {v.volumeScale, 1.0f, false, lp}, 1.0f});
+    for (const AudioVoice& v : freeVoices_)
+        want.emplace(v.id, Want{&v, {v.volumeScale, 1.0f, false, lp}, 1.0f});
 
     for (auto it = live_.begin(); it != live_.end();) {
         if (!want.count(it->first)) {
@@ -107,7 +108,8 @@ void AudioSystem::updateAudio(Engine& engine) {
     for (auto& [id, w] : want) {
         if (auto it = live_.find(id); it != live_.end()) {
             backend_->update(it->second.handle, w.params);
-        } else if (uint32_t h = backend_->start(w.voice->clip, w.params, w.voice->positionAt(t, w.pitch, lp))) {
+        } else if (uint32_t h =
+                       backend_->start(w.voice->clip, w.params, w.voice->positionAt(t, w.pitch, lp))) {
             live_[id] = Live{h};
         }
     }

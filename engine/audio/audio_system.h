@@ -22,7 +22,7 @@ enum class AudioBackendKind {
 };
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     explicit AudioSystem(AudioBackendKind kind = AudioBackendKind::Auto);
     // For tests that watch what a backend is told.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
@@ -50,7 +50,7 @@ public:
 
     void updateAudio(Engine& engine) override;
 
-private:
+  private:
     // Folds elapsed time into every voice before the pause state changes.
     void checkpointAll();
     double now() const;
@@ -69,7 +69,7 @@ private:
 // The listener of the running engine, for game code ("un-pause the global audio listener").
 // Without an audio system the getters give volume 1 and no pause, and the setters do nothing.
 class AudioListener {
-public:
+  public:
     static float volume();
     static void setVolume(float volume);
     static bool pause();

@@ -10,7 +10,7 @@ namespace engine {
 
 struct AudioVoice {
     AudioClipPtr clip;
-    uint64_t id = 0;          // new for every start, so a backend restarts a replayed clip
+    uint64_t id = 0;  // new for every start, so a backend restarts a replayed clip
     bool playing = false;
     bool paused = false;
     bool loop = false;

@@ -12,6 +12,8 @@ void NullAudioBackend::update(uint32_t handle, const VoiceParams& params) {
     if (auto it = voices_.find(handle); it != voices_.end()) it->second.params = params;
 }
 
-void NullAudioBackend::stop(uint32_t handle) { voices_.erase(handle); }
+void NullAudioBackend::stop(uint32_t handle) {
+    voices_.erase(handle);
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 class OpenAlBackend : public AudioBackend {
-public:
+  public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
     ~OpenAlBackend() override {
@@ -98,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Voice {
         ALuint source;
         const AudioClip* clip;

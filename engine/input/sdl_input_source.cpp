@@ -33,7 +33,9 @@ SdlInputSource::~SdlInputSource() {
     if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool SdlInputSource::sdlRunning() const { return SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; }
+bool SdlInputSource::sdlRunning() const {
+    return SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
+}
 
 void SdlInputSource::pauseAudioOnFocusLoss(Engine& engine) {
     Engine* e = &engine;
@@ -47,58 +49,98 @@ Key SdlInputSource::keyFromScancode(int sc) {
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return Key(int(Key::Digit1) + (sc - SDL_SCANCODE_1));
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return Key(int(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Digit0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the phone's back key
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        default: return Key::None;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;  // the phone's back key
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::None;
     }
 }
 
 const char* SdlInputSource::controllerButtonName(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "A";
-        case SDL_CONTROLLER_BUTTON_B: return "B";
-        case SDL_CONTROLLER_BUTTON_X: return "X";
-        case SDL_CONTROLLER_BUTTON_Y: return "Y";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
-        case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
-        case SDL_CONTROLLER_BUTTON_START: return "Start";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftStick";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RightStick";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DPadUp";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DPadDown";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DPadLeft";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DPadRight";
-        default: return "";
+        case SDL_CONTROLLER_BUTTON_A:
+            return "A";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "B";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "X";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "Y";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back";
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return "Guide";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Start";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return "LeftStick";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "RightStick";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "LeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "RightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "DPadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "DPadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "DPadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "DPadRight";
+        default:
+            return "";
     }
 }
 
 const char* SdlInputSource::controllerAxisName(int axis) {
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
-        case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
-        case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
-        case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "TriggerLeft";
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "TriggerRight";
-        default: return "";
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return "LeftX";
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return "LeftY";
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return "RightX";
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return "RightY";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return "TriggerLeft";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return "TriggerRight";
+        default:
+            return "";
     }
 }
 
@@ -106,7 +148,8 @@ int SdlInputSource::fingerPointer(int64_t finger) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     int id = 1;
     auto taken = [&](int candidate) {
-        return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == candidate; });
+        return std::any_of(fingers_.begin(), fingers_.end(),
+                           [&](const auto& f) { return f.second == candidate; });
     };
     while (taken(id)) ++id;
     fingers_[finger] = id;
@@ -133,12 +176,17 @@ void SdlInputSource::poll(Input& input, double) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) input.setKey(keyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+                if (!e.key.repeat)
+                    input.setKey(keyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
                 break;
-            case SDL_TEXTINPUT: input.addText(e.text.text); break;
+            case SDL_TEXTINPUT:
+                input.addText(e.text.text);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     input.pointerMove(Input::kMousePointer, {float(e.motion.x), float(e.motion.y)});
@@ -185,7 +233,8 @@ void SdlInputSource::poll(Input& input, double) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (onFocus_) onFocus_(true);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -212,7 +261,8 @@ void SdlInputSource::poll(Input& input, double) {
                     SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
                     controllers_.erase(it);
                     // A pad pulled out mid-turn must not keep steering.
-                    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) input.setAxis(controllerAxisName(a), 0.0f);
+                    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+                        input.setAxis(controllerAxisName(a), 0.0f);
                     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
                         if (*controllerButtonName(b)) input.setButton(controllerButtonName(b), false);
                 }
@@ -222,9 +272,10 @@ void SdlInputSource::poll(Input& input, double) {
                 if (!*name) break;
                 const bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
                                      e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-                const bool vertical = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ||
-                                      e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
-                float v = trigger ? std::clamp(float(e.caxis.value) / 32767.0f, 0.0f, 1.0f) : stickValue(e.caxis.value);
+                const bool vertical =
+                    e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+                float v = trigger ? std::clamp(float(e.caxis.value) / 32767.0f, 0.0f, 1.0f)
+                                  : stickValue(e.caxis.value);
                 input.setAxis(name, vertical ? -v : v);  // SDL's y grows downwards
                 break;
             }
@@ -233,7 +284,8 @@ void SdlInputSource::poll(Input& input, double) {
                 if (const char* name = controllerButtonName(e.cbutton.button); *name)
                     input.setButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

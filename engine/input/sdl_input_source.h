@@ -23,7 +23,7 @@ namespace engine {
 class Engine;
 
 class SdlInputSource : public InputSource {
-public:
+  public:
     // The window whose size is reported; null takes the window that has keyboard focus.
     explicit SdlInputSource(SDL_Window* window = nullptr);
     ~SdlInputSource() override;
@@ -46,7 +46,7 @@ public:
     // SDL game-controller axis to its name; empty for unknown axes.
     static const char* controllerAxisName(int axis);
 
-private:
+  private:
     int fingerPointer(int64_t finger);
     bool sdlRunning() const;
 
@@ -54,8 +54,8 @@ private:
     bool quit_ = false;
     bool sizeKnown_ = false;
     bool controllersStarted_ = false;
-    std::map<int64_t, int> fingers_;           // SDL finger id -> pointer id
-    std::map<int32_t, void*> controllers_;     // joystick instance id -> SDL_GameController*
+    std::map<int64_t, int> fingers_;        // SDL finger id -> pointer id
+    std::map<int32_t, void*> controllers_;  // joystick instance id -> SDL_GameController*
     std::function<void(bool)> onFocus_;
 };
 

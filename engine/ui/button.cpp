@@ -8,10 +8,16 @@ bool Button::click() {
     return true;
 }
 
-void Button::onPointerClick(const PointerEventData&) { click(); }
+void Button::onPointerClick(const PointerEventData&) {
+    click();
+}
 
-void Button::pressed(const PointerEventData&) { onPress.raise(); }
+void Button::pressed(const PointerEventData&) {
+    onPress.raise();
+}
 
-void Button::released(const PointerEventData&) { onRelease.raise(); }
+void Button::released(const PointerEventData&) {
+    onRelease.raise();
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Button : public Selectable {
-public:
+  public:
     Event<> onClick;
     Event<> onPress;
     Event<> onRelease;
@@ -20,7 +20,7 @@ public:
 
     void onPointerClick(const PointerEventData& e) override;
 
-protected:
+  protected:
     void pressed(const PointerEventData& e) override;
     void released(const PointerEventData& e) override;
 };

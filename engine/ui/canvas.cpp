@@ -20,7 +20,9 @@ void unregister(Canvas* c) {
 }
 }  // namespace
 
-glm::vec2 Canvas::windowSize() const { return glm::max(engine().input().windowSize, glm::vec2(1.0f)); }
+glm::vec2 Canvas::windowSize() const {
+    return glm::max(engine().input().windowSize, glm::vec2(1.0f));
+}
 
 float Canvas::scaleFor(glm::vec2 window, glm::vec2 reference, float match) {
     window = glm::max(window, glm::vec2(1.0f));
@@ -34,7 +36,8 @@ float Canvas::scaleFor(glm::vec2 window, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    if (scaleMode == ScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     return scaleFor(windowSize(), referenceResolution, matchWidthOrHeight);
 }
 
@@ -54,18 +57,26 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-const std::vector<Canvas*>& Canvas::activeCanvases() { return registry(); }
+const std::vector<Canvas*>& Canvas::activeCanvases() {
+    return registry();
+}
 
 void Canvas::componentActivated() {
     auto& r = registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Canvas::componentDeactivated() { unregister(this); }
+void Canvas::componentDeactivated() {
+    unregister(this);
+}
 
-void Canvas::componentDestroyed() { unregister(this); }
+void Canvas::componentDestroyed() {
+    unregister(this);
+}
 
 // Also here, in case a scene is freed without its hooks (a background load dropped half-built).
-Canvas::~Canvas() { unregister(this); }
+Canvas::~Canvas() {
+    unregister(this);
+}
 
 }  // namespace engine

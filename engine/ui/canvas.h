@@ -15,13 +15,13 @@
 namespace engine {
 
 class Canvas : public Component {
-public:
+  public:
     ~Canvas() override;
     enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
-    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    float matchWidthOrHeight = 0.5f;   // 0 follows the width, 1 the height
     float constantScaleFactor = 1.0f;  // ConstantPixelSize only
     int sortOrder = 0;
 
@@ -39,7 +39,7 @@ public:
     // Every active canvas of every engine, in activation order (the UI system filters by engine).
     static const std::vector<Canvas*>& activeCanvases();
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;

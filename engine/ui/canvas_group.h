@@ -5,10 +5,10 @@
 namespace engine {
 
 class CanvasGroup : public Component {
-public:
-    float alpha = 1.0f;            // multiplies the alpha of everything below
-    bool interactable = true;      // false: controls below are not interactable
-    bool blocksRaycasts = true;    // false: pointers pass through everything below
+  public:
+    float alpha = 1.0f;          // multiplies the alpha of everything below
+    bool interactable = true;    // false: controls below are not interactable
+    bool blocksRaycasts = true;  // false: pointers pass through everything below
 };
 
 }  // namespace engine

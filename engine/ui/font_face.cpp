@@ -13,10 +13,14 @@ namespace {
 constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-stbtt_fontinfo* fi(void* p) { return static_cast<stbtt_fontinfo*>(p); }
+stbtt_fontinfo* fi(void* p) {
+    return static_cast<stbtt_fontinfo*>(p);
+}
 }  // namespace
 
-FontFace::~FontFace() { delete fi(info_); }
+FontFace::~FontFace() {
+    delete fi(info_);
+}
 
 std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +69,9 @@ const FontFace& FontFace::get(FontStyle style) {
     return style == FontStyle::Bold ? *bold : *regular;
 }
 
-float FontFace::scaleForPixelSize(float px) const { return px / unitsPerEm_; }
+float FontFace::scaleForPixelSize(float px) const {
+    return px / unitsPerEm_;
+}
 
 int FontFace::glyphIndex(uint32_t codepoint) const {
     if (!info_) return int(codepoint);

@@ -11,7 +11,7 @@ namespace engine {
 enum class FontStyle { Normal, Bold };
 
 class FontFace {
-public:
+  public:
     // DejaVu Sans (or its bold) from the system's font folder. When the file is missing a
     // metrics-only stand-in is returned (fixed advances, no bitmaps) and a warning is logged once,
     // so layout still works.
@@ -29,14 +29,14 @@ public:
     float descent() const { return descent_; }
     float lineGap() const { return lineGap_; }
     int glyphIndex(uint32_t codepoint) const;
-    float advance(int glyph) const;               // font units
+    float advance(int glyph) const;                 // font units
     float kerning(int glyph, int nextGlyph) const;  // font units
     // Pixel box of a glyph at a scale, relative to the pen on the baseline (y down).
     void glyphBox(int glyph, float scale, int* x0, int* y0, int* x1, int* y1) const;
     // Renders a glyph's coverage into an 8-bit buffer of the box's size.
     void rasterise(int glyph, float scale, uint8_t* out, int width, int height, int stride) const;
 
-private:
+  private:
     FontFace() = default;
     std::string path_;
     std::vector<unsigned char> data_;

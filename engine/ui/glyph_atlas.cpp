@@ -57,7 +57,8 @@ const GlyphAtlas::Entry* GlyphAtlas::glyph(const FontFace& face, int index, int 
             return glyph(face, index, pixelSize);
         }
         auto& px = texture_->pixels();
-        face.rasterise(index, scale, px.data() + size_t(shelfY_) * size_t(size) + size_t(shelfX_), w, h, size);
+        face.rasterise(index, scale, px.data() + size_t(shelfY_) * size_t(size) + size_t(shelfX_), w, h,
+                       size);
         texture_->markChanged();
         const float inv = 1.0f / float(size);
         e.uv = {shelfX_ * inv, shelfY_ * inv, (shelfX_ + w) * inv, (shelfY_ + h) * inv};

@@ -12,9 +12,9 @@
 namespace engine {
 
 class GlyphAtlas {
-public:
+  public:
     struct Entry {
-        glm::vec4 uv{0.0f};     // (u0, v0, u1, v1)
+        glm::vec4 uv{0.0f};      // (u0, v0, u1, v1)
         glm::vec2 offset{0.0f};  // top-left of the bitmap from the pen, pixels, y down
         glm::vec2 size{0.0f};    // pixels; zero for blank glyphs (space)
     };
@@ -27,7 +27,7 @@ public:
     uint64_t generation() const { return generation_; }
     size_t glyphCount() const { return entries_.size(); }
 
-private:
+  private:
     struct Key {
         const FontFace* face;
         int glyph;

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return object().getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return object().getComponent<RectTransform>();
+}
 
-UiRect Graphic::rect() const { return layoutOf(object()).windowRect(); }
+UiRect Graphic::rect() const {
+    return layoutOf(object()).windowRect();
+}
 
 }  // namespace engine

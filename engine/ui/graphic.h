@@ -13,7 +13,7 @@ namespace engine {
 class UiDrawBuilder;
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     // Takes pointers: the topmost raycast target under a pointer receives it (and passes it up to
     // the nearest pointer handler among its ancestors).
@@ -29,10 +29,10 @@ public:
     // Appends this graphic's triangles; alpha is the product of the canvas groups above it.
     virtual void populate(UiDrawBuilder& out, const UiNodeLayout& layout, float alpha) = 0;
 
-protected:
+  protected:
     glm::vec4 drawColor(float alpha) const { return color * tint_ * glm::vec4(1, 1, 1, alpha); }
 
-private:
+  private:
     glm::vec4 tint_{1.0f};
 };
 

@@ -24,10 +24,16 @@ void RectTransform::setOffsets(glm::vec2 min, glm::vec2 max) {
     anchoredPosition = min + sizeDelta * pivot;
 }
 
-UiRect RectTransform::rect() const { return layout().windowRect(); }
+UiRect RectTransform::rect() const {
+    return layout().windowRect();
+}
 
-UiNodeLayout RectTransform::layout() const { return layoutOf(object()); }
+UiNodeLayout RectTransform::layout() const {
+    return layoutOf(object());
+}
 
-Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -32,7 +32,8 @@ public:
     // Fills the parent, inset by the given margins (canvas units).
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Fixed size at a point of the parent: the pivot sits on the anchor, moved by `position`.
-    void place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0}, glm::vec2 pivotAt = {0.5f, 0.5f});
+    void place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0},
+               glm::vec2 pivotAt = {0.5f, 0.5f});
     // Edges relative to the anchors, as a layout tool shows them: offsetMin = (left, bottom).
     glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
     glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }

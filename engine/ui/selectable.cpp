@@ -22,7 +22,9 @@ bool Selectable::isInteractable() const {
     return true;
 }
 
-UiRect Selectable::rect() const { return layoutOf(object()).windowRect(); }
+UiRect Selectable::rect() const {
+    return layoutOf(object()).windowRect();
+}
 
 void Selectable::onPointerDown(const PointerEventData& e) {
     if (!isActiveAndEnabled() || !isInteractable()) return;
@@ -73,13 +75,17 @@ void Selectable::deselect() {
     selectedChanged(false);
 }
 
-void Selectable::componentActivated() { refreshTint(); }
+void Selectable::componentActivated() {
+    refreshTint();
+}
 
 void Selectable::componentDeactivated() {
     releaseAll();
     deselect();
 }
 
-void Selectable::componentDestroyed() { pressedBy_.clear(); }
+void Selectable::componentDestroyed() {
+    pressedBy_.clear();
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Component, public PointerHandler {
-public:
+  public:
     // The graphic that shows the state; the object's own Graphic when left unset.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
@@ -49,7 +49,7 @@ public:
     // Once a frame while selected, after pointers are routed (text fields read typed text here).
     virtual void updateSelected(Engine&) {}
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
@@ -59,7 +59,7 @@ protected:
     virtual void selectedChanged(bool /*selected*/) {}
     void releaseAll();
 
-private:
+  private:
     Graphic* target() const;
     bool interactable_ = true;
     bool selected_ = false;

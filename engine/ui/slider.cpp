@@ -16,18 +16,26 @@ float Slider::clampValue(float v) const {
     return v;
 }
 
-float Slider::value() const { return clampValue(value_); }
+float Slider::value() const {
+    return clampValue(value_);
+}
 
-void Slider::setValue(float v) { set(v, true); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
 
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0.0f;
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float n) { setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float n) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::set(float v, bool notify) {
     v = clampValue(v);
@@ -37,7 +45,9 @@ void Slider::set(float v, bool notify) {
     if (changed && notify) onValueChanged.raise(value_);
 }
 
-void Slider::pressed(const PointerEventData& e) { valueFromPointer(e.position); }
+void Slider::pressed(const PointerEventData& e) {
+    valueFromPointer(e.position);
+}
 
 void Slider::onPointerDrag(const PointerEventData& e) {
     if (isPressed() && isInteractable()) valueFromPointer(e.position);
@@ -49,10 +59,18 @@ void Slider::valueFromPointer(glm::vec2 px) {
     glm::vec2 t = (local - l.min) / glm::max(l.size, glm::vec2(1e-6f));
     float n = 0.0f;
     switch (direction) {
-        case Direction::LeftToRight: n = t.x; break;
-        case Direction::RightToLeft: n = 1.0f - t.x; break;
-        case Direction::BottomToTop: n = t.y; break;
-        case Direction::TopToBottom: n = 1.0f - t.y; break;
+        case Direction::LeftToRight:
+            n = t.x;
+            break;
+        case Direction::RightToLeft:
+            n = 1.0f - t.x;
+            break;
+        case Direction::BottomToTop:
+            n = t.y;
+            break;
+        case Direction::TopToBottom:
+            n = 1.0f - t.y;
+            break;
     }
     setNormalizedValue(n);
 }

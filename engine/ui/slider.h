@@ -9,7 +9,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0.0f;
@@ -29,11 +29,11 @@ public:
 
     void onPointerDrag(const PointerEventData& e) override;
 
-protected:
+  protected:
     void pressed(const PointerEventData& e) override;
     void componentActivated() override;
 
-private:
+  private:
     float clampValue(float v) const;
     void set(float v, bool notify);
     void valueFromPointer(glm::vec2 windowPixels);

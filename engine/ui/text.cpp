@@ -15,7 +15,9 @@ float rasterSize(float canvasUnits, float canvasScale) {
 }
 }  // namespace
 
-const TextLayout& Text::layout() const { return layoutFor(layoutOf(object())); }
+const TextLayout& Text::layout() const {
+    return layoutFor(layoutOf(object()));
+}
 
 const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     TextLayoutKey key;
@@ -91,14 +93,19 @@ void Text::populate(UiDrawBuilder& out, const UiNodeLayout& node, float alpha) {
     }
     if (caret && !l.lines.empty()) {
         const TextLine& last = l.lines.back();
-        glm::vec2 top{last.x + last.penEnd, last.baseline - face.ascent() * face.scaleForPixelSize(l.pixelSize)};
+        glm::vec2 top{last.x + last.penEnd,
+                      last.baseline - face.ascent() * face.scaleForPixelSize(l.pixelSize)};
         drawCaret(out, origin + top * k, l.lineHeight * k.y, std::max(1.0f, l.pixelSize / 16.0f) * k.x, c);
     } else if (caret) {
         const int col = int(alignment) % 3, row = int(alignment) / 3;
         float h = (face.ascent() - face.descent()) * face.scaleForPixelSize(l.pixelSize);
         glm::vec2 box = node.size * node.canvasScale;
-        glm::vec2 at{col == 0 ? 0.0f : col == 1 ? box.x * 0.5f : box.x,
-                     row == 0 ? 0.0f : row == 1 ? (box.y - h) * 0.5f : box.y - h};
+        glm::vec2 at{col == 0   ? 0.0f
+                     : col == 1 ? box.x * 0.5f
+                                : box.x,
+                     row == 0   ? 0.0f
+                     : row == 1 ? (box.y - h) * 0.5f
+                                : box.y - h};
         drawCaret(out, origin + at * k, h * k.y, std::max(1.0f, l.pixelSize / 16.0f) * k.x, c);
     }
 }

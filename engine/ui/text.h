@@ -14,7 +14,7 @@
 namespace engine {
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
 
     std::string text;
@@ -43,7 +43,7 @@ public:
 
     void populate(UiDrawBuilder& out, const UiNodeLayout& layout, float alpha) override;
 
-private:
+  private:
     const TextLayout& layoutFor(const UiNodeLayout& node) const;
     void drawCaret(UiDrawBuilder& out, glm::vec2 top, float height, float width, const glm::vec4& c) const;
 

@@ -21,9 +21,13 @@ void popCodepoint(std::string& s) {
 }
 }  // namespace
 
-void TextField::setText(std::string_view t) { set(t, true); }
+void TextField::setText(std::string_view t) {
+    set(t, true);
+}
 
-void TextField::setTextWithoutNotify(std::string_view t) { set(t, false); }
+void TextField::setTextWithoutNotify(std::string_view t) {
+    set(t, false);
+}
 
 void TextField::set(std::string_view t, bool notify) {
     std::string next;

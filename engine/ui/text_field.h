@@ -12,7 +12,7 @@ namespace engine {
 class Text;
 
 class TextField : public Selectable {
-public:
+  public:
     Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     int characterLimit = 0;
@@ -27,11 +27,11 @@ public:
 
     void updateSelected(Engine& engine) override;
 
-protected:
+  protected:
     void componentActivated() override;
     void selectedChanged(bool selected) override;
 
-private:
+  private:
     void set(std::string_view t, bool notify);
     void updateVisuals();
     std::string text_;

@@ -8,9 +8,9 @@ namespace engine {
 bool TextLayoutKey::operator==(const TextLayoutKey& o) const {
     const auto& a = settings;
     const auto& b = o.settings;
-    return face == o.face && bestFit == o.bestFit && bestFitMin == o.bestFitMin && bestFitMax == o.bestFitMax &&
-           a.pixelSize == b.pixelSize && a.box == b.box && a.wrap == b.wrap && a.alignment == b.alignment &&
-           a.lineSpacing == b.lineSpacing && text == o.text;
+    return face == o.face && bestFit == o.bestFit && bestFitMin == o.bestFitMin &&
+           bestFitMax == o.bestFitMax && a.pixelSize == b.pixelSize && a.box == b.box && a.wrap == b.wrap &&
+           a.alignment == b.alignment && a.lineSpacing == b.lineSpacing && text == o.text;
 }
 
 uint32_t decodeUtf8(std::string_view s, size_t& i) {
@@ -151,7 +151,8 @@ TextLayout layoutText(const FontFace& face, std::string_view utf8, const TextLay
         if (pen == 0.0f && wordWidth > maxWidth + 0.01f) {
             // Longer than the box on its own: break between characters.
             for (size_t k = i; k < end; ++k) {
-                if (!lines.back().empty() && pen + kern(items[k].glyph) + advanceOf(items[k].glyph) > maxWidth + 0.01f)
+                if (!lines.back().empty() &&
+                    pen + kern(items[k].glyph) + advanceOf(items[k].glyph) > maxWidth + 0.01f)
                     newLine();
                 place(items[k]);
             }

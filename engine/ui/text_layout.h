@@ -12,29 +12,35 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextGlyph {
-    int glyph = 0;             // glyph index in the face
+    int glyph = 0;  // glyph index in the face
     uint32_t codepoint = 0;
-    glm::vec2 pen{0.0f};       // pen position on the baseline, pixels from the box's top-left
+    glm::vec2 pen{0.0f};  // pen position on the baseline, pixels from the box's top-left
 };
 
 struct TextLine {
     size_t firstGlyph = 0;
     size_t glyphCount = 0;
-    float x = 0.0f;            // left edge after alignment
-    float width = 0.0f;        // without trailing spaces
-    float penEnd = 0.0f;       // pen after the last character, trailing spaces included, from x
-    float baseline = 0.0f;     // y of the baseline from the box's top
+    float x = 0.0f;         // left edge after alignment
+    float width = 0.0f;     // without trailing spaces
+    float penEnd = 0.0f;    // pen after the last character, trailing spaces included, from x
+    float baseline = 0.0f;  // y of the baseline from the box's top
 };
 
 struct TextLayoutSettings {
-    float pixelSize = 36.0f;   // pixels per em
-    glm::vec2 box{0.0f};       // pixels
+    float pixelSize = 36.0f;  // pixels per em
+    glm::vec2 box{0.0f};      // pixels
     bool wrap = true;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
@@ -45,8 +51,8 @@ struct TextLayout {
     float lineHeight = 0.0f;
     std::vector<TextGlyph> glyphs;  // spaces and line breaks are not kept
     std::vector<TextLine> lines;
-    glm::vec2 size{0.0f};           // widest line, total height
-    bool fits = true;               // within the box (height, and width when not wrapping)
+    glm::vec2 size{0.0f};  // widest line, total height
+    bool fits = true;      // within the box (height, and width when not wrapping)
 };
 
 // Everything a Text's layout depends on, to know when a cached one is stale.

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void Toggle::setIsOn(bool on) { set(on, true); }
+void Toggle::setIsOn(bool on) {
+    set(on, true);
+}
 
-void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
+void Toggle::setIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify) {
     if (on == isOn_) return;
@@ -54,9 +58,13 @@ Toggle* ToggleGroup::activeToggle() const {
     return nullptr;
 }
 
-void ToggleGroup::add(Toggle* t) { toggles_.push_back(t); }
+void ToggleGroup::add(Toggle* t) {
+    toggles_.push_back(t);
+}
 
-void ToggleGroup::remove(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::remove(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::turnedOn(Toggle* on) {
     auto copy = toggles_;

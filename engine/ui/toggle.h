@@ -9,7 +9,7 @@ namespace engine {
 class ToggleGroup;
 
 class Toggle : public Selectable {
-public:
+  public:
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;
 
@@ -21,11 +21,11 @@ public:
 
     void onPointerClick(const PointerEventData& e) override;
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void set(bool on, bool notify);
     void updateGraphic();

@@ -10,13 +10,13 @@ namespace engine {
 class Toggle;
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     const std::vector<Toggle*>& toggles() const { return toggles_; }
     Toggle* activeToggle() const;
 
-private:
+  private:
     friend class Toggle;
     void add(Toggle* t);
     void remove(Toggle* t);

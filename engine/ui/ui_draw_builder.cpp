@@ -3,7 +3,8 @@
 namespace engine {
 
 UiBatch& UiDrawBuilder::batchFor(const TexturePtr& texture) {
-    if (list_.batches.empty() || list_.batches.back().texture != texture || list_.batches.back().clip != clip_) {
+    if (list_.batches.empty() || list_.batches.back().texture != texture ||
+        list_.batches.back().clip != clip_) {
         UiBatch b;
         b.texture = texture;
         b.clip = clip_;
@@ -25,7 +26,8 @@ void UiDrawBuilder::rect(const TexturePtr& texture, glm::vec2 min, glm::vec2 max
     quad(texture, p, t, color);
 }
 
-void UiDrawBuilder::triangle(const TexturePtr& texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+void UiDrawBuilder::triangle(const TexturePtr& texture, const UiVertex& a, const UiVertex& b,
+                             const UiVertex& c) {
     auto& v = batchFor(texture).vertices;
     v.push_back(a);
     v.push_back(b);

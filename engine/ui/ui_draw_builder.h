@@ -11,7 +11,7 @@
 namespace engine {
 
 class UiDrawBuilder {
-public:
+  public:
     UiDrawBuilder(UiDrawList& list, GlyphAtlas& atlas) : list_(list), atlas_(atlas) {}
 
     GlyphAtlas& atlas() { return atlas_; }
@@ -25,7 +25,7 @@ public:
     void setClip(glm::ivec4 clip) { clip_ = clip; }
     glm::ivec4 clip() const { return clip_; }
 
-private:
+  private:
     UiBatch& batchFor(const TexturePtr& texture);
     UiDrawList& list_;
     GlyphAtlas& atlas_;

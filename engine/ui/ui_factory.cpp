@@ -123,8 +123,8 @@ TextField& createTextField(Scene& scene, SceneObject& parent, const std::string&
     SceneObject& o = makeObject(scene, parent, name, place);
     o.addComponent<Image>().color = {1, 1, 1, 1};
     float size = place.stretch ? 36.0f : std::max(12.0f, place.size.y * 0.5f);
-    auto& hint = makeLabel(scene, o, "Placeholder", placeholder, size, TextAnchor::MiddleLeft, {0.5f, 0.5f, 0.5f, 1},
-                           UiPlace::fill());
+    auto& hint = makeLabel(scene, o, "Placeholder", placeholder, size, TextAnchor::MiddleLeft,
+                           {0.5f, 0.5f, 0.5f, 1}, UiPlace::fill());
     hint.object().getComponent<RectTransform>()->stretch(16, 0, 16, 0);
     hint.wrap = false;
     auto& text = makeLabel(scene, o, "Text", "", size, TextAnchor::MiddleLeft, {0, 0, 0, 1}, UiPlace::fill());

@@ -100,7 +100,8 @@ std::vector<Canvas*> UiSystem::canvases(Engine& engine) const {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::activeCanvases())
         if (&c->engine() == &engine && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
@@ -166,9 +167,15 @@ void UiSystem::pollInput(Engine& engine) {
     const std::vector<PointerEvent> events = engine.input().pointerEvents();
     for (const PointerEvent& ev : events) {
         switch (ev.type) {
-            case PointerEventType::Down: pointerDown(engine, ev.id, ev.position); break;
-            case PointerEventType::Move: pointerMove(ev.id, ev.position); break;
-            case PointerEventType::Up: pointerUp(engine, ev.id, ev.position); break;
+            case PointerEventType::Down:
+                pointerDown(engine, ev.id, ev.position);
+                break;
+            case PointerEventType::Move:
+                pointerMove(ev.id, ev.position);
+                break;
+            case PointerEventType::Up:
+                pointerUp(engine, ev.id, ev.position);
+                break;
         }
     }
     Selectable* s = selected_.get();

@@ -23,7 +23,7 @@ class Graphic;
 class Selectable;
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     // Before the render system, whose render hook draws what this one submits.
     int order() const override { return 900; }
     void pollInput(Engine& engine) override;
@@ -40,7 +40,7 @@ public:
     // Root canvases of this engine, in draw order.
     std::vector<Canvas*> canvases(Engine& engine) const;
 
-private:
+  private:
     struct PointerState {
         Ref<SceneObject> pressObject;
         glm::vec2 pressPosition{0.0f};

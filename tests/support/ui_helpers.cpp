@@ -14,7 +14,7 @@ namespace {
 
 // Runs first among the systems' input hooks, so the UI sees what it adds in the same frame.
 class InputInjector : public engine::EngineSystem {
-public:
+  public:
     int order() const override { return -100000; }
     void pollInput(engine::Engine& engine) override {
         auto pending = std::move(pending_);
@@ -61,9 +61,15 @@ void queuePointer(engine::Engine& engine, engine::PointerEventType type, int id,
     ensureUi(engine);
     injector(engine).pending_.push_back([=](engine::Input& in) {
         switch (type) {
-            case engine::PointerEventType::Down: in.pointerDown(id, p); break;
-            case engine::PointerEventType::Move: in.pointerMove(id, p); break;
-            case engine::PointerEventType::Up: in.pointerUp(id, p); break;
+            case engine::PointerEventType::Down:
+                in.pointerDown(id, p);
+                break;
+            case engine::PointerEventType::Move:
+                in.pointerMove(id, p);
+                break;
+            case engine::PointerEventType::Up:
+                in.pointerUp(id, p);
+                break;
         }
     });
 }

@@ -18,11 +18,11 @@ struct ClipCase {
 
 // Music loops are four bars exactly: 4 x 4 beats at 100 and at 128 beats a minute.
 const ClipCase kClips[] = {
-    {SoundBank::kClick, false, 0.02, 0.1},      {SoundBank::kEngineLoop, true, 0.5, 0.5},
-    {SoundBank::kSkidLoop, true, 1.0, 1.0},     {SoundBank::kMenuMusic, true, 9.6, 9.6},
-    {SoundBank::kPlayMusic, true, 7.5, 7.5},    {SoundBank::kCoin, false, 0.2, 0.6},
-    {SoundBank::kSuccess, false, 0.5, 1.5},     {SoundBank::kFail, false, 0.8, 2.0},
-    {SoundBank::kGearShift, false, 0.05, 0.3},  {SoundBank::kHit, false, 0.1, 0.5},
+    {SoundBank::kClick, false, 0.02, 0.1},     {SoundBank::kEngineLoop, true, 0.5, 0.5},
+    {SoundBank::kSkidLoop, true, 1.0, 1.0},    {SoundBank::kMenuMusic, true, 9.6, 9.6},
+    {SoundBank::kPlayMusic, true, 7.5, 7.5},   {SoundBank::kCoin, false, 0.2, 0.6},
+    {SoundBank::kSuccess, false, 0.5, 1.5},    {SoundBank::kFail, false, 0.8, 2.0},
+    {SoundBank::kGearShift, false, 0.05, 0.3}, {SoundBank::kHit, false, 0.1, 0.5},
 };
 
 TEST(SoundBankTest, EveryClipIsAudibleUnclippedAndOfItsLength) {

@@ -26,7 +26,7 @@ AudioClipPtr tone(double seconds, const std::string& name = "tone") {
 }
 
 class AudioTest : public TestWorld {
-protected:
+  protected:
     AudioTest() {
         auto b = std::make_unique<NullAudioBackend>();
         backend = b.get();

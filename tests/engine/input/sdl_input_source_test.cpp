@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class SdlInputSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
@@ -71,10 +71,16 @@ protected:
 
 TEST_F(SdlInputSourceTest, KeysMapByScancodeAndIgnoreRepeats) {
     const std::pair<SDL_Scancode, Key> table[] = {
-        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_0, Key::Digit0},  {SDL_SCANCODE_7, Key::Digit7},
-        {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LSHIFT, Key::LeftShift},
-        {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_F5, Key::F5},   {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_CAPSLOCK, Key::None},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_0, Key::Digit0},
+        {SDL_SCANCODE_7, Key::Digit7},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_F5, Key::F5},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_CAPSLOCK, Key::None},
     };
     for (auto [sc, k] : table) EXPECT_EQ(SdlInputSource::keyFromScancode(sc), k) << SDL_GetScancodeName(sc);
 

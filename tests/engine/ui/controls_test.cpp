@@ -19,7 +19,8 @@ using engine::UiPlace;
 class ControlsTest : public UiTest {};
 
 TEST_F(ControlsTest, SliderFollowsADragAlongItsRect) {
-    auto& s = engine::createSlider(scene(), root(), "Volume", UiPlace::at({0.5f, 0.5f}, {1000, 40}), 0, 10, 0);
+    auto& s =
+        engine::createSlider(scene(), root(), "Volume", UiPlace::at({0.5f, 0.5f}, {1000, 40}), 0, 10, 0);
     std::vector<float> seen;
     s.onValueChanged.subscribe([&](float v) { seen.push_back(v); });
     const engine::UiRect r = s.rect();
@@ -69,9 +70,10 @@ TEST_F(ControlsTest, SliderWholeNumbersAndCodeChanges) {
 }
 
 class TextFieldTest : public ControlsTest {
-protected:
-    TextFieldTest() : field(engine::createTextField(scene(), root(), "Name",
-                                                    UiPlace::at({0.5f, 0.5f}, {600, 80}), "Enter name", 8)) {
+  protected:
+    TextFieldTest()
+        : field(engine::createTextField(scene(), root(), "Name", UiPlace::at({0.5f, 0.5f}, {600, 80}),
+                                        "Enter name", 8)) {
         field.onValueChanged.subscribe([this](std::string t) { changes.push_back(t); });
         field.onEndEdit.subscribe([this](std::string t) { ended.push_back(t); });
     }
@@ -139,8 +141,10 @@ TEST_F(TextFieldTest, EnterOrAPressElsewhereEndsTheEdit) {
 TEST_F(ControlsTest, ToggleFlipsAndAGroupKeepsOneOn) {
     auto& groupObj = engine::createPanel(scene(), root(), "Quality", UiPlace::fill());
     auto& group = groupObj.addComponent<engine::ToggleGroup>();
-    auto& low = engine::createToggle(scene(), groupObj, "Low", UiPlace::at({0.2f, 0.5f}, {200, 60}), "Low", true);
-    auto& high = engine::createToggle(scene(), groupObj, "High", UiPlace::at({0.8f, 0.5f}, {200, 60}), "High");
+    auto& low =
+        engine::createToggle(scene(), groupObj, "Low", UiPlace::at({0.2f, 0.5f}, {200, 60}), "Low", true);
+    auto& high =
+        engine::createToggle(scene(), groupObj, "High", UiPlace::at({0.8f, 0.5f}, {200, 60}), "High");
     low.setGroup(&group);
     high.setGroup(&group);
     std::vector<bool> lowSeen;

@@ -18,7 +18,7 @@ using engine::Image;
 using engine::UiPlace;
 
 class RecordingRenderer : public engine::RenderSystem {
-public:
+  public:
     void submitUi(const engine::UiDrawList& list) override {
         last = list;
         ++submissions;
@@ -40,7 +40,7 @@ float area(const std::vector<engine::UiVertex>& v) {
 }
 
 class DrawListTest : public UiTest {
-protected:
+  protected:
     const engine::UiDrawList& draw() {
         stepFrames(1);
         return ui->drawList();
@@ -89,7 +89,8 @@ TEST_F(DrawListTest, FillsCoverTheirShareOfTheRect) {
         return l.batches.empty() ? std::vector<engine::UiVertex>{} : l.batches[0].vertices;
     };
     auto xs = [](const std::vector<engine::UiVertex>& v) {
-        auto [lo, hi] = std::minmax_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
+        auto [lo, hi] = std::minmax_element(v.begin(), v.end(),
+                                            [](auto& a, auto& b) { return a.position.x < b.position.x; });
         return glm::vec2(lo->position.x, hi->position.x);
     };
 

@@ -30,17 +30,30 @@ struct LayoutCase {
 
 const LayoutCase kCases[] = {
     {"centred",
-     [](RectTransform& r) { r.place({0.5f, 0.5f}, {200, 100}); },
-     [](const Window& v) { return UiRect{v.w / 2 - 100 * v.s, v.h / 2 - 50 * v.s, 200 * v.s, 100 * v.s}; }},
+     [](RectTransform& r) {
+         r.place({0.5f, 0.5f}, {200, 100});
+     },
+     [](const Window& v) {
+         return UiRect{v.w / 2 - 100 * v.s, v.h / 2 - 50 * v.s, 200 * v.s, 100 * v.s};
+     }},
     {"bottom-left corner, offset",
-     [](RectTransform& r) { r.place({0, 0}, {300, 120}, {20, 30}, {0, 0}); },
-     [](const Window& v) { return UiRect{20 * v.s, v.h - 150 * v.s, 300 * v.s, 120 * v.s}; }},
+     [](RectTransform& r) {
+         r.place({0, 0}, {300, 120}, {20, 30}, {0, 0});
+     },
+     [](const Window& v) {
+         return UiRect{20 * v.s, v.h - 150 * v.s, 300 * v.s, 120 * v.s};
+     }},
     {"top-right corner, inset",
-     [](RectTransform& r) { r.place({1, 1}, {100, 50}, {-10, -10}, {1, 1}); },
-     [](const Window& v) { return UiRect{v.w - 110 * v.s, 10 * v.s, 100 * v.s, 50 * v.s}; }},
-    {"stretched with margins",
-     [](RectTransform& r) { r.stretch(10, 20, 30, 40); },
-     [](const Window& v) { return UiRect{10 * v.s, 40 * v.s, v.w - 40 * v.s, v.h - 60 * v.s}; }},
+     [](RectTransform& r) {
+         r.place({1, 1}, {100, 50}, {-10, -10}, {1, 1});
+     },
+     [](const Window& v) {
+         return UiRect{v.w - 110 * v.s, 10 * v.s, 100 * v.s, 50 * v.s};
+     }},
+    {"stretched with margins", [](RectTransform& r) { r.stretch(10, 20, 30, 40); },
+     [](const Window& v) {
+         return UiRect{10 * v.s, 40 * v.s, v.w - 40 * v.s, v.h - 60 * v.s};
+     }},
     {"top bar stretched across",
      [](RectTransform& r) {
          r.setAnchors({0, 1}, {1, 1});
@@ -48,7 +61,9 @@ const LayoutCase kCases[] = {
          r.sizeDelta = {0, 80};
          r.anchoredPosition = {0, 0};
      },
-     [](const Window& v) { return UiRect{0, 0, v.w, 80 * v.s}; }},
+     [](const Window& v) {
+         return UiRect{0, 0, v.w, 80 * v.s};
+     }},
     {"right half, pivot at its left",
      [](RectTransform& r) {
          r.setAnchors({0.5f, 0}, {1, 1});
@@ -56,14 +71,17 @@ const LayoutCase kCases[] = {
          r.sizeDelta = {-50, 0};
          r.anchoredPosition = {0, 0};
      },
-     [](const Window& v) { return UiRect{v.w / 2, 0, v.w / 2 - 50 * v.s, v.h}; }},
+     [](const Window& v) {
+         return UiRect{v.w / 2, 0, v.w / 2 - 50 * v.s, v.h};
+     }},
 };
 
 class LayoutTest : public UiTest {};
 
 TEST_F(LayoutTest, CanvasScaleMatchesWidthAndHeightHalfway) {
     for (const Window& v : kWindows)
-        EXPECT_NEAR(engine::Canvas::scaleFor({v.w, v.h}, {1920, 1080}, 0.5f), v.s, 1e-4f) << v.w << "x" << v.h;
+        EXPECT_NEAR(engine::Canvas::scaleFor({v.w, v.h}, {1920, 1080}, 0.5f), v.s, 1e-4f)
+            << v.w << "x" << v.h;
     // Matching width only or height only follows that side alone.
     EXPECT_NEAR(engine::Canvas::scaleFor({2400, 1080}, {1920, 1080}, 0.0f), 1.25f, 1e-5f);
     EXPECT_NEAR(engine::Canvas::scaleFor({2400, 1080}, {1920, 1080}, 1.0f), 1.0f, 1e-5f);
@@ -87,7 +105,8 @@ TEST_F(LayoutTest, AnchorTableAtThreeWindowSizes) {
 }
 
 TEST_F(LayoutTest, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
-    auto& parent = engine::createPanel(scene(), root(), "Parent", engine::UiPlace::at({0.5f, 0.5f}, {400, 400}));
+    auto& parent =
+        engine::createPanel(scene(), root(), "Parent", engine::UiPlace::at({0.5f, 0.5f}, {400, 400}));
     parent.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto& child = engine::createPanel(scene(), parent, "Child", engine::UiPlace::at({1, 0}, {100, 100}));
     for (const Window& v : kWindows) {

@@ -16,7 +16,7 @@ using engine::PointerEventType;
 using engine::UiPlace;
 
 class PointerRoutingTest : public UiTest {
-protected:
+  protected:
     const UiPlace centre = UiPlace::at({0.5f, 0.5f}, {300, 150});
     const UiPlace left = UiPlace::at({0.25f, 0.5f}, {300, 150});
     const UiPlace right = UiPlace::at({0.75f, 0.5f}, {300, 150});
@@ -200,7 +200,7 @@ TEST_F(PointerRoutingTest, HigherSortOrderCanvasIsOnTop) {
 
 // A game-side hold control: any component can take pointers through PointerHandler.
 class HoldPad : public engine::Behaviour, public engine::PointerHandler {
-public:
+  public:
     bool isPressed = false;
     std::vector<std::string> calls;
     void onPointerDown(const engine::PointerEventData& e) override {

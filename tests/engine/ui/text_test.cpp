@@ -12,7 +12,7 @@ using engine::TextAnchor;
 using engine::UiPlace;
 
 class TextTest : public UiTest {
-protected:
+  protected:
     engine::Text& label(const std::string& s, glm::vec2 size, TextAnchor a = TextAnchor::UpperLeft) {
         return engine::createText(scene(), root(), "Label", UiPlace::at({0.5f, 0.5f}, size), s, 36, a);
     }
@@ -61,8 +61,8 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
         int row;     // 0 top, 1 middle, 2 bottom
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
     };
     const glm::vec2 box{800, 300};
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 namespace courier::test {
 
 class UiTest : public TestWorld {
-protected:
+  protected:
     UiTest() {
         engine.input().windowSize = {1920.0f, 1080.0f};
         ui = &ensureUi(engine);
