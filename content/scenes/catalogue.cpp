@@ -1,6 +1,7 @@
 #include "content/scenes/catalogue.h"
 
 #include "content/scenes/scene_builders.h"
+#include "content/scenes/showroom.h"
 #include "engine/core/engine.h"
 #include "game/level/level_random.h"
 #include "game/level/scenes.h"
@@ -19,6 +20,7 @@ void registerScenes(engine::Engine& engine, unsigned seed) {
     c.add(std::string(sceneName(Scenes::ZV_PlayGame)), playGameStages());
     catalogueMatchesScenes(c);
     // Scenes outside the game's path (tools and showcases) are added after these.
+    c.add(kShowroomScene, buildShowroom);
 }
 
 }  // namespace courier::content

@@ -222,6 +222,7 @@ struct GlRenderSystem::Impl {
             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        log::info("GlRenderSystem: anisotropic filtering up to {}, multisampling up to {}", maxAnisotropy, maxSamples);
         return true;
     }
 
@@ -636,7 +637,7 @@ struct GlRenderSystem::Impl {
         viewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange) * glm::lookAtLH(eye, centre, up);
     }
 
-    void renderShadowMap(int size) {
+    void renderShadowMap(int size, const glm::mat4& lightViewProj) {
         ensureShadowMap(size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -649,6 +650,7 @@ struct GlRenderSystem::Impl {
         // Both faces: thin and open geometry (planes, signs) still casts.
         glDisable(GL_CULL_FACE);
         depthProgram.use();
+        depthProgram.set("uLightViewProj", lightViewProj);
         for (const DrawItem& c : casters) {
             depthProgram.set("uModel", c.model);
             drawRange(c);
@@ -729,7 +731,7 @@ struct GlRenderSystem::Impl {
         gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr, farClip);
         stats.shadowPass = wantShadows;
         if (wantShadows) {
-            renderShadowMap(q.shadowMapSize);
+            renderShadowMap(q.shadowMapSize, sp.lightViewProj);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowTexture);
             glActiveTexture(GL_TEXTURE0);

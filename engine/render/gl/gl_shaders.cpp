@@ -117,10 +117,10 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     float power = mix(8.0, 160.0, uGloss);
-    float spec = pow(max(dot(n, h), 0.0), power) * uGloss * 0.6 * step(0.0, dot(n, l));
+    float highlight = pow(max(dot(n, h), 0.0), power) * uGloss * 0.6 * step(0.0, dot(n, l));
     vec3 ambient = mix(toLinear(uAmbientGround), toLinear(uAmbientSky), n.y * 0.5 + 0.5);
     vec3 light = toLinear(uLightColor);
-    color = albedo * (ambient + light * ndl * shadow) + light * spec * shadow + toLinear(uEmission);
+    color = albedo * (ambient + light * ndl * shadow) + light * highlight * shadow + toLinear(uEmission);
     color = mix(color, toLinear(uFogColor), fogAmount());
     color = toSrgb(color);
 #else

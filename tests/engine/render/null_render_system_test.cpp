@@ -1,0 +1,48 @@
+// The renderer's null twin: no GL, but the state game code and the UI rely on.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/render/null_render_system.h"
+#include "test_world.h"
+
+namespace {
+
+class NullRenderSystemTest : public courier::test::TestWorld {};
+
+TEST_F(NullRenderSystemTest, KeepsSizeQualityAndTheLastUiList) {
+    auto& r = engine.addSystem<engine::NullRenderSystem>(glm::ivec2(800, 600));
+    EXPECT_EQ(engine.system<engine::RenderSystem>(), &r);
+    stepFrames(1);
+    EXPECT_EQ(r.framebufferSize(), glm::ivec2(800, 600));
+    EXPECT_EQ(engine.input().windowSize, glm::vec2(800, 600));
+    r.setFramebufferSize({1024, 768});
+    stepFrames(1);
+    EXPECT_EQ(engine.input().windowSize, glm::vec2(1024, 768));
+
+    EXPECT_EQ(r.qualityLevel(), 2);
+    for (auto [asked, kept] : {std::pair{0, 0}, {1, 1}, {2, 2}, {-3, 0}, {9, 2}}) {
+        r.setQualityLevel(asked);
+        EXPECT_EQ(r.qualityLevel(), kept) << asked;
+    }
+
+    engine::UiDrawList list;
+    list.batches.push_back({nullptr, {{{1, 2}, {0, 0}, {1, 1, 1, 1}}}, {0, 0, 0, 0}});
+    r.submitUi(list);
+    ASSERT_EQ(r.lastUi().batches.size(), 1u);
+    EXPECT_EQ(r.lastUi().batches[0].vertices[0].position, glm::vec2(1, 2));
+    r.submitUi({});
+    EXPECT_TRUE(r.lastUi().batches.empty()) << "replaced on every call";
+
+    EXPECT_EQ(r.framesRendered(), 2);
+    EXPECT_FALSE(r.screenshot("/tmp/never-written.png"));
+    EXPECT_EQ(r.capture(), nullptr);
+}
+
+TEST_F(NullRenderSystemTest, DefaultsToTheCommandLineDefaultSize) {
+    engine::NullRenderSystem r;
+    EXPECT_EQ(r.framebufferSize(), glm::ivec2(1280, 720));
+    engine::NullRenderSystem tiny({0, -5});
+    EXPECT_EQ(tiny.framebufferSize(), glm::ivec2(1, 1));
+}
+
+}  // namespace
