@@ -2,6 +2,7 @@
 
 #include "content/scenes/scene_builders.h"
 #include "content/scenes/showroom.h"
+#include "content/scenes/test_track.h"
 #include "engine/core/engine.h"
 #include "game/level/level_random.h"
 #include "game/level/scenes.h"
@@ -21,6 +22,7 @@ void registerScenes(engine::Engine& engine, unsigned seed) {
     catalogueMatchesScenes(c);
     // Scenes outside the game's path (tools and showcases) are added after these.
     c.add(kShowroomScene, buildShowroom);
+    c.add("TestTrack", buildTestTrack);
 }
 
 }  // namespace courier::content

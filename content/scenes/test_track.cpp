@@ -7,6 +7,14 @@
 #include "content/city/city_layers.h"
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/bike/bike_input_provider.h"
+#include "game/bike/camera_controller.h"
+#include "game/bike/ui_button_vlm_kit.h"
 #include "engine/math/math.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
@@ -137,6 +145,51 @@ SceneObject& surface(engine::Scene& scene, const std::string& name, glm::vec3 po
     return o;
 }
 
+// A round-cornered-looking hold button: image, press tint, the hold state and a label.
+UiButton_VLM_Kit& holdButton(SceneObject& canvas, const std::string& name, const std::string& label, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size = {170.0f, 170.0f}) {
+    SceneObject& o = canvas.scene().create(name, &canvas);
+    o.addComponent<engine::RectTransform>().place(anchor, size, position);
+    o.addComponent<engine::Image>().color = {0.1f, 0.1f, 0.12f, 0.55f};
+    o.addComponent<engine::Button>();
+    auto& hold = o.addComponent<UiButton_VLM_Kit>();
+    SceneObject& t = canvas.scene().create("Label", &o);
+    t.addComponent<engine::RectTransform>().stretch();
+    auto& text = t.addComponent<engine::Text>();
+    text.text = label;
+    text.fontSize = 34.0f;
+    text.wrap = false;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.color = {1.0f, 1.0f, 1.0f, 0.9f};
+    return hold;
+}
+
+// The touch controls: steering on the left thumb, throttle and brakes on the right, the
+// camera switch at the top. The keys (W S A D, Space, Left Shift, C) work alongside.
+void addBikeControls(engine::Scene& scene, const CourierBike& bike) {
+    SceneObject& canvas = scene.create("BikeControls");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>();
+    const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f}, topRight{1.0f, 1.0f};
+    BikeInputProvider* in = bike.input;
+    auto& left = holdButton(canvas, "SteerLeftButton", "<", bottomLeft, {140.0f, 140.0f});
+    auto& right = holdButton(canvas, "SteerRightButton", ">", bottomLeft, {340.0f, 140.0f});
+    auto& throttle = holdButton(canvas, "AccelerateButton", "GO", bottomRight, {-140.0f, 200.0f}, {180.0f, 240.0f});
+    auto& reverse = holdButton(canvas, "ReverseButton", "BRAKE", bottomRight, {-340.0f, 140.0f});
+    auto& handBrake = holdButton(canvas, "HandBrakeButton", "HAND", bottomRight, {-540.0f, 120.0f}, {150.0f, 130.0f});
+    auto& wheelie = holdButton(canvas, "WheelieButton", "WHEELIE", bottomRight, {-340.0f, 340.0f}, {170.0f, 120.0f});
+    auto& camera = holdButton(canvas, "CameraButton", "CAM", topRight, {-110.0f, -90.0f}, {140.0f, 110.0f});
+    if (in) {
+        in->SteeringLeftButton = &left;
+        in->SteeringRightButton = &right;
+        in->AccelerateButton = &throttle;
+        in->ReverseButton = &reverse;
+        in->HandBrakeButton = &handBrake;
+        in->WheelieButton = &wheelie;
+    }
+    if (bike.cameras) bike.cameras->switchCameraButton = &camera;
+}
+
 }  // namespace
 
 engine::SceneObject& addGround(engine::Scene& scene, glm::vec2 centre, glm::vec2 size) {
@@ -242,7 +295,8 @@ void buildTestTrack(engine::Scene& scene) {
     camera.addComponent<engine::Camera>();
     camera.addComponent<engine::CameraDirector>().defaultBlend = 0.6f;
 
-    buildCourierBike(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
+    CourierBike bike = buildCourierBike(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
+    addBikeControls(scene, bike);
 }
 
 }  // namespace courier::content
