@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/presentation.h"
 #include "content/scenes/catalogue.h"
+#include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
@@ -55,6 +56,7 @@ int run(const std::vector<std::string>& args) {
     }
 
     auto presentation = makePresentation(engine, o);
+    content::installGameSystems(engine, !o.headless);
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);
