@@ -1,9 +1,15 @@
 #include "content/city/city_builder.h"
 
+#include "content/city/city_colliders.h"
+#include "content/city/city_layers.h"
 #include "content/city/city_meshes.h"
+#include "content/city/city_nav_file.h"
+#include "content/city/city_navigation.h"
 #include "content/city/city_params.h"
 #include "content/city/city_textures.h"
 #include "engine/core/scene.h"
+#include "engine/log/log.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -47,12 +53,13 @@ const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
 
 struct CityGeometry {
     std::vector<CityTileMesh> tiles;
+    CityCollision collision;
 };
 
 // The meshes are made once per process and shared by every load of the scene: rebuilding
 // them would only repeat the same work.
 const CityGeometry& cityGeometry() {
-    static const CityGeometry g{buildCityMeshes(cityPlan(), 4)};
+    static const CityGeometry g{buildCityMeshes(cityPlan(), 4), buildCityCollision(cityPlan())};
     return g;
 }
 
@@ -86,6 +93,25 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
         for (CitySurface s : tile.surfaces) mats.push_back(materials[size_t(s)]);
         r.setSharedMaterials(std::move(mats));
     }
+
+    const CityCollision& c = cityGeometry().collision;
+    const std::pair<const char*, std::pair<engine::CollisionMeshPtr, int>> colliders[] = {
+        {"RoadCollider", {c.road, layers::kRoad}},
+        {"GroundCollider", {c.ground, layers::kGround}},
+        {"BuildingCollider", {c.buildings, layers::kBuilding}},
+        {"PropCollider", {c.props, layers::kProp}},
+    };
+    engine::SceneObject& solid = scene.create("Colliders", &root);
+    for (const auto& [name, meshLayer] : colliders) {
+        engine::SceneObject& o = scene.create(name, &solid);
+        o.setLayer(meshLayer.second);
+        o.addComponent<engine::MeshCollider>().setMesh(meshLayer.first);
+    }
+
+    // The route finder's mesh, baked at build time from the same plan.
+    auto& nav = scene.create("CityNavMesh", &root).addComponent<CityNavigation>();
+    if (!nav.mesh.load(cityNavMeshFile()))
+        engine::log::error("buildCity: no navigation mesh at '{}'; routes are unavailable", cityNavMeshFile().string());
     return root;
 }
 

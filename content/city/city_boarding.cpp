@@ -1,0 +1,147 @@
+#include "content/city/city_boarding.h"
+
+#include "content/bikes/courier_bike.h"
+#include "content/city/city_builder.h"
+#include "content/models/bike_model.h"
+#include "engine/camera/camera_director.h"
+#include "engine/character/character_input.h"
+#include "engine/character/touch_joystick.h"
+#include "engine/core/scene.h"
+#include "engine/math/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "game/bike/camera_controller.h"
+#include "game/boarding/bike_camera_rig_link.h"
+#include "game/boarding/bike_enter_exit_system.h"
+#include "game/boarding/boarding_hud.h"
+
+#include <string>
+
+namespace courier::content {
+
+namespace {
+
+using engine::Scene;
+using engine::SceneObject;
+
+// A soft ring on the ground and a marker floating over the seat, both off until offered.
+void glowMarkers(Scene& s, SceneObject& dummy) {
+    static const engine::MaterialPtr glow = [] {
+        auto m = engine::Material::create(engine::Shader::Transparent, {0.35f, 1.0f, 0.45f, 0.45f});
+        m->name = "Bike/Glow";
+        return m;
+    }();
+    static const engine::MeshPtr ring = engine::primitives::cylinder(1.1f, 0.02f, 32);
+    static const engine::MeshPtr gem = engine::primitives::sphere(0.16f, 10, 6);
+    SceneObject& a = s.create("Glow-Bike", &dummy);
+    a.transform().setLocalPosition({0.0f, 0.03f, 0.0f});
+    a.addComponent<engine::MeshRenderer>(ring, glow).castShadows = false;
+    a.setActive(false);
+    SceneObject& b = s.create("Glow-Bike", &dummy);
+    b.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
+    b.transform().setLocalScale({1.0f, 1.6f, 1.0f});
+    b.addComponent<engine::MeshRenderer>(gem, glow).castShadows = false;
+    b.setActive(false);
+}
+
+BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm::vec3 ground, float yaw) {
+    BikeData d;
+    SceneObject& dummy = s.create("DummyBike" + suffix, parent);
+    dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
+    SceneObject& lean = s.create("Model", &dummy);
+    BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
+    if (parts.rider) parts.rider->setActive(false);  // nobody sits on a parked bike
+    glowMarkers(s, dummy);
+    d.dummyBike = &dummy;
+
+    CourierBikeOptions opt;
+    opt.name = "VLM_Kit_CourierBike" + suffix;
+    CourierBike bike = buildCourierBike(s, ground, yaw, opt);
+    SceneObject& real = *bike.root;
+    if (parent) real.transform().setParent(&parent->transform(), true);
+    SceneObject& cam = s.create("Main Camera", &real);
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::Camera>().farClip = 900.0f;
+    auto& director = cam.addComponent<engine::CameraDirector>();
+    director.defaultBlend = 0.6f;
+    if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
+    real.setActive(false);
+    d.realBike = &real;
+    return d;
+}
+
+}  // namespace
+
+CityBikes buildBikePairs(Scene& scene, int selectableCount) {
+    CityBikes out;
+    const CityPlan& plan = cityPlan();
+    SceneObject& root = scene.create("Bikes");
+    const BikeSpot& home = plan.bikeSpots.front();
+    for (int i = 0; i < selectableCount; ++i) {
+        SceneObject& sel = scene.create("Bike" + std::to_string(i), &root);
+        out.pairs.push_back(bikePair(scene, &sel, "_" + std::to_string(i), home.position, home.yaw));
+        sel.setActive(false);  // the level manager switches on the chosen one
+        out.selectable.push_back(&sel);
+    }
+    SceneObject& parked = scene.create("ParkedBikes", &root);
+    for (size_t k = 1; k < plan.bikeSpots.size(); ++k) {
+        const BikeSpot& spot = plan.bikeSpots[k];
+        out.pairs.push_back(bikePair(scene, &parked, "_P" + std::to_string(k), spot.position, spot.yaw));
+    }
+    return out;
+}
+
+BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, const CityBikes& bikes) {
+    SceneObject* canvas = scene.findAnywhere("HUD", true);
+    if (!canvas) canvas = &engine::createCanvas(scene, "BoardingHUD", 10).object();
+
+    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.75f};
+    SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",
+                                               engine::UiPlace::at({1.0f, 0.0f}, {420, 260}, {-60, 220}));
+    auto& enterButton = engine::createButton(scene, enterUi, "EnterButton",
+                                             engine::UiPlace::at({0.5f, 0.0f}, {300, 130}), "GET ON", yellow);
+    auto& enterText = engine::createText(scene, enterUi, "EnterButtonText",
+                                         engine::UiPlace::at({0.5f, 1.0f}, {420, 80}), "", 34.0f);
+    SceneObject& exitUi = engine::createPanel(scene, *canvas, "ExitButtonUI",
+                                              engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -40}));
+    auto& exitButton = engine::createButton(scene, exitUi, "ExitButton", engine::UiPlace::fill(), "GET OFF", yellow);
+
+    SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
+    auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",
+                                              engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-520, -40}), "CAM",
+                                              {0.80f, 0.84f, 0.90f, 1.0f});
+    riding.setActive(false);
+
+    SceneObject& onFoot = engine::createPanel(scene, *canvas, "OnFootControls", engine::UiPlace::fill());
+    auto& base = engine::createImage(scene, onFoot, "Joystick", engine::UiPlace::at({0.0f, 0.0f}, {320, 320}, {90, 90}),
+                                     dark);
+    auto& stick = base.object().addComponent<engine::TouchJoystick>();
+    auto& knob = engine::createImage(scene, base.object(), "Knob", engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow);
+    knob.raycastTarget = false;
+    stick.knob = knob.rectTransform();
+    for (SceneObject* r : riders.riders) r->getComponent<engine::CharacterInput>()->joystick = &stick;
+
+    SceneObject& o = scene.create("BikeEnterExitSystem");
+    auto& system = o.addComponent<BikeEnterExitSystem>();
+    system.bikes = bikes.pairs;
+    for (SceneObject* r : riders.riders) system.onFootPlayers.emplace_back(r);
+    system.enterButtonUI = &enterUi;
+    system.exitButtonUI = &exitUi;
+    system.enterButton = &enterButton;
+    system.exitButton = &exitButton;
+    system.enterButtonText = &enterText;
+    system.switchCameraButton = &switchButton;
+    auto& hud = o.addComponent<BoardingHud>();
+    hud.onFootControls = &onFoot;
+    hud.ridingControls = &riding;
+    return system;
+}
+
+}  // namespace courier::content

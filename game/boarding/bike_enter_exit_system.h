@@ -1,0 +1,139 @@
+#pragma once
+// Getting on and off the bikes. Offers the nearest parked bike within reach (a get-on control and
+// a glow), swaps the parked look-alike for the ridable bike at the same pose and hands control
+// and the view from the on-foot character and its follow camera to the bike and its camera; getting
+// off swaps them back and puts the character beside the bike. Tells the delivery-mission
+// controller of every boarding and leaving, and lets it block boarding for the last leg of a
+// delivery. The lookups of the character and the cameras, and the camera switch while riding,
+// are in the second half of the file.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/input/key.h"
+#include "game/boarding/bike_data.h"
+
+namespace engine {
+class Button;
+class Camera;
+class RigidBody;
+class Text;
+class Transform;
+}  // namespace engine
+
+class BikeEnterExitSystem : public engine::Behaviour {
+public:
+    static inline engine::Ref<BikeEnterExitSystem> instance;
+
+    // ---- configuration, set by the scene ----
+    std::vector<BikeData> bikes;
+    std::vector<engine::Ref<engine::SceneObject>> onFootPlayers;
+
+private:
+    engine::Ref<engine::SceneObject> currentActivePlayer;
+    engine::Ref<engine::SceneObject> savedPlayerReference;
+    engine::Ref<engine::Camera> followCamera;
+    engine::Ref<engine::Camera> savedCameraReference;
+    engine::Ref<engine::Camera> bikeCamera;
+
+public:
+    engine::Ref<engine::SceneObject> enterButtonUI;
+    engine::Ref<engine::SceneObject> exitButtonUI;
+    engine::Ref<engine::Button> enterButton;
+    engine::Ref<engine::Button> exitButton;
+    engine::Ref<engine::Text> enterButtonText;
+    engine::Ref<engine::Button> switchCameraButton;
+    float checkInterval = 0.1f;
+    engine::Key enterKey = engine::Key::E;
+    engine::Key exitKey = engine::Key::F;
+    int currentBikeIndex = -1;
+    bool isOnBike = false;
+    float checkTimer = 0.0f;
+    float playerCheckTimer = 0.0f;
+    int nearestBikeIndex = -1;
+    int lastNearestBikeIndex = -1;
+    glm::vec3 savedBikePosition{0.0f};
+    glm::quat savedBikeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasAutoBrakeApplied = false;
+    bool blockEnterButtonUntilMissionComplete = false;
+    bool blockBikeGlowUntilMissionComplete = false;
+    // Seconds over which the view eases from one camera into the next when getting on or off;
+    // 0 cuts.
+    float cameraBlendTime = 0.7f;
+
+    // ---- lifecycle, in engine order ----
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+    // ---- queries for the delivery missions ----
+    bool IsPlayerOnBike() const { return isOnBike; }
+    int GetCurrentBikeIndex() const { return currentBikeIndex; }
+    engine::SceneObject* GetCurrentBike() const;
+    engine::Transform* GetPlayerTransform() const;
+
+    // ---- commands for the delivery missions ----
+    void BlockEnterButtonUntilMissionComplete();
+    void BlockBikeGlowUntilMissionComplete();
+    void UnblockEnterButton();
+    void ForceCheckAndShowEnterButton();
+
+    // ---- control handlers ----
+    void OnEnterButtonClicked();
+    void OnExitButtonClicked();
+    void OnSwitchCameraButtonClicked();
+
+    // ---- the two sequences ----
+    void EnterBike(int bikeIndex);
+    void ExitBike();
+
+    // ---- character and camera hand-over ----
+    void FindActivePlayer();
+    void FindFollowCamera();
+    void DisableFootPlayer(engine::SceneObject* player);
+    void EnableFootPlayer(engine::SceneObject* player);
+    void DisableFollowCamera();
+    void EnableFollowCamera();
+    void FindBikeCamera(engine::SceneObject* bike);
+    void FindAndEnableBikeCamera();
+    void EnableBikeCamera();
+    void DisableBikeCamera();
+    void SwitchBikeCamera();
+
+    // For tests and the HUD: what is in use now.
+    engine::SceneObject* activePlayer() const { return currentActivePlayer.get(); }
+    engine::Camera* activeFollowCamera() const { return followCamera.get(); }
+    engine::Camera* activeBikeCamera() const { return bikeCamera.get(); }
+
+    const engine::OperationTable& operations() const override;
+
+    // Every descendant of parent named `name`, inactive ones included, depth first, pre-order.
+    static std::vector<engine::Transform*> FindAllInChildren(engine::Transform* parent, std::string_view name);
+
+private:
+    void CheckNearbyBikes();
+    bool ShouldBlockEnterButton() const;
+    bool ShouldBlockExitButton() const;
+    void ShowEnterButton();
+    void HideEnterButton();
+    void ShowExitButton();
+    void HideExitButton();
+    void EnableGlowBike(int i);
+    void DisableGlowBike(int i);
+    void ResetBikeSpeed(engine::SceneObject* bike);
+    void CheckAutoBrake();
+    void HandleParcelInteractOnExit();
+    void HandleSecondDestinationOnExit();
+
+    engine::SceneObject* findSecondDestination() const;
+    bool insideRealBike(const engine::SceneObject& o) const;
+    static engine::RigidBody* bikeBody(engine::SceneObject& bike);
+    // The view of whichever camera is live, so the next one can ease in from it.
+    bool liveView(glm::vec3& position, glm::quat& rotation) const;
+    void easeFollowCameraFrom(const glm::vec3& position, const glm::quat& rotation);
+    void easeBikeCameraFrom(const glm::vec3& position, const glm::quat& rotation);
+};

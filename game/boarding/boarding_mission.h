@@ -1,0 +1,34 @@
+#pragma once
+// What the boarding system asks of the delivery-mission controller. The controller provides it
+// while it exists (Boarding::provide(this, *this)); without one, boarding and leaving work all
+// the same and the mission steps are skipped.
+#include "engine/core/object.h"
+#include "game/level/level_services.h"
+
+namespace engine {
+class SceneObject;
+}
+
+// The parts of the current mission's record that getting off switches.
+struct BoardingMissionFlow {
+    engine::Ref<engine::SceneObject> parcelInteract;
+    engine::Ref<engine::SceneObject> secondParcelInteract;
+    engine::Ref<engine::SceneObject> secondDestinationPoint;
+};
+
+class BoardingMissionRequests {
+public:
+    // The mission state in which the rider heads for the second destination.
+    static constexpr int kDrivingToDelivery = 6;
+
+    virtual ~BoardingMissionRequests() = default;
+    virtual void OnPlayerEnteredBike() = 0;
+    virtual void OnPlayerExitedBike() = 0;
+    // Null without a current mission record.
+    virtual const BoardingMissionFlow* GetCurrentMissionData() const = 0;
+    virtual bool IsMissionActive() const = 0;
+    virtual int GetCurrentState() const = 0;
+    virtual void DisableSecondDestinationOnly() = 0;
+};
+
+using BoardingMission = ServiceSlot<BoardingMissionRequests>;

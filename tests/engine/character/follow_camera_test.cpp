@@ -1,0 +1,84 @@
+// The follow camera: behind the walker, easing round, pulling in at walls, blending in.
+#include "engine/character/follow_camera.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/math.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "test_world.h"
+
+namespace courier::test {
+namespace {
+
+class FollowCameraTest : public TestWorld {
+protected:
+    void SetUp() override {
+        engine::PhysicsWorld::get(engine);
+        engine.build([&](engine::Scene& s) {
+            target = &s.create("Walker");
+            engine::SceneObject& c = s.create("FollowCameraRoot");
+            c.addComponent<engine::Camera>();
+            cam = &c.addComponent<engine::FollowCamera>();
+            cam->target = target;
+        });
+        stepFrames(1);
+    }
+    glm::vec3 camAt() const { return cam->transform().position(); }
+    engine::SceneObject* target = nullptr;
+    engine::FollowCamera* cam = nullptr;
+};
+
+TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtThePivot) {
+    const glm::vec3 offset = camAt() - cam->pivot();
+    EXPECT_NEAR(glm::length(offset), cam->distance, 1e-3f);
+    EXPECT_LT(offset.z, -3.0f);
+    EXPECT_GT(offset.y, 0.5f);
+    EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(-offset)), 0.999f);
+}
+
+TEST_F(FollowCameraTest, EasesRoundBehindAWalkerThatTurns) {
+    target->transform().setRotation(engine::math::angleAxis(90.0f, {0, 1, 0}));
+    for (int i = 0; i < 240; ++i) {
+        target->transform().translate({0.03f, 0, 0}, true);
+        stepFrames(1);
+    }
+    EXPECT_NEAR(engine::math::deltaAngle(cam->yaw(), 90.0f), 0.0f, 1.0f);
+    EXPECT_LT(camAt().x, target->transform().position().x - 3.0f);
+}
+
+TEST_F(FollowCameraTest, OrbitInputHoldsOffTheRecentring) {
+    cam->addOrbitInput(120.0f, 0.0f);
+    for (int i = 0; i < 30; ++i) {
+        target->transform().translate({0, 0, 0.03f}, true);
+        stepFrames(1);
+    }
+    EXPECT_NEAR(cam->yaw(), 120.0f, 1e-3f);
+}
+
+TEST_F(FollowCameraTest, PullsInWhenABuildingStandsBehind) {
+    // A wall 2 m behind the walker.
+    engine.build([&](engine::Scene& s) {
+        engine::SceneObject& w = s.create("Wall");
+        w.transform().setPosition({0, 3, -2.5f});
+        w.addComponent<engine::BoxCollider>().setSize({20, 6, 1});
+    });
+    stepFrames(2);
+    EXPECT_GT(camAt().z, -2.0f) << "in front of the wall";
+    EXPECT_LT(glm::length(camAt() - cam->pivot()), cam->distance - 1.0f);
+}
+
+TEST_F(FollowCameraTest, BlendsInFromAnotherView) {
+    const glm::vec3 from{30, 10, 30};
+    cam->blendFrom(from, glm::quat(1, 0, 0, 0), 1.0f);
+    stepFrames(1);
+    EXPECT_LT(glm::distance(camAt(), from), 1.0f);
+    stepSeconds(0.5);
+    const glm::vec3 mid = camAt();
+    EXPECT_GT(glm::distance(mid, from), 5.0f);
+    EXPECT_GT(glm::distance(mid, cam->desiredPosition()), 5.0f);
+    stepSeconds(0.6);
+    EXPECT_LT(glm::distance(camAt(), cam->desiredPosition()), 0.05f);
+}
+
+}  // namespace
+}  // namespace courier::test
