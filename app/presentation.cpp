@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/input/sdl_input_source.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_system.h"
 #include "engine/render/null_render_system.h"
@@ -15,12 +16,13 @@ namespace {
 // A window (or an offscreen surface) drawn by the GL renderer.
 class GlPresentation final : public Presentation {
 public:
-    GlPresentation(engine::GlRenderSystem& renderer, bool windowed) : renderer_(renderer), windowed_(windowed) {}
+    GlPresentation(engine::GlRenderSystem& renderer, bool windowed, bool pumpEvents)
+        : renderer_(renderer), windowed_(windowed), pumpEvents_(pumpEvents) {}
 
     void endFrame(engine::Engine& engine) override {
-        // No device input source reads SDL's queue yet, so the window takes its own events
-        // (close, F11) here.
-        if (!renderer_.window().pumpEvents()) engine.requestQuit();
+        // With a replay or script as the input source nothing else reads SDL's queue, so the
+        // window takes its own events (close, F11) here.
+        if (pumpEvents_ && !renderer_.window().pumpEvents()) engine.requestQuit();
     }
     bool screenshot(engine::Engine&, const std::string& file) override { return renderer_.screenshot(file); }
     bool windowed() const override { return windowed_; }
@@ -28,6 +30,7 @@ public:
 private:
     engine::GlRenderSystem& renderer_;
     bool windowed_;
+    bool pumpEvents_;
 };
 
 class HeadlessPresentation final : public Presentation {};
@@ -52,18 +55,38 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
         if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         auto window = openWindow(o, error);
-        if (!window && !o.headless && o.screenshot) {
-            // No display, but a picture was asked for: draw it offscreen instead.
+        // With no display SDL may settle for its offscreen driver: that is no window, though it
+        // still serves for a screenshot.
+        auto noWindow = [](const std::string& why, const char* how) {
+            std::fprintf(stderr, "courier: no window could be opened (%s); running headless%s\n", why.c_str(), how);
+        };
+        if (window && !o.headless && window->driverName() == "offscreen") {
+            if (o.screenshot) {
+                noWindow("no display", ", drawing offscreen");
+            } else {
+                window.reset();
+                noWindow("no display", "");
+            }
+        } else if (!window && !o.headless && o.screenshot) {
+            noWindow(error, ", drawing offscreen");
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            std::string offscreenError;
-            window = openWindow(o, offscreenError);
+            window = openWindow(o, error);
+        } else if (!window) {
+            noWindow(error, "");
         }
         if (window) {
             auto& renderer = engine.addSystem<engine::GlRenderSystem>(std::move(window));
-            return std::make_unique<GlPresentation>(renderer, !o.headless && !renderer.window().driverName().empty() &&
-                                                                  renderer.window().driverName() != "offscreen");
+            const bool onScreen = renderer.window().driverName() != "offscreen";
+            // Keys, mouse, touch and controllers come from SDL unless a replay already feeds input.
+            bool pump = true;
+            if (!engine.inputSource()) {
+                auto source = std::make_unique<engine::SdlInputSource>(renderer.window().handle());
+                source->pauseAudioOnFocusLoss(engine);
+                engine.setInputSource(std::move(source));
+                pump = false;
+            }
+            return std::make_unique<GlPresentation>(renderer, onScreen, pump);
         }
-        std::fprintf(stderr, "courier: no window could be opened (%s); running headless\n", error.c_str());
     }
     engine.addSystem<engine::NullRenderSystem>(glm::ivec2(o.width, o.height));
     return std::make_unique<HeadlessPresentation>();

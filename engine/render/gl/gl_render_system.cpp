@@ -24,7 +24,6 @@
 #include "engine/render/png_file.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_environment.h"
-#include "engine/render/render_pose.h"
 
 namespace engine {
 namespace {
@@ -189,7 +188,6 @@ struct GlRenderSystem::Impl {
     std::unordered_map<const Renderer*, Scratch> scratch;
     std::vector<float> vertexScratch;
     std::vector<DrawItem> opaque, blended, casters;
-    std::unordered_map<const Transform*, glm::mat4> poseDeltas;
 
     // ---- set-up ----
     bool init() {
@@ -414,28 +412,6 @@ struct GlRenderSystem::Impl {
     }
 
     // ---- the frame ----
-    glm::mat4 modelMatrix(const Transform& t) {
-        const glm::mat4& m = t.localToWorld();
-        if (poseDeltas.empty()) return m;
-        for (const Transform* a = &t; a; a = a->parent()) {
-            auto it = poseDeltas.find(a);
-            if (it != poseDeltas.end()) return it->second * m;
-        }
-        return m;
-    }
-
-    void collectPoses(Engine& engine) {
-        poseDeltas.clear();
-        for (RenderPoseSource* s : LiveList<RenderPoseSource>::of(engine)) {
-            glm::vec3 p;
-            glm::quat q;
-            if (!s->renderPose(p, q)) continue;
-            const Transform& t = s->poseTransform();
-            // Moves the transform's current pose onto the drawn one; children follow.
-            poseDeltas[&t] = math::trs(p, q, glm::vec3(1)) * math::inverseTrs(t.position(), t.rotation(), glm::vec3(1));
-        }
-    }
-
     void gather(Engine& engine, const Camera& cam, const Frustum& view, const Frustum* light, float farClip) {
         opaque.clear();
         blended.clear();
@@ -453,7 +429,7 @@ struct GlRenderSystem::Impl {
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
                 if (!mr->mesh || mr->mesh->indices.empty()) continue;
                 mesh = mr->mesh;
-                model = modelMatrix(mr->transform());
+                model = mr->transform().localToWorld();
                 wb = transformBounds(mesh->bounds(), model);
             } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
                 if (lr->positionCount() < 2) continue;
@@ -832,7 +808,6 @@ struct GlRenderSystem::Impl {
             sceneFbo = finalTarget.fbo;
         }
 
-        collectPoses(engine);
         Camera* cam = Camera::main(engine);
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
@@ -943,5 +918,9 @@ bool GlRenderSystem::screenshot(const std::string& file) {
 Window& GlRenderSystem::window() { return *impl_->window; }
 const GlRenderSystem::Stats& GlRenderSystem::stats() const { return impl_->stats; }
 void GlRenderSystem::setPresentToWindow(bool on) { impl_->present = on; }
+
+void GlRenderSystem::finish() {
+    if (impl_->window) glFinish();
+}
 
 }  // namespace engine

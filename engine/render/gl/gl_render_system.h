@@ -42,6 +42,9 @@ public:
     // Off: frames stay in the renderer's own target and are not swapped to the window
     // (benchmarks measure drawing alone).
     void setPresentToWindow(bool on);
+    // Waits until the GPU (or the software rasteriser) has finished every command so far, so
+    // a benchmark times the drawing and not just the queueing.
+    void finish();
 
 private:
     struct Impl;
