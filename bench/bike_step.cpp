@@ -1,0 +1,139 @@
+// Cost of the bike per fixed step, next to Bullet's own ray-cast vehicle. BM_BikeStep runs one
+// engine frame of one fixed step (0.02 s) with N courier bikes riding on the test track's ground:
+// their frame work (two wheel rays each), their fixed-step forces and the physics step.
+// BM_ReferenceRaycastVehicle steps a bare Bullet world with N btRaycastVehicles of the same
+// mass, capsule, wheels and rotation locks on the same ground triangles, one substep of 0.02 s.
+// Arg = number of vehicles; both hold the throttle and steer, so they circle.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "content/bikes/courier_bike.h"
+#include "content/scenes/test_track.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "game/bike/velmora_bike_controller.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+glm::vec3 slot(int i, int n) {
+    // Far enough apart that circling bikes never meet.
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    return {float(i % side) * 40.0f, 0.0f, float(i / side) * 40.0f};
+}
+
+void BM_BikeStep(benchmark::State& state) {
+    const int n = int(state.range(0));
+    engine::Engine e;
+    std::vector<VelmoraBikeController*> bikes;
+    e.build([&](engine::Scene& s) {
+        courier::content::addGround(s, {200.0f, 200.0f}, {500.0f, 500.0f});
+        courier::content::CourierBikeOptions o;
+        o.inputProvider = false;
+        o.cameraRig = false;
+        o.sounds = false;
+        for (int i = 0; i < n; ++i) bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
+    });
+    for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
+    e.stepFrames(100, kStep);  // settled and rolling round
+    for (auto _ : state) e.frame(kStep);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+struct ReferenceWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btTriangleMesh triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+    std::unique_ptr<btRigidBody> ground;
+    btCapsuleShape capsule;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    explicit ReferenceWorld(int n)
+        : capsule(courier::content::courierBikeTuning().capsuleRadius,
+                  courier::content::courierBikeTuning().capsuleHeight - 2 * courier::content::courierBikeTuning().capsuleRadius) {
+        const auto& t = courier::content::courierBikeTuning();
+        world.setGravity({0, -9.81f, 0});
+        // The same 50 m ground tiles as the bike's benchmark.
+        for (float x = -50.0f; x < 450.0f; x += 50.0f)
+            for (float z = -50.0f; z < 450.0f; z += 50.0f) {
+                btVector3 a(x, 0, z), b(x + 50, 0, z), c(x + 50, 0, z + 50), d(x, 0, z + 50);
+                triangles.addTriangle(a, c, b);
+                triangles.addTriangle(a, d, c);
+            }
+        groundShape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+        ground = std::make_unique<btRigidBody>(0.0f, nullptr, groundShape.get());
+        world.addRigidBody(ground.get());
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+
+        tuning.m_suspensionStiffness = t.suspension.SpringForce;
+        tuning.m_suspensionDamping = t.suspension.DamperForce * 0.2f;
+        tuning.m_suspensionCompression = t.suspension.DamperForce * 0.15f;
+        tuning.m_frictionSlip = 2.0f;
+        btVector3 inertia;
+        capsule.calculateLocalInertia(t.mass, inertia);
+        for (int i = 0; i < n; ++i) {
+            glm::vec3 p = slot(i, n);
+            btTransform start;
+            start.setIdentity();
+            start.setOrigin({p.x, t.restHeight, p.z});
+            motions.push_back(std::make_unique<btDefaultMotionState>(start));
+            btRigidBody::btRigidBodyConstructionInfo info(t.mass, motions.back().get(), &capsule, inertia);
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody& body = *bodies.back();
+            body.setAngularFactor(btVector3(0, 1, 0));  // two wheels in line: only yaw is free
+            body.setDamping(t.drag * kStep, 0.0f);
+            body.setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(&body);
+            vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &body, raycaster.get()));
+            btRaycastVehicle& v = *vehicles.back();
+            v.setCoordinateSystem(0, 1, 2);
+            const float r = t.model.wheelRadius, rest = t.model.wheelRadius;
+            const float mountY = t.model.mountHeight - t.restHeight + rest;
+            const float half = t.model.wheelbase * 0.5f;
+            v.addWheel({0, mountY, half}, {0, -1, 0}, {-1, 0, 0}, rest, r, tuning, true);
+            v.addWheel({0, mountY, -half}, {0, -1, 0}, {-1, 0, 0}, rest, r, tuning, false);
+            world.addVehicle(&v);
+        }
+    }
+    ~ReferenceWorld() {
+        for (auto& v : vehicles) world.removeVehicle(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeRigidBody(ground.get());
+    }
+    void drive() {
+        for (auto& v : vehicles) {
+            v->applyEngineForce(0.3f * 8.0f * courier::content::courierBikeTuning().mass, 1);
+            v->setSteeringValue(0.2f, 0);
+        }
+    }
+};
+
+void BM_ReferenceRaycastVehicle(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ReferenceWorld w(n);
+    for (int i = 0; i < 100; ++i) {
+        w.drive();
+        w.world.stepSimulation(kStep, 0, kStep);
+    }
+    for (auto _ : state) {
+        w.drive();
+        w.world.stepSimulation(kStep, 0, kStep);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReferenceRaycastVehicle)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
