@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/natives.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -171,13 +174,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders;  // active colliders, in order of arrival
     std::vector<RigidBody*> bodies;    // active bodies, parents before children
+    std::vector<Joint*> joints;
     bool pending = false;              // some collider or body needs resolving
     bool filterChanged = false;
     std::uint32_t nextId = 1;
     long step = 0;
-    detail::ContactTracker contacts;
-    detail::ContactTracker::PointVelocity pointVelocity;
     Engine* engine = nullptr;
+    detail::ContactTracker contacts{hooks()};
 
     Impl() {
         std::fill(std::begin(matrix), std::end(matrix), 0xFFFFFFFFu);
@@ -189,12 +192,44 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_numIterations = 10;
         solver.setRandSeed(0);
         gContactAddedCallback = combineMaterials;
-        pointVelocity = [](const Collider& c, const glm::vec3& p) -> glm::vec3 {
+    }
+
+    detail::ContactTracker::Hooks hooks() {
+        detail::ContactTracker::Hooks h;
+        h.velocity = [](const Collider& c, const glm::vec3& p) -> glm::vec3 {
             RigidBody* b = c.attachedRigidBody();
             if (!b || !b->native_) return glm::vec3(0.0f);
             const BodyNative& n = *b->native_;
             return n.preLinear + glm::cross(n.preAngular, p - n.preCom);
         };
+        h.receivers = [](Collider& c, std::vector<Behaviour*>& out) {
+            SceneObject& own = c.object();
+            if (c.native_) collectReceivers(own, c.native_->receivers, out);
+            RigidBody* b = c.attachedRigidBody();
+            if (b && b->native_ && &b->object() != &own) collectReceivers(b->object(), b->native_->receivers, out);
+        };
+        h.wake = [](Collider& other) {
+            // Bodies resting on a collider that leaves must not stay asleep in the air.
+            if (RigidBody* b = other.attachedRigidBody()) b->wakeUp();
+        };
+        return h;
+    }
+
+    static void collectReceivers(SceneObject& o, detail::ReceiverCache& cache, std::vector<Behaviour*>& out) {
+        // Objects being torn down (with the other side, at a scene switch) hear nothing more.
+        if (o.pendingDestroy() || !o.activeInHierarchy()) return;
+        const auto& comps = o.components();
+        const Component* last = comps.empty() ? nullptr : comps.back().get();
+        if (cache.count != comps.size() || cache.last != last || (last && cache.lastLife.expired())) {
+            cache.list.clear();
+            for (auto& comp : comps)
+                if (auto* b = dynamic_cast<Behaviour*>(comp.get())) cache.list.emplace_back(b);
+            cache.count = comps.size();
+            cache.last = last;
+            cache.lastLife = last ? std::weak_ptr<char>(last->lifeToken()) : std::weak_ptr<char>();
+        }
+        for (auto& r : cache.list)
+            if (Behaviour* b = r.get()) out.push_back(b);
     }
 
     // ---- resolving colliders and bodies ----
@@ -213,6 +248,7 @@ struct PhysicsWorld::Impl {
 
     // Takes a body out of the world and off its shape until it is rebuilt: a part is leaving.
     void unplug(BodyNative& b) {
+        dropJoints(b);
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
         b.body->setCollisionShape(&b.empty);
@@ -302,6 +338,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(RigidBody& rb) {
         BodyNative& n = *rb.native_;
         btRigidBody& body = *n.body;
+        dropJoints(n);
         if (n.inWorld) world.removeRigidBody(&body);
         n.inWorld = false;
         if (n.compound)
@@ -450,6 +487,84 @@ struct PhysicsWorld::Impl {
             if (c->native_->ownerDirty || c->native_->shapeDirty) resolveCollider(*c, self);
         for (RigidBody* b : bodies)
             if (b->native_->dirty) rebuildBody(*b);
+        for (Joint* j : joints)
+            if (j->native_->dirty) buildJoint(*j);
+    }
+
+    // ---- joints ----
+
+    void dropConstraint(detail::JointNative& jn) {
+        if (jn.constraint && jn.inWorld) world.removeConstraint(jn.constraint.get());
+        jn.constraint.reset();
+        jn.inWorld = false;
+        jn.a = jn.b = nullptr;
+    }
+
+    // Constraints hold their bodies: take them out before a body leaves the world.
+    void dropJoints(BodyNative& n) {
+        for (Joint* j : joints) {
+            detail::JointNative& jn = *j->native_;
+            if (jn.a != &n && jn.b != &n) continue;
+            dropConstraint(jn);
+            jn.dirty = true;
+            pending = true;
+        }
+    }
+
+    static RigidBody* activeBody(RigidBody* b) { return b && b->native_ && b->native_->inWorld ? b : nullptr; }
+
+    void buildJoint(Joint& j) {
+        detail::JointNative& jn = *j.native_;
+        dropConstraint(jn);
+        RigidBody* ra = activeBody(j.object().getComponent<RigidBody>());
+        if (!ra) {
+            if (!jn.warned) log::warn("Joint: no rigid body on '{}'", j.object().name());
+            jn.warned = true;
+            return;  // stays dirty: a body added later connects it
+        }
+        RigidBody* rb = j.connectedBody();
+        if (j.hasConnected_ && !activeBody(rb)) return;  // the other body is away or gone
+        BodyNative& na = *ra->native_;
+        BodyNative* nb = rb ? rb->native_.get() : nullptr;
+        if (!jn.framesKnown) {
+            // The joint frame in the world: at the anchor, its reference axis along `axis`
+            // (a hinge turns about the frame's Z, a cone twists about its X).
+            const Transform& ta = j.transform();
+            const glm::vec3 axisWorld = glm::normalize(ta.rotation() * j.axis());
+            const glm::vec3 ref = j.type() == Joint::Type::Hinge ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+            const btTransform w = toBt(ta.transformPoint(j.anchor()), math::fromToRotation(ref, axisWorld));
+            jn.frameInA = toBt(ra->position(), ra->rotation()).inverse() * w;
+            jn.frameInB = nb ? toBt(rb->position(), rb->rotation()).inverse() * w : w;
+            jn.framesKnown = true;
+        }
+        // Bullet's bodies sit at their centres of mass.
+        const btTransform fa = btTransform(btQuaternion::getIdentity(), toBt(-na.com)) * jn.frameInA;
+        const btTransform fb = nb ? btTransform(btQuaternion::getIdentity(), toBt(-nb->com)) * jn.frameInB : jn.frameInB;
+        btRigidBody& A = *na.body;
+        btRigidBody& B = nb ? *nb->body : btTypedConstraint::getFixedBody();
+        switch (j.type()) {
+            case Joint::Type::Fixed: jn.constraint = std::make_unique<btFixedConstraint>(A, B, fa, fb); break;
+            case Joint::Type::Hinge: {
+                auto h = std::make_unique<btHingeConstraint>(A, B, fa, fb);
+                if (j.hingeLimited_) h->setLimit(glm::radians(j.hingeLower_), glm::radians(j.hingeUpper_));
+                jn.constraint = std::move(h);
+                break;
+            }
+            case Joint::Type::Ball: {
+                auto c = std::make_unique<btConeTwistConstraint>(A, B, fa, fb);
+                const float swing = glm::radians(j.swingLimit_), twist = glm::radians(j.twistLimit_);
+                c->setLimit(swing, swing, twist);
+                jn.constraint = std::move(c);
+                break;
+            }
+        }
+        world.addConstraint(jn.constraint.get(), !j.enableCollision_);
+        jn.inWorld = true;
+        jn.a = &na;
+        jn.b = nb;
+        jn.dirty = false;
+        A.activate(true);
+        if (nb) B.activate(true);
     }
 
     // ---- following game code's moves ----
@@ -611,15 +726,23 @@ struct PhysicsWorld::Impl {
             if (points == 0) continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
+            // The points of one manifold nearly always belong to one collider pair.
+            Collider *last0 = nullptr, *last1 = nullptr;
+            detail::ContactTracker::Pair* pairPtr = nullptr;
+            bool swapped = false, trigger = false;
             for (int k = 0; k < points; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 if (pt.getDistance() > kContactOffset) continue;
                 Collider* c0 = colliderOf(o0, pt.m_index0);
                 Collider* c1 = colliderOf(o1, pt.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
-                const bool trigger = c0->isTrigger() || c1->isTrigger();
-                bool swapped = false;
-                auto& pair = contacts.touch(*c0, c0->native_->id, *c1, c1->native_->id, trigger, s, swapped);
+                if (c0 != last0 || c1 != last1) {
+                    last0 = c0;
+                    last1 = c1;
+                    trigger = c0->isTrigger() || c1->isTrigger();
+                    pairPtr = &contacts.touch(*c0, c0->native_->id, *c1, c1->native_->id, trigger, s, swapped);
+                }
+                auto& pair = *pairPtr;
                 if (trigger) continue;
                 glm::vec3 normal = toGlm(pt.m_normalWorldOnB);  // from body1 towards body0
                 if (swapped) normal = -normal;
@@ -636,7 +759,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive a removed world: take their Bullet side away while the world still
-    // exists; bodies first, since their shapes point at their colliders' shapes.
+    // exists: joints, then bodies (their shapes point at their colliders' shapes), then colliders.
+    for (Joint* j : impl_->joints) {
+        impl_->dropConstraint(*j->native_);
+        j->native_.reset();
+        j->world_ = nullptr;
+    }
     for (RigidBody* b : impl_->bodies)
         if (b->native_->inWorld) impl_->world.removeRigidBody(b->native_->body.get());
     for (Collider* c : impl_->colliders) impl_->removeObject(*c->native_);
@@ -716,7 +844,7 @@ void PhysicsWorld::fixedStep(Engine& engine, float dt) {
     m.world.stepSimulation(dt, 0, dt);
     m.writeBack();
     m.collectContacts();
-    m.contacts.deliverStep(m.step, m.pointVelocity);
+    m.contacts.deliverStep(m.step);
 }
 
 void PhysicsWorld::animate(Engine&, float) {
@@ -819,11 +947,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     Impl& m = *impl_;
     if (!c.native_) return;
     ColliderNative& n = *c.native_;
-    // Bodies resting on it must not stay asleep in the air.
-    auto wake = [](Collider& other) {
-        if (RigidBody* b = other.attachedRigidBody()) b->wakeUp();
-    };
-    m.contacts.removeCollider(n.id, true, m.pointVelocity, wake);
+    m.contacts.removeCollider(n.id);
     if (!c.native_) return;  // a receiver removed it meanwhile
     m.detachFromOwner(c);
     m.removeObject(*c.native_);
@@ -860,6 +984,8 @@ void PhysicsWorld::addBody(RigidBody& b) {
         return x->native_->depth < y->native_->depth;
     });
     m.bodies.insert(pos, &b);
+    for (Joint* j : m.joints)
+        if (!j->native_->constraint) j->native_->dirty = true;
     // Colliders below it (down to the next body) join it.
     for (Collider* c : b.object().getComponentsInChildren<Collider>(true))
         if (c->native_) c->native_->ownerDirty = true;
@@ -870,6 +996,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     Impl& m = *impl_;
     if (!b.native_) return;
     BodyNative& n = *b.native_;
+    m.dropJoints(n);
     b.velocity_ = toGlm(n.body->getLinearVelocity());
     b.angularVelocity_ = toGlm(n.body->getAngularVelocity());
     if (n.inWorld) m.world.removeRigidBody(n.body.get());
@@ -895,6 +1022,28 @@ void PhysicsWorld::removeBody(RigidBody& b) {
 void PhysicsWorld::bodyChanged(RigidBody& b) {
     if (!b.native_) return;
     b.native_->dirty = true;
+    impl_->pending = true;
+}
+
+void PhysicsWorld::addJoint(Joint& j) {
+    j.world_ = this;
+    j.native_ = std::make_unique<detail::JointNative>();
+    impl_->joints.push_back(&j);
+    impl_->pending = true;
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    if (!j.native_) return;
+    impl_->dropConstraint(*j.native_);
+    impl_->joints.erase(std::remove(impl_->joints.begin(), impl_->joints.end(), &j), impl_->joints.end());
+    j.native_.reset();
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::jointChanged(Joint& j, bool reframe) {
+    if (!j.native_) return;
+    if (reframe) j.native_->framesKnown = false;
+    j.native_->dirty = true;
     impl_->pending = true;
 }
 

@@ -32,6 +32,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 
 class PhysicsWorld final : public EngineSystem {
@@ -85,6 +86,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class RigidBody;
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
@@ -93,6 +95,9 @@ private:
     void removeBody(RigidBody& b);
     void bodyChanged(RigidBody& b);  // mass, kinematic switch, centre of mass, locks...
     void teleport(RigidBody& b, const glm::vec3& p, const glm::quat& q);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    void jointChanged(Joint& j, bool reframe);
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;

@@ -19,7 +19,6 @@ ContactTracker::Pair& ContactTracker::touch(Collider& c0, std::uint32_t id0, Col
         p.idB = swapped ? id0 : id1;
         p.a = swapped ? &c1 : &c0;
         p.b = swapped ? &c0 : &c1;
-        p.trigger = trigger;
         it = index_.emplace(key, pairs_.size()).first;
         pairs_.push_back(std::move(p));
     }
@@ -37,40 +36,47 @@ void ContactTracker::reindex() {
     for (size_t i = 0; i < pairs_.size(); ++i) index_.emplace(pairs_[i].key, i);
 }
 
-void ContactTracker::deliverStep(long step, const PointVelocity& velocity) {
+void ContactTracker::deliverStep(long step) {
     events_.clear();
     ended_.clear();
     size_t keep = 0;
+    const size_t before = pairs_.size();
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (p.seenStep == step && p.a && p.b) {
-            events_.emplace_back(p.key, p.begun ? Phase::Persist : Phase::Begin);
+            events_.push_back({p.key, keep, p.begun ? Phase::Persist : Phase::Begin});
             p.begun = true;
             if (keep != i) pairs_[keep] = std::move(p);
             ++keep;
-        } else {
-            if (p.begun) ended_.push_back(std::move(p));
+        } else if (p.begun) {
+            ended_.push_back(std::move(p));
         }
     }
-    pairs_.resize(keep);
-    reindex();
+    if (keep != before) {
+        pairs_.resize(keep);
+        reindex();
+        ++generation_;
+    }
 
-    // Receivers may end further pairs (deactivating objects): look each pair up again.
     auto ended = std::move(ended_);
-    for (const Pair& p : ended) deliverPair(p, Phase::End, true, true, velocity);
+    for (const Pair& p : ended) deliverPair(p, Phase::End, true, true, false);
+    // Receivers may end pairs (by deactivating objects): then look each pair up again.
+    const unsigned long gen = generation_;
     auto events = std::move(events_);
-    for (auto& [key, phase] : events) {
-        auto it = index_.find(key);
-        if (it == index_.end()) continue;
-        stepCopy_ = pairs_[it->second];  // the table may change under a receiver
-        deliverPair(stepCopy_, phase, true, true, velocity);
+    for (const Event& e : events) {
+        size_t i = e.slot;
+        if (generation_ != gen) {
+            auto it = index_.find(e.key);
+            if (it == index_.end()) continue;
+            i = it->second;
+        }
+        deliverPair(pairs_[i], e.phase, true, true, true);
     }
     events_ = std::move(events);
     ended_ = std::move(ended);
 }
 
-void ContactTracker::removeCollider(std::uint32_t id, bool deliver, const PointVelocity& velocity,
-                                    const std::function<void(Collider&)>& wake) {
+void ContactTracker::removeCollider(std::uint32_t id) {
     std::vector<Pair> gone;
     size_t keep = 0;
     for (size_t i = 0; i < pairs_.size(); ++i) {
@@ -85,44 +91,40 @@ void ContactTracker::removeCollider(std::uint32_t id, bool deliver, const PointV
     if (gone.empty()) return;
     pairs_.resize(keep);
     reindex();
+    ++generation_;
     for (const Pair& p : gone) {
         Collider* other = p.idA == id ? p.b.get() : p.a.get();
-        if (other && wake) wake(*other);
-        if (deliver && p.begun) deliverPair(p, Phase::End, p.idB == id, p.idA == id, velocity);
+        if (other && hooks_.wake) hooks_.wake(*other);
+        if (p.begun) deliverPair(p, Phase::End, p.idB == id, p.idA == id, false);
     }
 }
 
-void ContactTracker::deliverPair(const Pair& p, Phase phase, bool toA, bool toB, const PointVelocity& velocity) {
-    Collider* a = p.a.get();
-    Collider* b = p.b.get();
+void ContactTracker::deliverPair(const Pair& pair, Phase phase, bool toA, bool toB, bool copyFirst) {
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
     if (!a || !b) return;
-    if (toA) deliverSide(*a, *b, p, true, phase, velocity);
-    // The first receiver may have destroyed nothing yet (destroys are deferred), but check anyway.
-    a = p.a.get();
-    b = p.b.get();
-    if (toB && a && b) deliverSide(*b, *a, p, false, phase, velocity);
-}
-
-namespace {
-void collectReceivers(SceneObject& o, std::vector<Ref<Behaviour>>& out) {
-    if (o.pendingDestroy() || !o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-}
-}  // namespace
-
-void ContactTracker::deliverSide(Collider& self, Collider& other, const Pair& p, bool selfIsA, Phase phase,
-                                 const PointVelocity& velocity) {
     if (size_t(depth_) >= scratch_.size()) scratch_.emplace_back();
     Scratch& s = scratch_[size_t(depth_)];
-    s.receivers.clear();
-    SceneObject& own = self.object();
-    collectReceivers(own, s.receivers);
-    if (RigidBody* body = self.attachedRigidBody(); body && &body->object() != &own)
-        collectReceivers(body->object(), s.receivers);
-    if (s.receivers.empty()) return;
+    s.toA.clear();
+    s.toB.clear();
+    if (toA) hooks_.receivers(*a, s.toA);
+    if (toB) hooks_.receivers(*b, s.toB);
+    if (s.toA.empty() && s.toB.empty()) return;
+    // A pair still in the table may move under a receiver: work from a copy.
+    const Pair* p = &pair;
+    if (copyFirst) {
+        stepCopy_ = pair;
+        p = &stepCopy_;
+    }
+    ++depth_;
+    call(s.toA, *a, *b, *p, true, phase, s.contact);
+    if (p->a && p->b) call(s.toB, *b, *a, *p, false, phase, s.contact);
+    --depth_;
+}
 
-    Contact& c = s.contact;
+void ContactTracker::call(std::vector<Behaviour*>& to, Collider& self, Collider& other, const Pair& p, bool selfIsA,
+                          Phase phase, Contact& c) {
+    if (to.empty()) return;
     if (!p.trigger) {
         c.self = &self;
         c.other = &other;
@@ -131,14 +133,11 @@ void ContactTracker::deliverSide(Collider& self, Collider& other, const Pair& p,
         if (!selfIsA)
             for (ContactPoint& cp : c.points) cp.normal = -cp.normal;
         glm::vec3 at = c.points.empty() ? self.worldCenter() : c.points.front().point;
-        c.relativeVelocity = velocity(other, at) - velocity(self, at);
+        c.relativeVelocity = hooks_.velocity(other, at) - hooks_.velocity(self, at);
     }
-
-    ++depth_;
-    const Ref<Collider> otherRef(&other);
-    for (auto& r : s.receivers) {
-        Behaviour* b = r.get();
-        if (!b || !b->isActiveAndEnabled() || !otherRef) continue;
+    // Destroys are deferred, so the receivers outlive this loop; a receiver may switch others off.
+    for (Behaviour* b : to) {
+        if (!b->isActiveAndEnabled()) continue;
         if (p.trigger) {
             switch (phase) {
                 case Phase::Begin: b->onTriggerBegin(other); break;
@@ -153,7 +152,6 @@ void ContactTracker::deliverSide(Collider& self, Collider& other, const Pair& p,
             }
         }
     }
-    --depth_;
 }
 
 }  // namespace engine::detail

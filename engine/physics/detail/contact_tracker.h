@@ -33,8 +33,17 @@ public:
         std::vector<ContactPoint> points;  // as seen from a: normals point from b to a
     };
 
-    // Velocity of a point moving with a collider's body before the step (zero for static ones).
-    using PointVelocity = std::function<glm::vec3(const Collider&, const glm::vec3&)>;
+    // What the tracker asks of the world.
+    struct Hooks {
+        // Velocity of a point moving with a collider's body before the step (zero when static).
+        std::function<glm::vec3(const Collider&, const glm::vec3&)> velocity;
+        // The behaviours to call for a collider: on its object and on its body's object.
+        std::function<void(Collider&, std::vector<Behaviour*>&)> receivers;
+        // A pair ended because `other`'s partner left: wake other's body.
+        std::function<void(Collider& other)> wake;
+    };
+
+    explicit ContactTracker(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     static std::uint64_t keyOf(std::uint32_t idA, std::uint32_t idB) {
         return idA < idB ? (std::uint64_t(idA) << 32) | idB : (std::uint64_t(idB) << 32) | idA;
@@ -46,28 +55,32 @@ public:
                 bool& swapped);
     // After the scan: End for the pairs no longer seen, then Begin for new pairs and Persist for
     // the others.
-    void deliverStep(long step, const PointVelocity& velocity);
-    // A collider leaves the world: its pairs end now. Only the other side hears of it, and only
-    // when `deliver` is set. `wake` is called with every other side.
-    void removeCollider(std::uint32_t id, bool deliver, const PointVelocity& velocity,
-                        const std::function<void(Collider&)>& wake);
+    void deliverStep(long step);
+    // A collider leaves the world: its pairs end now, and only the other side hears of it.
+    void removeCollider(std::uint32_t id);
 
     size_t size() const { return pairs_.size(); }
-    bool touching(std::uint32_t idA, std::uint32_t idB) const { return index_.count(keyOf(idA, idB)) > 0; }
 
 private:
     struct Scratch {
         Contact contact;
-        std::vector<Ref<Behaviour>> receivers;
+        std::vector<Behaviour*> toA, toB;
     };
-    void deliverPair(const Pair& p, Phase phase, bool toA, bool toB, const PointVelocity& velocity);
-    void deliverSide(Collider& self, Collider& other, const Pair& p, bool selfIsA, Phase phase,
-                     const PointVelocity& velocity);
+    void deliverPair(const Pair& p, Phase phase, bool toA, bool toB, bool copyFirst);
+    void call(std::vector<Behaviour*>& to, Collider& self, Collider& other, const Pair& p, bool selfIsA,
+              Phase phase, Contact& c);
     void reindex();
 
+    Hooks hooks_;
     std::vector<Pair> pairs_;  // in order of first touch, so delivery order is reproducible
     std::unordered_map<std::uint64_t, size_t> index_;
-    std::vector<std::pair<std::uint64_t, Phase>> events_;
+    unsigned long generation_ = 0;  // bumped whenever pairs leave the table
+    struct Event {
+        std::uint64_t key;
+        size_t slot;
+        Phase phase;
+    };
+    std::vector<Event> events_;
     std::vector<Pair> ended_;
     Pair stepCopy_;
     std::deque<Scratch> scratch_;  // one per nesting level: a receiver may end other pairs

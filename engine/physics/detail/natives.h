@@ -8,15 +8,26 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
+class Behaviour;
 class Collider;
 }
 
 namespace engine::detail {
 
 struct BodyNative;
+
+// The behaviours on one object, re-read only when its component list changes (a new last
+// component, or the old last one gone).
+struct ReceiverCache {
+    size_t count = size_t(-1);
+    const void* last = nullptr;
+    std::weak_ptr<char> lastLife;
+    std::vector<Ref<Behaviour>> list;
+};
 
 // A built shape, the shapes it owns and whatever shared data it points into (a mesh's tree).
 struct ShapeBuild {
@@ -56,6 +67,7 @@ struct ColliderNative {
     unsigned long version = 0;  // transform version when last synced
     btTransform localInBody = btTransform::getIdentity();  // part: collider centre in the body's frame
     float volume = 0.0f;
+    ReceiverCache receivers;  // of the collider's object
 };
 
 struct BodyNative final : public btMotionState {
@@ -87,6 +99,7 @@ struct BodyNative final : public btMotionState {
     glm::vec3 pendingAcceleration{0.0f}, pendingAngularAcceleration{0.0f};
     // Velocities before the step, for contacts' relative velocity.
     glm::vec3 preLinear{0.0f}, preAngular{0.0f}, preCom{0.0f};
+    ReceiverCache receivers;  // of the body's object
 
     void getWorldTransform(btTransform& t) const override { t = target; }
     void setWorldTransform(const btTransform&) override {}
@@ -95,6 +108,18 @@ struct BodyNative final : public btMotionState {
     RigidBody::Pose objectPose() const;
     btTransform comTransform(const glm::vec3& p, const glm::quat& q) const;
     Collider* partAt(int childIndex) const;
+};
+
+struct JointNative {
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool inWorld = false;
+    bool dirty = true;
+    bool warned = false;
+    // The joint frame in each object's own frame, captured when it first connects.
+    bool framesKnown = false;
+    btTransform frameInA = btTransform::getIdentity(), frameInB = btTransform::getIdentity();
+    BodyNative* a = nullptr;
+    BodyNative* b = nullptr;
 };
 
 }  // namespace engine::detail
