@@ -1,0 +1,28 @@
+#include "game/missions/glow_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace {
+
+void setFirstChildren(engine::Engine& engine, const char* tag, bool active) {
+    for (engine::SceneObject* holder : engine.findAllWithTag(tag))
+        if (engine::Transform* first = holder->transform().child(0)) first->object().setActive(active);
+}
+
+}  // namespace
+
+void GlowController::GlowEnableBike() { setFirstChildren(engine(), "Glow", true); }
+void GlowController::GlowDisableBike() { setFirstChildren(engine(), "Glow", false); }
+void GlowController::GlowEnableBag() { setFirstChildren(engine(), "Bag", true); }
+void GlowController::GlowDisableBag() { setFirstChildren(engine(), "Bag", false); }
+
+const engine::OperationTable& GlowController::operations() const {
+    using G = GlowController;
+    static const engine::OperationTable t = engine::OperationTable::of<G>()
+                                                .add("GlowEnableBike", &G::GlowEnableBike)
+                                                .add("GlowDisableBike", &G::GlowDisableBike)
+                                                .add("GlowEnableBag", &G::GlowEnableBag)
+                                                .add("GlowDisableBag", &G::GlowDisableBag);
+    return t;
+}

@@ -1,0 +1,260 @@
+// MissionSystem, third part: the parcel. Riding to the pickup point, taking the parcel from the
+// giver, putting it into the bike's box (the bag opens, the second destination appears), and at
+// the second destination taking it out again for the customer.
+#include <functional>
+
+#include "engine/animation/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/tween/tween_system.h"
+#include "game/boarding/bike_enter_exit_system.h"
+#include "game/missions/glow_controller.h"
+#include "game/missions/mission_system.h"
+#include "game/progress/jn_hidden_data.h"
+
+namespace elog = engine::log;
+using engine::SceneObject;
+
+namespace {
+
+SceneObject* findDepthFirst(SceneObject& parent, std::string_view name) {
+    for (engine::Transform* c : parent.transform().children()) {
+        if (c->object().name() == name) return &c->object();
+        if (SceneObject* found = findDepthFirst(c->object(), name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the sequence: pickup and stowing --------------------------------------------------------
+
+engine::Routine MissionSystem::PickupSteps(MissionFlowData* flow) {
+    if (SceneObject* pickup = flow->pickupPoint.get()) co_await BikeProximityWait(pickup->transform().position(), 3.0f);
+    hasPickedUpParcelFromNPC = false;
+    co_await engine::waitFor([this] { return hasPickedUpParcelFromNPC; });
+    currentState = MissionState::PickedUpParcel;
+    if (SceneObject* bag = FindOpenBagOfCurrentBike()) co_await BikeProximityWait(bag->transform().position(), 2.0f);
+    hasBagOpenAnimationPlayed = false;
+    hasPlacedParcelOnBike = false;
+    co_await engine::waitFor([this] { return hasPlacedParcelOnBike; });
+    if (!hasBagOpenAnimationPlayed) {
+        co_await WaitForBagOpenAnimationComplete();
+        hasBagOpenAnimationPlayed = true;
+    }
+}
+
+engine::Routine MissionSystem::BikeProximityWait(glm::vec3 point, float distance) {
+    // The bike is taken once: after getting off it is the parked bike that is measured.
+    engine::Ref<SceneObject> bike = bikeSystem ? bikeSystem->GetCurrentBike() : nullptr;
+    if (!bike) co_return;
+    while (bike && glm::distance(bike->transform().position(), point) > distance) co_await engine::waitGameTime(0.5);
+}
+
+engine::Routine MissionSystem::PlayerProximityWait(glm::vec3 point, float distance) {
+    if (!bikeSystem) co_return;
+    engine::Transform* player = bikeSystem->GetPlayerTransform();
+    if (!player) co_return;
+    engine::Ref<SceneObject> character = &player->object();
+    while (character && glm::distance(character->transform().position(), point) > distance)
+        co_await engine::waitGameTime(0.5);
+}
+
+SceneObject* MissionSystem::FindOpenBagOfCurrentBike() const {
+    BikeEnterExitSystem* bikes = bikeSystem.get();
+    SceneObject* bike = bikes ? bikes->GetCurrentBike() : nullptr;
+    if (!bike) return nullptr;
+    for (engine::Transform* c : bike->transform().children())
+        if (c->object().name() == "Bag_Open") return &c->object();
+    return findDepthFirst(*bike, "Bag_Open");
+}
+
+// ---- interaction controls --------------------------------------------------------------------
+
+void MissionSystem::UI_PickParcelFromNPC() { hasPickedUpParcelFromNPC = true; }
+
+void MissionSystem::UI_PutParcelOnBox() {
+    hasPlacedParcelOnBike = true;
+    if (!hasBagOpenAnimationPlayed) {
+        if (SceneObject* bag = engine().findWithTag("BagPlay")) {
+            if (auto* animator = bag->getComponent<engine::Animator>()) {
+                animator->setTrigger("OpenBox");
+                elog::info("MissionSystem: BagPlay animation triggered on '{}'", bag->name());
+                EnableSecondDestination();
+            } else {
+                elog::warn("MissionSystem: Animator component not found on BagPlay tagged object: {}", bag->name());
+            }
+        } else {
+            elog::warn("MissionSystem: No object with tag 'BagPlay' found");
+        }
+    }
+    if (SceneObject* open = FindOpenBagOfCurrentBike()) {
+        if (auto* animator = open->getComponent<engine::Animator>())
+            animator->setTrigger("Open");
+        else
+            open->setActive(true);
+    }
+    for (SceneObject* holder : engine().findAllWithTag("Bag"))
+        if (engine::Transform* first = holder->transform().child(0)) first->object().setActive(false);
+    MoveParcelFromHandToBag();
+}
+
+void MissionSystem::EnableSecondDestination() {
+    MissionFlowData* d = GetCurrentMissionData();
+    if (d && d->secondDestinationPoint) {
+        d->secondDestinationPoint->setActive(true);
+        elog::info("Second destination point enabled for mission: {0}", GetCurrentMissionIndex() + 1);
+    } else {
+        elog::warn("MissionSystem: Second destination point not found for current mission!");
+    }
+}
+
+void MissionSystem::MoveParcelFromHandToBag() {
+    engine::Transform* player = bikeSystem ? bikeSystem->GetPlayerTransform() : nullptr;
+    if (!player) return;
+    const glm::vec3 hand = player->position();
+    SceneObject* parcel = nullptr;
+    for (SceneObject* p : engine().findAllWithTag("Parcel"))
+        if (glm::distance(p->transform().position(), hand) < 2.0f) {
+            parcel = p;
+            break;
+        }
+    if (!parcel) return;
+    SceneObject* bag = engine().findWithTag("BagPlay");
+    const glm::vec3 to = bag ? bag->transform().position() : parcel->transform().position();
+    const glm::vec3 d = parcel->transform().position() - to;
+    if (glm::dot(d, d) < 1e-10f) {
+        parcel->setActive(false);
+        return;
+    }
+    engine::Ref<SceneObject> moving = parcel;
+    engine::TweenSystem::of(engine())
+        .move(parcel->transform(), to, 0.5f)
+        .setEase(engine::Ease::InOutQuad)
+        .onComplete([moving] {
+            if (SceneObject* o = moving.get()) o->setActive(false);
+        });
+    elog::info("Moving parcel from hand to bag position: ({:.2f}, {:.2f}, {:.2f})", to.x, to.y, to.z);
+}
+
+engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
+    SceneObject* bag = engine().findWithTag("BagPlay");
+    if (!bag) {
+        elog::warn("MissionSystem: No object with tag 'BagPlay' found");
+        co_await engine::waitGameTime(0.5);
+        co_return;
+    }
+    engine::Ref<engine::Animator> animator = bag->getComponent<engine::Animator>();
+    if (!animator) {
+        elog::warn("MissionSystem: BagPlay object '{}' has no Animator", bag->name());
+        co_await engine::waitGameTime(0.5);
+        co_return;
+    }
+    auto opening = [&] { return animator && (animator->isInState("Open") || animator->isInState("OpenBox")); };
+    if (!opening()) co_await engine::waitGameTime(0.1);
+    if (opening()) {
+        const float remaining = animator->currentStateLength() * (1.0f - animator->normalizedTime());
+        if (remaining > 0.0f) co_await engine::waitGameTime(remaining);
+    }
+    elog::info("BagPlay animation completed, enabling second destination");
+}
+
+void MissionSystem::triggerBagOpenBox() {
+    SceneObject* bag = engine().findWithTag("BagPlay");
+    auto* animator = bag ? bag->getComponent<engine::Animator>() : nullptr;
+    if (animator) {
+        animator->setTrigger("OpenBox");
+        elog::info("BagPlay animation trigger 'OpenBox' set");
+    } else {
+        elog::warn("MissionSystem: BagPlay object or its Animator is missing");
+    }
+}
+
+void MissionSystem::OpenBagAndEnableBikeEnter() {
+    if (SceneObject* trigger = engine().findAnywhere("TriggerEnter Bag")) {
+        trigger->setActive(false);
+        elog::info("MissionSystem: 'TriggerEnter Bag' disabled");
+    } else {
+        elog::warn("MissionSystem: 'TriggerEnter Bag' not found");
+    }
+    launch(OpenBagAndEnableBikeEnterRoutine());
+}
+
+engine::Routine MissionSystem::OpenBagAndEnableBikeEnterRoutine() {
+    triggerBagOpenBox();
+    co_await engine::waitGameTime(2.0);
+    const auto off = engine().findAllWithTag("BagOff");
+    for (SceneObject* o : off) o->setActive(false);
+    elog::info("Disabled {0} BagOff objects", off.size());
+    if (BikeEnterExitSystem* bikes = bikeSystem.get(); bikes && !bikes->IsPlayerOnBike())
+        bikes->ForceCheckAndShowEnterButton();
+}
+
+void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
+    SceneObject* hand = engine().findAnywhere("HandParcel");
+    if (engine::Transform* first = hand ? hand->transform().child(0) : nullptr) {
+        first->object().setActive(true);
+        elog::info("HandParcel first child enabled");
+    } else {
+        elog::warn("MissionSystem: HandParcel is missing or has no children");
+    }
+    triggerBagOpenBox();
+    if (auto* glow = engine().findObjectOfType<GlowController>()) {
+        glow->GlowDisableBag();
+        elog::info("GlowDisableBag() executed");
+    } else {
+        elog::warn("MissionSystem: GlowController not found in scene");
+    }
+    const int number = GetCurrentMissionIndex() + 1;
+    if (MissionFlowData* d = GetCurrentMissionData()) {
+        if (d->secondDestinationPoint) {
+            d->secondDestinationPoint->setActive(false);
+            elog::info("Second Destination point disabled for mission {0}", number);
+        }
+        if (d->finalDestinationPoint) {
+            d->finalDestinationPoint->setActive(true);
+            elog::info(
+                "Final Destination point enabled for mission {0} - ONLY enabled in SecondOpenBagAndEnableBikeEnter",
+                number);
+        } else {
+            elog::warn("MissionSystem: Final Destination point not assigned for mission {0}", number);
+        }
+    } else {
+        elog::warn("MissionSystem: Cannot get current mission data");
+    }
+    if (BikeEnterExitSystem* bikes = bikeSystem.get()) {
+        bikes->BlockEnterButtonUntilMissionComplete();
+        bikes->BlockBikeGlowUntilMissionComplete();
+        elog::info("MissionSystem: Enter button and bike glow blocked until mission complete or scene reload");
+    }
+}
+
+void MissionSystem::UI_PickParcelForCustomer() { hasPickedParcelForCustomer = true; }
+
+void MissionSystem::DisableAllHandParcelFirstChild() {
+    int count = 0;
+    for (const auto& o : engine().activeScene().objects()) {
+        if (o->name() != "HandParcel" || !o->activeInHierarchy()) continue;
+        if (engine::Transform* first = o->transform().child(0)) {
+            first->object().setActive(false);
+            ++count;
+        }
+    }
+    if (count > 0)
+        elog::info("MissionSystem: Disabled the first child of {0} HandParcel objects", count);
+    else
+        elog::warn("MissionSystem: No HandParcel object with children found");
+}
+
+void MissionSystem::DisableSecondDestinationOnly() {
+    MissionFlowData* d = GetCurrentMissionData();
+    if (!d) {
+        elog::warn("MissionSystem: Cannot get current mission data");
+        return;
+    }
+    if (d->secondDestinationPoint) {
+        d->secondDestinationPoint->setActive(false);
+        elog::info("Second Destination point disabled for mission {0}", GetCurrentMissionIndex() + 1);
+    }
+}

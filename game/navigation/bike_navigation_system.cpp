@@ -1,0 +1,359 @@
+#include "game/navigation/bike_navigation_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/line_renderer.h"
+#include "game/bike/velmora_bike_controller.h"
+
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+// A spacing of zero or less would never end a segment; points are at least this far apart.
+constexpr float kMinPointSpacing = 0.01f;
+
+bool namesRoad(const std::string& objectName) {
+    std::string lower(objectName);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"road", "street", "asphalt", "pavement"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- the mesh --------------------------------------------------------------------------------
+
+void BikeNavigationSystem::setNavMesh(const engine::NavMesh* mesh, const engine::Object& owner) {
+    mesh_ = mesh;
+    meshOwner_ = owner.lifeToken();
+    meshOwned_ = true;
+    missingMeshReported_ = false;
+    lookUpAreaMask();
+}
+
+const engine::NavMesh* BikeNavigationSystem::navMesh() const {
+    if (meshOwned_ && meshOwner_.expired()) return nullptr;
+    return mesh_;
+}
+
+void BikeNavigationSystem::lookUpAreaMask() {
+    const engine::NavMesh* mesh = navMesh();
+    maskMesh_ = mesh;
+    if (!mesh) return;
+    const int area = mesh->areaIndex(navMeshLayerName);
+    if (area >= 0) {
+        driveAbleAreaMask = engine::navAreaBit(area);
+    } else {
+        engine::log::warn("BikeNavigationSystem: NavMesh layer '{}' not found! Using all areas.", navMeshLayerName);
+        driveAbleAreaMask = engine::kNavAllAreas;
+    }
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void BikeNavigationSystem::onCreate() {
+    engine::LineRenderer* line = getComponent<engine::LineRenderer>();
+    if (!line) {
+        engine::log::info("BikeNavigationSystem: no LineRenderer on '{}'; adding one", object().name());
+        line = &object().addComponent<engine::LineRenderer>();
+    }
+    lineRenderer = line;
+    line->clear();
+    line->startWidth = roadWidth;
+    line->endWidth = roadWidth;
+    line->numCornerVertices = 4;
+    line->numCapVertices = 2;
+    line->textureMode = engine::LineTextureMode::Stretch;
+    // The ribbon lies flat on the road: the strip runs across this object's forward axis, so
+    // forward points up.
+    line->alignment = engine::LineAlignment::TransformZ;
+    transform().setRotation(engine::math::lookRotation(kUp, glm::vec3(0.0f, 0.0f, 1.0f)));
+    lookUpAreaMask();
+}
+
+void BikeNavigationSystem::onStart() {
+    refreshBike();
+    if (engine::SceneObject* bike = bikeTransform.get()) lastBikePosition = bike->transform().position();
+    if (engine::SceneObject* target = targetTransform.get()) lastTargetPosition = target->transform().position();
+    CalculatePath();
+}
+
+void BikeNavigationSystem::onFrame() {
+    const float dt = engine().time().deltaTime;
+    if (!bikeUsable()) {
+        // Waiting for a bike: look for one at every check.
+        checkTimer += dt;
+        if (checkTimer >= checkInterval) {
+            checkTimer = 0.0f;
+            if (refreshBike()) {
+                lastBikePosition = bikeTransform->transform().position();
+                CalculatePath();
+                return;
+            }
+        }
+    }
+    engine::SceneObject* bike = bikeUsable() ? bikeTransform.get() : nullptr;
+    engine::SceneObject* target = targetTransform.get();
+    if (!bike || !target) {
+        if (!freezeWhenOffNavMesh) clearLine();
+        return;
+    }
+    const glm::vec3 targetPosition = target->transform().position();
+    if (glm::distance(targetPosition, lastTargetPosition) > 1.0f) {
+        CalculatePath();
+        return;
+    }
+    checkTimer += dt;
+    if (checkTimer < checkInterval) return;
+    checkTimer = 0.0f;
+    const glm::vec3 bikePosition = bike->transform().position();
+    if (glm::distance(bikePosition, lastBikePosition) <= minMovementThreshold) return;
+    lastBikePosition = bikePosition;
+    if (!pathCalculated) return;
+    if (IsBikeFarFromPath())
+        CalculatePath();
+    else
+        UpdatePathFromCurrentPosition();
+}
+
+// ---- operations ------------------------------------------------------------------------------
+
+void BikeNavigationSystem::SetTarget(engine::SceneObject* target) {
+    targetTransform = target;
+    CalculatePath();
+}
+
+void BikeNavigationSystem::SetTarget(const glm::vec3& position) {
+    // A position gets a target object of its own, so a scene object that was the target is never
+    // moved.
+    engine::SceneObject* own = ownTarget_.get();
+    if (!own) {
+        own = &engine().create("NavigationTarget");
+        ownTarget_ = own;
+    }
+    own->transform().setPosition(position);
+    targetTransform = own;
+    CalculatePath();
+}
+
+void BikeNavigationSystem::ClearTarget() {
+    targetTransform = nullptr;
+    cachedPathCorners.clear();
+    lastValidRoadSurfacePoints.clear();
+    pathCalculated = false;
+    clearLine();
+}
+
+void BikeNavigationSystem::CalculatePath() {
+    if (mesh_ && maskMesh_ != navMesh()) lookUpAreaMask();
+    engine::SceneObject* bike = bikeUsable() ? bikeTransform.get() : nullptr;
+    engine::SceneObject* target = targetTransform.get();
+    if (!bike || !target) return;
+    const engine::NavMesh* mesh = navMesh();
+    if (!mesh && !missingMeshReported_) {
+        engine::log::warn("BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned", object().name());
+        missingMeshReported_ = true;
+    }
+    glm::vec3 s, t;
+    const bool okBike = TryGetNearestNavMeshPoint(bike->transform().position(), s);
+    const bool okTarget = TryGetNearestNavMeshPoint(target->transform().position(), t);
+    if (!okBike || !okTarget) {
+        if (freezeWhenOffNavMesh && lastValidRoadSurfacePoints.size() > 1) {
+            ApplyLinePositions(lastValidRoadSurfacePoints);
+            return;
+        }
+    } else {
+        ++planCount_;
+        mesh->findPath(s, t, driveAbleAreaMask, navPath);
+        if (navPath.status == engine::NavPathStatus::Complete && navPath.corners.size() > 1) {
+            cachedPathCorners.assign(navPath.corners.begin(), navPath.corners.end());
+            lastTargetPosition = target->transform().position();
+            pathCalculated = true;
+            UpdatePathFromCurrentPosition();
+            return;
+        }
+    }
+    clearLine();
+    pathCalculated = false;
+}
+
+bool BikeNavigationSystem::TryGetNearestNavMeshPoint(const glm::vec3& position, glm::vec3& point) const {
+    point = glm::vec3(0.0f);
+    const engine::NavMesh* mesh = navMesh();
+    if (!mesh) return false;
+    auto hit = mesh->nearestPoint(position, navSampleRadius, driveAbleAreaMask);
+    if (!hit) return false;
+    point = hit->position;
+    return true;
+}
+
+glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position) const {
+    // An empty mask hits nothing, so the ray is not cast at all.
+    if (roadLayerMask != 0) {
+        if (auto* world = engine().system<engine::PhysicsWorld>()) {
+            auto hit = world->raycast(position + kUp * 5.0f, -kUp, surfaceRaycastDistance, roadLayerMask);
+            if (hit && hit->collider && namesRoad(hit->collider->object().name())) return hit->point;
+        }
+    }
+    glm::vec3 sampled;
+    if (TryGetNearestNavMeshPoint(position, sampled)) return sampled;
+    return position;
+}
+
+glm::vec3 BikeNavigationSystem::ClosestPointOnLine(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+    const glm::vec3 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    if (lengthSquared <= 0.0f) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+bool BikeNavigationSystem::IsBikeFarFromPath() const {
+    if (cachedPathCorners.size() < 2) return true;
+    engine::SceneObject* bike = bikeTransform.get();
+    if (!bike) return true;
+    const glm::vec3 b = bike->transform().position();
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < cachedPathCorners.size(); ++i)
+        best = std::min(best, glm::distance(b, ClosestPointOnLine(cachedPathCorners[i], cachedPathCorners[i + 1], b)));
+    return best > pathDeviationThreshold;
+}
+
+void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
+    if (cachedPathCorners.size() < 2) {
+        clearLine();
+        return;
+    }
+    engine::SceneObject* bike = bikeTransform.get();
+    if (!bike) return;
+    ++rebuildCount_;
+    roadSurfacePoints.clear();
+    const glm::vec3 b = bike->transform().position();
+    const std::vector<glm::vec3>& c = cachedPathCorners;
+
+    size_t k = 0;
+    glm::vec3 q = c[0];
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        const glm::vec3 p = ClosestPointOnLine(c[i], c[i + 1], b);
+        const float d = glm::distance(b, p);
+        if (d < best) {
+            best = d;
+            k = i;
+            q = p;
+        }
+    }
+
+    const float spacing = std::max(pointSpacing, kMinPointSpacing);
+    roadSurfacePoints.push_back(GetRoadSurfacePosition(q));
+    float run = 0.0f;
+    for (size_t j = k; j + 1 < c.size() && run < maxLookaheadDistance; ++j) {
+        const glm::vec3 start = j == k ? q : c[j];
+        const glm::vec3 end = c[j + 1];
+        const int n = int(std::ceil(glm::distance(start, end) / spacing));
+        if (n < 1) continue;
+        for (int m = 1; m <= n && run < maxLookaheadDistance; ++m) {
+            const float f = std::clamp(float(m) / float(n), 0.0f, 1.0f);
+            const glm::vec3 p = GetRoadSurfacePosition(start + (end - start) * f);
+            roadSurfacePoints.push_back(p);
+            if (roadSurfacePoints.size() > 1) run += glm::distance(roadSurfacePoints[roadSurfacePoints.size() - 2], p);
+        }
+    }
+
+    if (roadSurfacePoints.size() < 2) {
+        clearLine();
+        return;
+    }
+    drawPoints(roadSurfacePoints);
+    lastValidRoadSurfacePoints = roadSurfacePoints;
+}
+
+void BikeNavigationSystem::ApplyLinePositions(const std::vector<glm::vec3>& points) {
+    if (points.size() > 1)
+        drawPoints(points);
+    else
+        clearLine();
+}
+
+float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& points, float desiredWidth) const {
+    if (points.size() <= 1) return desiredWidth;
+    float w = desiredWidth;
+    float h = w * 0.5f;
+    const size_t last = points.size() - 1;
+    for (size_t i = 0; i < points.size(); ++i) {
+        glm::vec3 dir;
+        if (i == 0)
+            dir = points[1] - points[0];
+        else if (i == last)
+            dir = points[i] - points[i - 1];
+        else
+            dir = engine::math::normalize(points[i + 1] - points[i]) + engine::math::normalize(points[i] - points[i - 1]);
+        dir = engine::math::normalize(dir);
+        const glm::vec3 side = engine::math::normalize(glm::cross(kUp, dir));
+        if (!sampleSucceeds(points[i] + side * h) || !sampleSucceeds(points[i] - side * h)) {
+            w = std::max(w * 0.8f, minRoadWidth);
+            h = w * 0.5f;
+            // Once at the lower bound every later failure leaves it there.
+            if (w == minRoadWidth) break;
+        }
+    }
+    return w < minRoadWidth ? minRoadWidth : std::min(w, desiredWidth);
+}
+
+const engine::OperationTable& BikeNavigationSystem::operations() const {
+    using N = BikeNavigationSystem;
+    static const engine::OperationTable t = engine::OperationTable::of<N>()
+                                                .add("CalculatePath", &N::CalculatePath)
+                                                .add("UpdatePathFromCurrentPosition", &N::UpdatePathFromCurrentPosition)
+                                                .add("ClearTarget", &N::ClearTarget);
+    return t;
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+bool BikeNavigationSystem::bikeUsable() const {
+    engine::SceneObject* bike = bikeTransform.get();
+    return bike && bike->activeInHierarchy();
+}
+
+bool BikeNavigationSystem::refreshBike() {
+    if (bikeUsable()) return false;
+    auto* controller = engine().findObjectOfType<VelmoraBikeController>();
+    if (!controller) return false;
+    bikeTransform = &controller->object();
+    return true;
+}
+
+void BikeNavigationSystem::clearLine() {
+    if (engine::LineRenderer* line = lineRenderer.get()) line->clear();
+    shownPoints_.clear();
+}
+
+void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points) {
+    float w = roadWidth;
+    if (clipWidthToDriveAble) w = std::max(minRoadWidth, CalculateClippedWidth(points, roadWidth));
+    shownPoints_ = points;
+    shownWidth_ = w;
+    engine::LineRenderer* line = lineRenderer.get();
+    if (!line) return;
+    std::vector<glm::vec3> raised(points);
+    for (glm::vec3& p : raised) p.y += pathHeightOffset;
+    line->setPositions(std::move(raised));
+    line->startWidth = w;
+    line->endWidth = w;
+}
+
+bool BikeNavigationSystem::sampleSucceeds(const glm::vec3& position) const {
+    glm::vec3 unused;
+    return TryGetNearestNavMeshPoint(position, unused);
+}

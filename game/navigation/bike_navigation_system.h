@@ -1,0 +1,117 @@
+#pragma once
+// Shows the rider the way: a route over the navigation mesh from the bike to the target, kept to
+// one named area (the roads), drawn as a wide ribbon lying on the road from the point of the route
+// beside the bike to a fixed distance ahead. It re-plans when the target moves or the bike strays
+// from the route, and otherwise redraws the ribbon from where the bike is as it advances. The
+// ribbon narrows where the roads are narrower than its width.
+//
+// The bike is looked for again at every check while it is missing or inactive: riding bikes are
+// switched on only when the player gets on, long after the scene started.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/navigation/nav_types.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+class LineRenderer;
+class NavMesh;
+class Transform;
+}  // namespace engine
+
+class BikeNavigationSystem : public engine::Behaviour {
+public:
+    // ---- configuration, set by the scene ----
+    // The bike; when unset (or switched off) the first active VelmoraBikeController's object.
+    engine::Ref<engine::SceneObject> bikeTransform;
+    engine::Ref<engine::SceneObject> targetTransform;
+    std::string navMeshLayerName = "DriveAble";
+    float navSampleRadius = 5.0f;
+    float pointSpacing = 1.0f;
+    float pathHeightOffset = 0.05f;
+    float roadWidth = 8.0f;
+    bool clipWidthToDriveAble = true;
+    float minRoadWidth = 2.0f;
+    float maxLookaheadDistance = 100.0f;
+    float pathDeviationThreshold = 5.0f;
+    float checkInterval = 0.3f;
+    float minMovementThreshold = 0.5f;
+    float surfaceRaycastDistance = 10.0f;
+    // Layers the surface ray hits; empty: every ribbon point is a navigation-mesh sample.
+    engine::LayerMask roadLayerMask = 0;
+    bool freezeWhenOffNavMesh = true;
+
+private:
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::NavPath navPath;
+    engine::NavAreaMask driveAbleAreaMask = engine::kNavAllAreas;
+    std::vector<glm::vec3> cachedPathCorners;
+    std::vector<glm::vec3> roadSurfacePoints;
+    std::vector<glm::vec3> lastValidRoadSurfacePoints;
+    bool pathCalculated = false;
+    float checkTimer = 0.0f;
+    glm::vec3 lastBikePosition{0.0f};
+    glm::vec3 lastTargetPosition{0.0f};
+
+public:
+    // The mesh routes are planned on. The scene hands it over with the object that owns it; the
+    // route reads as having no mesh once that object is gone.
+    void setNavMesh(const engine::NavMesh* mesh, const engine::Object& owner);
+    const engine::NavMesh* navMesh() const;
+
+    // ---- lifecycle, in engine order ----
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+    // ---- operations ----
+    void SetTarget(engine::SceneObject* target);
+    void SetTarget(const glm::vec3& position);
+    // Forgets the target and takes the ribbon away (a target that is switched off).
+    void ClearTarget();
+    void CalculatePath();
+    void UpdatePathFromCurrentPosition();
+    bool IsBikeFarFromPath() const;
+    bool TryGetNearestNavMeshPoint(const glm::vec3& position, glm::vec3& point) const;
+    glm::vec3 GetRoadSurfacePosition(const glm::vec3& position) const;
+    static glm::vec3 ClosestPointOnLine(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p);
+    void ApplyLinePositions(const std::vector<glm::vec3>& points);
+    float CalculateClippedWidth(const std::vector<glm::vec3>& points, float desiredWidth) const;
+
+    // ---- read by the HUD, the autoplay driver and tests ----
+    bool hasRoute() const { return pathCalculated; }
+    const std::vector<glm::vec3>& routeCorners() const { return cachedPathCorners; }
+    // The points the ribbon shows now (empty when there is none), without the height offset.
+    const std::vector<glm::vec3>& ribbonPoints() const { return shownPoints_; }
+    float ribbonWidth() const { return shownWidth_; }
+    engine::SceneObject* bike() const { return bikeTransform.get(); }
+    engine::LineRenderer* line() const { return lineRenderer.get(); }
+    // Route plannings and ribbon rebuilds so far (tests check what moved them).
+    int planCount() const { return planCount_; }
+    int rebuildCount() const { return rebuildCount_; }
+
+    const engine::OperationTable& operations() const override;
+
+private:
+    // True when the bike reference is usable, looking it up again first when it is not.
+    bool refreshBike();
+    bool bikeUsable() const;
+    void lookUpAreaMask();
+    void clearLine();
+    void drawPoints(const std::vector<glm::vec3>& points);
+    bool sampleSucceeds(const glm::vec3& position) const;
+
+    const engine::NavMesh* mesh_ = nullptr;
+    std::weak_ptr<char> meshOwner_;
+    bool meshOwned_ = false;
+    const engine::NavMesh* maskMesh_ = nullptr;  // the mesh driveAbleAreaMask was looked up on
+    engine::Ref<engine::SceneObject> ownTarget_;  // made by SetTarget(position)
+    std::vector<glm::vec3> shownPoints_;
+    float shownWidth_ = 0.0f;
+    int planCount_ = 0;
+    int rebuildCount_ = 0;
+    bool missingMeshReported_ = false;
+};
