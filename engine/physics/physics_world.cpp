@@ -909,18 +909,41 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                   float maxDistance, LayerMask mask, TriggerInteraction triggers) {
+namespace {
+
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*> found;
+    Overlaps(QueryFilter f, const btCollisionObject* p) : filter(f), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptsObject(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        Collider* c = firstIsProbe ? colliderOf(w1->getCollisionObject(), index1)
+                                   : colliderOf(w0->getCollisionObject(), index0);
+        if (c && filter.accepts(*c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::sweep(btConvexShape& shape, const glm::vec3& origin, const glm::quat& rotation,
+                                              const glm::vec3& direction, float maxDistance, LayerMask mask,
+                                              TriggerInteraction triggers) {
     const float len = glm::length(direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
+    if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
     impl_->flush(this);
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
-    btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * dist));
+    const btTransform from = toBt(origin, rotation);
+    const btTransform to = toBt(origin + dir * dist, rotation);
     ClosestSweep cb(from.getOrigin(), to.getOrigin(), {mask, triggers == TriggerInteraction::Collide});
-    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    impl_->world.convexSweepTest(&shape, from, to, cb);
     if (!cb.hasHit() || !cb.hit) return std::nullopt;
     RaycastHit hit;
     hit.point = toGlm(cb.m_hitPointWorld);
@@ -930,6 +953,38 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
     hit.collider = cb.hit;
     hit.rigidBody = cb.hit->attachedRigidBody();
     return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                   float maxDistance, LayerMask mask, TriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return std::nullopt;
+    btSphereShape sphere(radius);
+    return sweep(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, mask, triggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                                    const glm::vec3& direction, float maxDistance, LayerMask mask,
+                                                    TriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return std::nullopt;
+    const glm::vec3 axis = point2 - point1;
+    const float between = glm::length(axis);
+    if (between < 1e-6f) return sphereCast(point1, radius, direction, maxDistance, mask, triggers);
+    btCapsuleShape capsule(radius, between);  // along its local Y
+    const glm::quat q = math::fromToRotation(glm::vec3(0, 1, 0), axis / between);
+    return sweep(capsule, (point1 + point2) * 0.5f, q, direction, maxDistance, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                                                   TriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return {};
+    impl_->flush(this);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    Overlaps cb({mask, triggers == TriggerInteraction::Collide}, &probe);
+    impl_->world.contactTest(&probe, cb);
+    return std::move(cb.found);
 }
 
 // ---- registration (called by the components) ----------------------------------------------------

@@ -25,9 +25,12 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_types.h"
+
+class btConvexShape;
 
 namespace engine {
 
@@ -66,6 +69,14 @@ public:
     std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance = kMaxQueryDistance, LayerMask mask = kAllLayers,
                                          TriggerInteraction triggers = TriggerInteraction::Ignore);
+    // Sweeps a capsule whose cap centres are point1 and point2 (a standing character).
+    std::optional<RaycastHit> capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                                          const glm::vec3& direction, float maxDistance = kMaxQueryDistance,
+                                          LayerMask mask = kAllLayers,
+                                          TriggerInteraction triggers = TriggerInteraction::Ignore);
+    // Every collider that overlaps the sphere, each once, in the world's order.
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, LayerMask mask = kAllLayers,
+                                         TriggerInteraction triggers = TriggerInteraction::Ignore);
     // Applies pending changes and transforms moved by game code now, instead of at the next step.
     void syncTransforms();
 
@@ -95,6 +106,9 @@ private:
     void removeBody(RigidBody& b);
     void bodyChanged(RigidBody& b);  // mass, kinematic switch, centre of mass, locks...
     void teleport(RigidBody& b, const glm::vec3& p, const glm::quat& q);
+    std::optional<RaycastHit> sweep(btConvexShape& shape, const glm::vec3& origin, const glm::quat& rotation,
+                                    const glm::vec3& direction, float maxDistance, LayerMask mask,
+                                    TriggerInteraction triggers);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
     void jointChanged(Joint& j, bool reframe);

@@ -1,4 +1,5 @@
 // Ray and sphere casts: layer masks, triggers, nearest of several, meshes and compound bodies.
+#include <algorithm>
 #include <optional>
 
 #include "engine/physics/mesh_collider.h"
@@ -169,6 +170,30 @@ TEST_F(RaycastTest, SphereCastStopsWhereTheSphereTouches) {
     // Passing beside the row: a thin ray misses, a fat sphere grazes A.
     EXPECT_FALSE(world->raycast({0.8f, 0, 0}, {0, 0, 1}, 6));
     EXPECT_TRUE(world->sphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, 6));
+}
+
+TEST_F(RaycastTest, CapsuleCastAndSphereOverlapFindWhatABodyWouldTouch) {
+    buildRow();
+    // A standing capsule (caps 1 m apart) swept along +z meets A's face with its radius.
+    auto hit = world->capsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.3f, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "A");
+    EXPECT_NEAR(hit->distance, 4.2f, 1e-3f);
+    // Lying along x and passing above A's top (0.5) only a tall capsule clips it.
+    EXPECT_FALSE(world->capsuleCast({-1, 1.0f, 0}, {1, 1.0f, 0}, 0.3f, {0, 0, 1}, 20));
+    EXPECT_TRUE(world->capsuleCast({0, 0.6f, 0}, {0, 1.6f, 0}, 0.3f, {0, 0, 1}, 20));
+
+    auto names = [](std::vector<engine::Collider*> v) {
+        std::vector<std::string> out;
+        for (auto* c : v) out.push_back(c->object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(world->overlapSphere({0, 0, 3.5f}, 1.2f)), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(names(world->overlapSphere({0, 0, 3.5f}, 1.2f, kAllLayers, TriggerInteraction::Collide)),
+              (std::vector<std::string>{"A", "T"}));
+    EXPECT_TRUE(world->overlapSphere({0, 0, 3.5f}, 1.2f, layerBit(3)).empty());
+    EXPECT_TRUE(world->overlapSphere({0, 5, 0}, 1.0f).empty());
 }
 
 }  // namespace
