@@ -36,13 +36,47 @@ struct Palette {
     }
 };
 
-SceneObject& part(SceneObject& parent, std::string name, engine::MeshPtr mesh, const MaterialPtr& material,
-                  const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
-    SceneObject& o = parent.scene().create(std::move(name), &parent);
-    o.transform().setLocalPosition(position);
-    o.transform().setLocalRotation(rotation);
-    o.addComponent<engine::MeshRenderer>(std::move(mesh), material);
-    return o;
+// The static pieces of one moving part, merged into a single mesh with one range per material:
+// a bike of a dozen objects instead of sixty keeps transform updates cheap.
+class Group {
+public:
+    explicit Group(SceneObject& object) : object_(object) {}
+    ~Group() {
+        auto mesh = std::make_shared<engine::Mesh>();
+        std::vector<MaterialPtr> materials;
+        for (auto& [material, piece] : pieces_) {
+            engine::Mesh::SubMesh range{uint32_t(mesh->indices.size()), uint32_t(piece.indices.size())};
+            mesh->append(piece);
+            mesh->submeshes.push_back(range);
+            materials.push_back(material);
+        }
+        mesh->markChanged();
+        object_.addComponent<engine::MeshRenderer>().mesh = mesh;
+        object_.getComponent<engine::MeshRenderer>()->setSharedMaterials(std::move(materials));
+    }
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    void add(const engine::MeshPtr& mesh, const MaterialPtr& material, const glm::vec3& position,
+             const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+        for (auto& [m, piece] : pieces_)
+            if (m == material) {
+                piece.append(*mesh, m::trs(position, rotation, glm::vec3(1.0f)));
+                return;
+            }
+        pieces_.push_back({material, engine::Mesh()});
+        pieces_.back().second.append(*mesh, m::trs(position, rotation, glm::vec3(1.0f)));
+    }
+    SceneObject& object() { return object_; }
+
+private:
+    SceneObject& object_;
+    std::vector<std::pair<MaterialPtr, engine::Mesh>> pieces_;
+};
+
+void part(Group& g, const std::string&, engine::MeshPtr mesh, const MaterialPtr& material, const glm::vec3& position,
+          const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+    g.add(mesh, material, position, rotation);
 }
 
 SceneObject& empty(SceneObject& parent, std::string name, const glm::vec3& position) {
@@ -51,18 +85,19 @@ SceneObject& empty(SceneObject& parent, std::string name, const glm::vec3& posit
     return o;
 }
 
-// A round bar between two points of the parent's frame.
-SceneObject& bar(SceneObject& parent, std::string name, const glm::vec3& from, const glm::vec3& to, float radius,
-                 const MaterialPtr& material) {
+// A round bar between two points of the group's frame.
+void bar(Group& g, const std::string& name, const glm::vec3& from, const glm::vec3& to, float radius,
+         const MaterialPtr& material) {
     glm::vec3 dir = to - from;
     float len = glm::length(dir);
     // Cylinders stand along +Y; turn +Y onto the bar.
     glm::quat q = m::fromToRotation(m::worldUp(), dir / len);
-    return part(parent, std::move(name), engine::primitives::cylinder(radius, len, 12), material, (from + to) * 0.5f, q);
+    part(g, name, engine::primitives::cylinder(radius, len, 12), material, (from + to) * 0.5f, q);
 }
 
 // Tyre, rim, hub and spokes, turned so the axle lies along X; spokes make the spin visible.
-void wheelMeshes(SceneObject& wheel, const BikeModelDimensions& d, const Palette& p) {
+void wheelMeshes(SceneObject& wheelObject, const BikeModelDimensions& d, const Palette& p) {
+    Group wheel(wheelObject);
     const glm::quat axleX = m::angleAxis(90.0f, m::worldForward());
     part(wheel, "Tyre", engine::primitives::cylinder(d.wheelRadius, d.wheelWidth, 28), p.tyre, {}, axleX);
     part(wheel, "Rim", engine::primitives::cylinder(d.wheelRadius * 0.72f, d.wheelWidth * 1.05f, 24), p.rim, {}, axleX);
@@ -74,7 +109,8 @@ void wheelMeshes(SceneObject& wheel, const BikeModelDimensions& d, const Palette
     }
 }
 
-void rider(SceneObject& root, const Palette& p) {
+void rider(SceneObject& riderObject, const Palette& p) {
+    Group root(riderObject);
     // Seated: hips on the saddle, hands on the grips, feet on the pegs.
     const glm::vec3 hip{0.0f, 0.98f, -0.22f};
     const glm::vec3 shoulder{0.0f, 1.45f, 0.0f};
@@ -108,7 +144,8 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     const float axle = d.wheelRadius;  // resting axle height
 
     // Frame: backbone from the head tube to the seat, tank, saddle, engine, swing arm, exhaust.
-    SceneObject& frame = empty(lean, "Frame", {});
+    {
+    Group frame(empty(lean, "Frame", {}));
     bar(frame, "Backbone", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.8f, zr + 0.25f}, 0.045f, p.dark);
     bar(frame, "DownTube", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.35f, 0.05f}, 0.04f, p.dark);
     part(frame, "Tank", engine::primitives::box({0.34f, 0.22f, 0.5f}), p.paint, {0.0f, 0.98f, 0.2f},
@@ -121,23 +158,34 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     bar(frame, "Exhaust", {0.17f, 0.35f, 0.1f}, {0.2f, 0.45f, zr + 0.05f}, 0.045f, p.chrome);
     part(frame, "Mudguard", engine::primitives::box({0.16f, 0.03f, 0.5f}), p.paint, {0.0f, axle + 0.36f, zr - 0.05f});
 
+    }
+
     // Parcel box behind the saddle, with the tail light on its back.
-    SceneObject& box = part(frame, "ParcelBox", engine::primitives::box({0.48f, 0.4f, 0.46f}), p.box, {0.0f, 1.12f, zr + 0.08f});
-    part(box, "Lid", engine::primitives::box({0.5f, 0.04f, 0.48f}), p.dark, {0.0f, 0.22f, 0.0f});
-    part(box, "TailLight", engine::primitives::box({0.22f, 0.06f, 0.02f}), p.taillight, {0.0f, -0.12f, -0.24f});
-    empty(box, "ParcelSlot", {0.0f, 0.0f, 0.0f});
-    parts.parcelBox = &box;
+    SceneObject& boxObject = empty(lean, "ParcelBox", {0.0f, 1.12f, zr + 0.08f});
+    {
+        Group box(boxObject);
+        part(box, "Box", engine::primitives::box({0.48f, 0.4f, 0.46f}), p.box, {});
+        part(box, "Lid", engine::primitives::box({0.5f, 0.04f, 0.48f}), p.dark, {0.0f, 0.22f, 0.0f});
+        part(box, "TailLight", engine::primitives::box({0.22f, 0.06f, 0.02f}), p.taillight, {0.0f, -0.12f, -0.24f});
+    }
+    empty(boxObject, "ParcelSlot", {0.0f, 0.0f, 0.0f});
+    parts.parcelBox = &boxObject;
 
     // Steering: the fork, handlebar and headlight turn with the pivot above the front axle.
     SceneObject& steering = empty(lean, "BikeSteering", {0.0f, d.mountHeight, zf});
     const float rake = 0.18f;  // the fork leans back towards the rider
-    bar(steering, "ForkL", {0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
-    bar(steering, "ForkR", {-0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {-0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
-    bar(steering, "Handlebar", {-0.34f, 1.12f - d.mountHeight, -0.15f}, {0.34f, 1.12f - d.mountHeight, -0.15f}, 0.022f, p.dark);
-    part(steering, "FrontMudguard", engine::primitives::box({0.14f, 0.03f, 0.36f}), p.paint,
+    {
+    Group fork(empty(steering, "Fork", {}));
+    bar(fork, "ForkL", {0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
+    bar(fork, "ForkR", {-0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {-0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
+    bar(fork, "Handlebar", {-0.34f, 1.12f - d.mountHeight, -0.15f}, {0.34f, 1.12f - d.mountHeight, -0.15f}, 0.022f, p.dark);
+    part(fork, "FrontMudguard", engine::primitives::box({0.14f, 0.03f, 0.36f}), p.paint,
          {0.0f, axle - d.mountHeight + d.wheelRadius + 0.06f, 0.0f});
-    parts.headlight = &part(steering, "Headlight", engine::primitives::cylinder(0.09f, 0.06f, 16), p.headlight,
-                            {0.0f, 0.92f - d.mountHeight, -rake + 0.1f}, m::angleAxis(90.0f, m::worldRight()));
+    }
+    SceneObject& headlight = empty(steering, "Headlight", {0.0f, 0.92f - d.mountHeight, -rake + 0.1f});
+    headlight.transform().setLocalRotation(m::angleAxis(90.0f, m::worldRight()));
+    headlight.addComponent<engine::MeshRenderer>(engine::primitives::cylinder(0.09f, 0.06f, 16), p.headlight);
+    parts.headlight = &headlight;
     parts.steering = &steering.transform();
 
     SceneObject& frontMount = empty(steering, "FrontWheelParent", {});

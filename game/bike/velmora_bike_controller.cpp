@@ -25,6 +25,13 @@ enum Missing : std::uint32_t {
 
 bool finite(float v) { return std::isfinite(v); }
 
+// Settled pivots are left alone: every write re-dirties the whole model below them.
+void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
+    const glm::quat& now = t.localRotation();
+    if (now.w == q.w && now.x == q.x && now.y == q.y && now.z == q.z) return;
+    t.setLocalRotation(q);
+}
+
 }  // namespace
 
 // ---- lifecycle ---------------------------------------------------------------------------------
@@ -234,7 +241,9 @@ void VelmoraBikeController::AlignRotator(engine::Transform& rotator, const glm::
     float rate = compression_Total > bikeSuspension.MaxCompression
                      ? 50.0f
                      : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
-    rotator.setRotation(m::slerp(rotator.rotation(), target, rate * dt));
+    const glm::quat now = rotator.rotation();
+    const glm::quat next = m::slerp(now, target, rate * dt);
+    if (next != now) rotator.setRotation(next);
 }
 
 void VelmoraBikeController::steeringAnimation(float d, float dt) {
@@ -243,7 +252,7 @@ void VelmoraBikeController::steeringAnimation(float d, float dt) {
     float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
     engine::Transform& bar = *bikeReferences.BikeSteering;
     glm::quat target = m::angleAxis(shown * d, m::worldUp());
-    bar.setLocalRotation(m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
+    setLocalRotationIfChanged(bar, m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
 }
 
 void VelmoraBikeController::AddTurning(float d, float dt) {
@@ -270,7 +279,7 @@ void VelmoraBikeController::leaningAnimation(float d, float dt) {
     float target = leanSmoother >= 0.0f ? -s.maxLeanAngle * k : s.maxLeanAngle * k;
     engine::Transform& lean = *bikeReferences.LeanTransform;
     glm::quat roll = m::angleAxis(std::fabs(leanSmoother) * target, m::worldForward());
-    lean.setLocalRotation(m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
+    setLocalRotationIfChanged(lean, m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
     currentLeanAngle_ = target * std::fabs(leanSmoother);
 }
 
@@ -299,7 +308,7 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     } else {
         p = m::lerpAngle(p, 0.0f, ease);
     }
-    pivot.setLocalRotation(m::angleAxis(p, m::worldRight()));
+    setLocalRotationIfChanged(pivot, m::angleAxis(p, m::worldRight()));
 }
 
 void VelmoraBikeController::tireAnimation(float dt) {
