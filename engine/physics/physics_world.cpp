@@ -345,8 +345,10 @@ struct PhysicsWorld::Impl {
             while (n.compound->getNumChildShapes() > 0) n.compound->removeChildShapeByIndex(0);
 
         const Transform& bt = rb.transform();
-        const glm::vec3 bodyPos = bt.position();
-        const glm::quat bodyRot = bt.rotation();
+        // While the transform shows the interpolated pose, the physics pose is the last step's.
+        const bool shown = n.showingInterpolated && bt.version() == n.interpolatedVersion;
+        const glm::vec3 bodyPos = shown ? n.current.position : bt.position();
+        const glm::quat bodyRot = shown ? n.current.rotation : bt.rotation();
         const glm::quat inv = glm::inverse(bodyRot);
 
         struct PartInfo {
@@ -572,7 +574,8 @@ struct PhysicsWorld::Impl {
     void syncBody(RigidBody& rb) {
         BodyNative& n = *rb.native_;
         const Transform& t = rb.transform();
-        const bool moved = t.version() != n.version;
+        const bool shown = n.showingInterpolated && t.version() == n.interpolatedVersion;
+        const bool moved = t.version() != n.version && !shown;
         // Parts on other objects may have moved or scaled relative to the body.
         for (Collider* c : n.parts) {
             ColliderNative& cn = *c->native_;
@@ -783,7 +786,10 @@ PhysicsWorld& PhysicsWorld::get(Engine& engine) {
     return engine.addSystem<PhysicsWorld>();
 }
 
-void PhysicsWorld::setGravity(const glm::vec3& g) { gravity_ = g; }
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    for (RigidBody* b : impl_->bodies) b->wakeUp();  // resting bodies must feel the change
+}
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -994,6 +1000,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
     c.native_ = std::make_unique<ColliderNative>();
     c.native_->id = m.nextId++;
+    c.native_->slot = m.colliders.size();
     m.colliders.push_back(&c);
     m.pending = true;
 }
@@ -1006,7 +1013,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!c.native_) return;  // a receiver removed it meanwhile
     m.detachFromOwner(c);
     m.removeObject(*c.native_);
-    m.colliders.erase(std::remove(m.colliders.begin(), m.colliders.end(), &c), m.colliders.end());
+    // Swap with the last: a city's worth of colliders leaves at a scene switch.
+    const size_t slot = c.native_->slot;
+    if (slot < m.colliders.size() && m.colliders[slot] == &c) {
+        m.colliders[slot] = m.colliders.back();
+        m.colliders[slot]->native_->slot = slot;
+        m.colliders.pop_back();
+    }
     c.native_.reset();
     c.world_ = nullptr;
 }

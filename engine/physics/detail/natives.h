@@ -53,6 +53,7 @@ struct ObjectTag {
 
 struct ColliderNative {
     std::uint32_t id = 0;  // stable serial for pair keys and ordering
+    size_t slot = 0;       // index in the world's collider list
     ShapeBuild shape;
     glm::vec3 shapeScale{-1.0f};
     bool shapeForDynamic = false;
