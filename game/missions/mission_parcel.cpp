@@ -46,8 +46,11 @@ engine::Routine MissionSystem::PickupSteps(MissionFlowData* flow) {
 }
 
 engine::Routine MissionSystem::BikeProximityWait(glm::vec3 point, float distance) {
-    // The bike is taken once: after getting off it is the parked bike that is measured.
+    // The real bike is taken once: the one ridden now, or on foot the one last ridden, parked
+    // where the player got off. A wait that begins on foot (the second destination, right after
+    // stowing) thus ends when the player has ridden there, not at once.
     engine::Ref<SceneObject> bike = bikeSystem ? bikeSystem->GetCurrentBike() : nullptr;
+    if (!bike && bikeSystem) bike = lastRiddenBike_;
     if (!bike) co_return;
     while (bike && glm::distance(bike->transform().position(), point) > distance) co_await engine::waitGameTime(0.5);
 }

@@ -15,6 +15,7 @@
 #include "game/progress/jn_hidden_data.h"
 
 namespace elog = engine::log;
+using engine::SceneObject;
 
 namespace {
 
@@ -367,6 +368,8 @@ void MissionSystem::OnAcceptMission() {
 }
 
 void MissionSystem::OnPlayerEnteredBike() {
+    if (BikeEnterExitSystem* bikes = bikeSystem.get())
+        if (SceneObject* bike = bikes->GetCurrentBike()) lastRiddenBike_ = bike;
     if (!isMissionActive && canShowPanel && !isMissionPanelShown && !isMissionButtonShown)
         launch(delayedButtonRoutine());
 }

@@ -239,6 +239,7 @@ private:
     static void showObject(const engine::Ref<engine::SceneObject>& object, bool active);
 
     BoardingLink boardingLink_{*this};
+    engine::Ref<engine::SceneObject> lastRiddenBike_;
     float fakeLoadingLength_ = 0.0f;
     bool listenerMuted_ = false;  // the fake loading has the listener at 0
     // The finish cutscene of this mission has played; the later stages do not repeat it.
