@@ -5,13 +5,16 @@
 // Each fixed step (after the behaviours' onFixedStep):
 //  1. pending changes: new, removed and resized colliders and bodies, transforms moved by game
 //     code (teleports; kinematic targets), layers;
-//  2. drag and axis locks, then one simulation step;
+//  2. forces, gravity and drag, v = (v + a·dt) / (1 + drag·dt), and axis locks; then one
+//     simulation step;
 //  3. moving bodies write their pose to their transforms;
-//  4. contacts and trigger overlaps are collected once per collider pair and delivered:
-//     onContactBegin/Persist/End and onTriggerBegin/Persist/End go to the behaviours on both
-//     colliders' objects and on the objects holding their bodies.
-// A collider that is deactivated or destroyed while touching ends its pairs at once: the other
-// side gets its End exactly once, while the collider is still valid.
+//  4. contacts and trigger overlaps are collected once per collider pair and delivered (Ends,
+//     then Begins and Persists): onContactBegin/Persist/End and onTriggerBegin/Persist/End go
+//     to the behaviours on both colliders' objects and on the objects holding their bodies.
+// Contacts need a moving (non-kinematic) body on one side, trigger overlaps any body on one
+// side. A collider that is deactivated or destroyed while touching ends its pairs at once: the
+// other side gets its End exactly once, while the collider is still valid; objects torn down
+// together (a destroyed hierarchy, a scene switch) owe each other nothing.
 //
 // Interpolation: the transform of an interpolating body holds the physics pose during fixed
 // steps and onFrame. In the animation phase the world moves it to the pose between the last two
@@ -19,7 +22,12 @@
 // puts it back at the start of the next frame. Game code that moves such a transform itself
 // wins: the world then leaves it alone.
 //
-// Components find the world with PhysicsWorld::get(engine), which creates it on first use.
+// Queries see the poses of the last step; colliders added, removed or resized since are applied
+// first. syncTransforms() also takes in transforms moved since the step.
+//
+// Components find the world with PhysicsWorld::get(engine), which adds it on first use. Add it
+// up front (the app does) when objects may be created from inside another system's hook: a
+// system added while the engine walks its systems would change the list under it.
 #include <memory>
 #include <optional>
 #include <vector>
