@@ -196,8 +196,15 @@ unsigned long Transform::version() const {
 
 void Transform::markDirty() {
     ++version_;
+    markSubtreeDirty();
+}
+
+void Transform::markSubtreeDirty() {
+    // A dirty transform has only dirty descendants (cleaning one cleans its ancestors first),
+    // so the walk stops there; descendants read their version through their ancestors.
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_) c->markSubtreeDirty();
 }
 
 }  // namespace engine

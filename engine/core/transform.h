@@ -75,6 +75,7 @@ public:
 
 private:
     void markDirty();
+    void markSubtreeDirty();
     void detach();
 
     SceneObject& owner_;

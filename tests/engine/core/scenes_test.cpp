@@ -100,6 +100,16 @@ TEST(TransformTest, ReparentingKeepsWorldPoseWhenAsked) {
     c.transform().setPosition({1, 2, 3});
     c.transform().setParent(&a.transform(), false);
     EXPECT_EQ(c.transform().localPosition(), glm::vec3(1, 2, 3));
+    // Moving an ancestor twice between reads still moves the grandchild.
+    auto& g = e.create("g", &c);
+    g.transform().setLocalPosition({0, 1, 0});
+    glm::vec3 before = g.transform().position();
+    a.transform().translate({0, 5, 0}, true);
+    a.transform().translate({0, 5, 0}, true);
+    EXPECT_NEAR(g.transform().position().y - before.y, 10.0f, 1e-4f);
+    unsigned long v = g.transform().version();
+    a.transform().translate({1, 0, 0}, true);
+    EXPECT_NE(g.transform().version(), v);
     // A parent never becomes its own descendant's child.
     a.transform().setParent(&b.transform());
     EXPECT_EQ(a.transform().parent(), nullptr);
