@@ -1,5 +1,6 @@
 #include "engine/character/touch_joystick.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
