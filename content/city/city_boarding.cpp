@@ -20,7 +20,10 @@
 #include "game/bike/camera_controller.h"
 #include "game/boarding/bike_camera_rig_link.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_hud.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -53,7 +56,7 @@ void glowMarkers(Scene& s, SceneObject& dummy) {
 
 BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm::vec3 ground, float yaw) {
     BikeData d;
-    SceneObject& dummy = s.create("DummyBike" + suffix, parent);
+    SceneObject& dummy = s.create(fmt::format("DummyBike{}", suffix), parent);
     dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
     SceneObject& lean = s.create("Model", &dummy);
     BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
@@ -62,7 +65,7 @@ BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm:
     d.dummyBike = &dummy;
 
     CourierBikeOptions opt;
-    opt.name = "VLM_Kit_CourierBike" + suffix;
+    opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
     CourierBike bike = buildCourierBike(s, ground, yaw, opt);
     SceneObject& real = *bike.root;
     if (parent) real.transform().setParent(&parent->transform(), true);
@@ -72,6 +75,7 @@ BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm:
     auto& director = cam.addComponent<engine::CameraDirector>();
     director.defaultBlend = 0.6f;
     if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
+    real.addComponent<BikeBoardingPose>().restHeight = courierBikeTuning().restHeight;
     real.setActive(false);
     d.realBike = &real;
     return d;
@@ -85,22 +89,22 @@ CityBikes buildBikePairs(Scene& scene, int selectableCount) {
     SceneObject& root = scene.create("Bikes");
     const BikeSpot& home = plan.bikeSpots.front();
     for (int i = 0; i < selectableCount; ++i) {
-        SceneObject& sel = scene.create("Bike" + std::to_string(i), &root);
-        out.pairs.push_back(bikePair(scene, &sel, "_" + std::to_string(i), home.position, home.yaw));
+        SceneObject& sel = scene.create(fmt::format("Bike{}", i), &root);
+        out.pairs.push_back(bikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw));
         sel.setActive(false);  // the level manager switches on the chosen one
         out.selectable.push_back(&sel);
     }
     SceneObject& parked = scene.create("ParkedBikes", &root);
     for (size_t k = 1; k < plan.bikeSpots.size(); ++k) {
         const BikeSpot& spot = plan.bikeSpots[k];
-        out.pairs.push_back(bikePair(scene, &parked, "_P" + std::to_string(k), spot.position, spot.yaw));
+        out.pairs.push_back(bikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw));
     }
     return out;
 }
 
 BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, const CityBikes& bikes) {
     SceneObject* canvas = scene.findAnywhere("HUD", true);
-    if (!canvas) canvas = &engine::createCanvas(scene, "BoardingHUD", 10).object();
+    if (!canvas) canvas = &engine::createCanvas(scene, "BoardingHUD", 5).object();
 
     const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.75f};
     SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",

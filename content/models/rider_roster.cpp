@@ -11,6 +11,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace courier::content {
@@ -20,7 +22,7 @@ RiderRoster buildRiders(engine::Scene& scene, const glm::vec3& spawn, float yawD
     engine::SceneObject& root = scene.create("Riders");
     const auto& looks = riderLooks();
     for (size_t i = 0; i < looks.size(); ++i) {
-        engine::SceneObject& r = scene.create("Rider" + std::to_string(i), &root);
+        engine::SceneObject& r = scene.create(fmt::format("Rider{}", i), &root);
         r.setTag("Player");
         r.setLayer(layers::kPlayer);
         r.transform().setPositionAndRotation(spawn, engine::math::angleAxis(yawDegrees, engine::math::worldUp()));

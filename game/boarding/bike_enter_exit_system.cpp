@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_mission.h"
 #include "game/progress/jn_hidden_data.h"
 
@@ -334,7 +335,10 @@ void BikeEnterExitSystem::EnterBike(int bikeIndex) {
     }
     DisableFootPlayer(currentActivePlayer.get());
     DisableFollowCamera();
-    real->transform().setPositionAndRotation(savedBikePosition, savedBikeRotation);
+    if (auto* pose = real->getComponent<BikeBoardingPose>())
+        pose->placeAt(savedBikePosition, savedBikeRotation);
+    else
+        real->transform().setPositionAndRotation(savedBikePosition, savedBikeRotation);
     real->setActive(true);
     ResetBikeSpeed(real);
     hasAutoBrakeApplied = false;
@@ -365,8 +369,12 @@ void BikeEnterExitSystem::ExitBike() {
     const bool hadView = liveView(viewPosition, viewRotation);
 
     if (real) {
-        savedBikePosition = real->transform().position();
-        savedBikeRotation = real->transform().rotation();
+        if (auto* pose = real->getComponent<BikeBoardingPose>()) {
+            pose->readPose(savedBikePosition, savedBikeRotation);
+        } else {
+            savedBikePosition = real->transform().position();
+            savedBikeRotation = real->transform().rotation();
+        }
     }
     DisableBikeCamera();
     if (real) real->setActive(false);

@@ -111,6 +111,15 @@ TEST_F(CharacterMoverTest, StepsUpKerbsButNotLedges) {
     EXPECT_LT(at().y, 0.2f);
 }
 
+TEST_F(CharacterMoverTest, StepsDownOffAKerbWithoutFalling) {
+    box("Kerb", {0, 0.075f, 2}, {10, 0.15f, 4});  // the walker starts on it; its edge is at z = 4
+    spawn({0, 0.15f, 1});
+    walk({0, 0, 1}, 3.0);
+    EXPECT_GT(at().z, 5.0f);
+    EXPECT_NEAR(at().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(mover->grounded());
+}
+
 TEST_F(CharacterMoverTest, ClimbsGentleSlopesAndNotSteepOnes) {
     // Slabs pitched about X: a positive pitch tilts their far end down, so climbing +Z needs a negative pitch.
     box("Gentle", {0, 0, 10}, {4, 0.2f, 12}, 0.0f, -15.0f);

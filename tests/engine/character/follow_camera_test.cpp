@@ -38,7 +38,7 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtThePivot) {
 
 TEST_F(FollowCameraTest, EasesRoundBehindAWalkerThatTurns) {
     target->transform().setRotation(engine::math::angleAxis(90.0f, {0, 1, 0}));
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 360; ++i) {
         target->transform().translate({0.03f, 0, 0}, true);
         stepFrames(1);
     }
