@@ -1,10 +1,13 @@
 // The play scene "ZV_PlayGame", built in stages so each can be replaced on its own: the ground,
-// the riders and bikes, the missions, the HUD, then the managers that tie them together. The
-// riders, bikes and ground are placeholder models for now.
+// the riders and bikes, the missions, the HUD, then the managers that tie them together.
 #include <string>
 
+#include "content/city/city_boarding.h"
+#include "content/city/city_builder.h"
 #include "content/hud/play_hud.h"
 #include "content/missions/mission_table.h"
+#include "content/models/rider.h"
+#include "content/models/rider_roster.h"
 #include "content/scenes/scene_builders.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
@@ -23,9 +26,8 @@ using engine::Scene;
 using engine::SceneObject;
 namespace prim = engine::primitives;
 
-constexpr int kRiderCount = 3;
+const int kRiderCount = int(riderLooks().size());
 constexpr int kBikeCount = 3;
-const glm::vec3 kSpawn{0.0f, 0.0f, 0.0f};
 
 SceneObject& model(Scene& s, const std::string& name, SceneObject* parent, engine::MeshPtr mesh, glm::vec4 color,
                    glm::vec3 position) {
@@ -35,55 +37,14 @@ SceneObject& model(Scene& s, const std::string& name, SceneObject* parent, engin
     return o;
 }
 
-void stageGround(Scene& s) {
-    auto& cam = s.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.addComponent<engine::Camera>();
-    cam.transform().setPosition(kSpawn + glm::vec3(0.0f, 4.0f, -9.0f));
-    cam.transform().lookAt(kSpawn + glm::vec3(0.0f, 1.0f, 0.0f));
+void stageGround(Scene& s) { buildCity(s); }
 
-    auto& sun = s.create("Sun");
-    sun.addComponent<engine::DirectionalLight>();
-    sun.transform().setLocalEulerAngles({50.0f, 30.0f, 0.0f});
-
-    auto& ground = model(s, "Ground", nullptr, prim::plane(200.0f, 200.0f, glm::vec2(20.0f)),
-                         {0.36f, 0.40f, 0.38f, 1.0f}, {0, 0, 0});
-    // A few blocks so the player can tell where they are.
-    const glm::vec3 blocks[] = {{20, 0, 30}, {-25, 0, 20}, {30, 0, -25}, {-30, 0, -30}, {0, 0, 45}, {50, 0, 0}};
-    for (size_t i = 0; i < std::size(blocks); ++i) {
-        const float h = 6.0f + float(i % 3) * 4.0f;
-        model(s, "Block" + std::to_string(i), &ground, prim::box({10.0f, h, 10.0f}), {0.62f, 0.58f, 0.52f, 1.0f},
-              blocks[i] + glm::vec3(0, h * 0.5f, 0));
-    }
-}
-
+// The riders on foot, the bike pairs at their parking spots and the boarding system between them.
 void stageRidersAndBikes(Scene& s) {
-    const glm::vec4 riderColors[kRiderCount] = {
-        {0.90f, 0.35f, 0.20f, 1}, {0.20f, 0.50f, 0.90f, 1}, {0.30f, 0.75f, 0.35f, 1}};
-    auto& riders = s.create("Riders");
-    for (int i = 0; i < kRiderCount; ++i) {
-        auto& r = s.create("Rider" + std::to_string(i), &riders);
-        r.transform().setLocalPosition(kSpawn + glm::vec3(-1.5f, 0.0f, 0.0f));
-        model(s, "Body", &r, prim::capsule(0.3f, 1.4f), riderColors[i], {0, 0.7f, 0});
-        model(s, "Head", &r, prim::sphere(0.2f), {0.95f, 0.80f, 0.65f, 1}, {0, 1.6f, 0});
-        // Only the chosen rider is activated by the level manager.
-        r.setActive(false);
-    }
-    const glm::vec4 bikeColors[kBikeCount] = {
-        {0.85f, 0.10f, 0.10f, 1}, {0.10f, 0.10f, 0.12f, 1}, {0.95f, 0.80f, 0.10f, 1}};
-    auto& bikes = s.create("Bikes");
-    for (int i = 0; i < kBikeCount; ++i) {
-        auto& b = s.create("Bike" + std::to_string(i), &bikes);
-        b.transform().setLocalPosition(kSpawn + glm::vec3(1.0f, 0.0f, 0.0f));
-        model(s, "Frame", &b, prim::box({0.35f, 0.45f, 1.5f}), bikeColors[i], {0, 0.65f, 0});
-        model(s, "Box", &b, prim::box({0.5f, 0.45f, 0.5f}), {0.85f, 0.55f, 0.20f, 1}, {0, 1.05f, -0.55f});
-        for (float z : {-0.65f, 0.65f}) {
-            auto& w = model(s, z < 0 ? "RearWheel" : "FrontWheel", &b, prim::cylinder(0.33f, 0.12f),
-                            {0.08f, 0.08f, 0.08f, 1}, {0, 0.33f, z});
-            w.transform().setLocalEulerAngles({0, 0, 90});
-        }
-        b.setActive(false);
-    }
+    const CityPlan& plan = cityPlan();
+    const RiderRoster riders = buildRiders(s, plan.playerSpawn, plan.playerSpawnYaw);
+    const CityBikes bikes = buildBikePairs(s, kBikeCount);
+    buildBoarding(s, riders, bikes);
 }
 
 void stageMissions(Scene& s) {
