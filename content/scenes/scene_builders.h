@@ -10,8 +10,9 @@ class Scene;
 
 namespace courier::content {
 
-// Seconds of game time the splash stays before the menu loads.
-inline constexpr double kSplashLoadTime = 3.0;
+// Seconds of game time the splash stays before the menu loads: past the app-open advertisement
+// at 4 s and the banner set-up at 5 s.
+inline constexpr double kSplashLoadTime = 6.0;
 // Seconds between Play or Back on mission selection and the scene change.
 inline constexpr double kMissionSelectionLoadTime = 2.0;
 

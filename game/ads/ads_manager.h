@@ -39,6 +39,7 @@ public:
     void ShowRewardedAD(std::function<void()> callback) override;
     void ShowAppOpenAd();
     bool IsAppOpenAdReady() const;
+    bool rewardedVideoShowing() const override { return isRewardedAdFlowActive; }
 
     const engine::OperationTable& operations() const override;
 

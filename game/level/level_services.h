@@ -52,8 +52,11 @@ public:
     virtual void ShowInterstitialAd() = 0;
     virtual void ShowRectBanner() = 0;
     virtual void HideRectBanner() = 0;
-    // `onDone` runs on the main thread once the advertisement has finished.
+    // `onDone` runs on the main thread when the player has earned the reward, and only then.
     virtual void ShowRewardedAD(std::function<void()> onDone) = 0;
+    // True while a rewarded video is on screen (from a successful ShowRewardedAD until it closes
+    // or fails); lets a screen tell a video closed early from one still playing.
+    virtual bool rewardedVideoShowing() const { return false; }
 };
 
 // The music manager's services to screens and the level.

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/level/level_random.h"
 #include "game/level/level_services.h"
+#include "game/level/rewarded_video.h"
 #include "game/level/scene_loading.h"
 #include "game/progress/jn_hidden_data.h"
 
@@ -248,7 +249,28 @@ void ZV_GameManger::checkMissionReward() {
     }
 }
 
+// The reward is doubled only for a video watched to its end: the grant runs inside the rewarded
+// callback. Anything else leaves the offer up and says why on its button and the message line.
 void ZV_GameManger::doubleTheReward() {
+    if (doublingAsked_) return;
+    doublingAsked_ = true;
+    engine::Ref<ZV_GameManger> self(this);
+    requestRewardedVideo(*this, [self](RewardedOutcome outcome) {
+        if (!self) return;
+        self->doublingAsked_ = false;
+        if (outcome == RewardedOutcome::Earned) {
+            self->grantDoubledReward();
+            return;
+        }
+        engine::log::info("ZV_GameManger: reward not doubled: {}", rewardedOutcomeMessage(outcome));
+        if (auto* offer = self->Game_Elements.DoubleYourReward.get())
+            if (auto* caption = offer->getComponentInChildren<engine::Text>(true))
+                caption->setText(std::string(rewardedOutcomeShort(outcome)) + " - try again");
+        self->ShowMessage(rewardedOutcomeMessage(outcome));
+    });
+}
+
+void ZV_GameManger::grantDoubledReward() {
     Mission_Data* m = currentMission("doubleTheReward");
     if (!m) return;
     m->coinReward *= 2;

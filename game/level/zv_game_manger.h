@@ -64,6 +64,7 @@ public:
     void restart();
     void NextBtn();
     void Go_GameMenu();
+    // Asks for a rewarded video; the coin reward is doubled only once the video has been watched.
     void doubleTheReward();
     void ShowMessage(std::string Message);
     void SetV(bool t);
@@ -102,6 +103,8 @@ public:
 private:
     void EnablePlayers();
     void checkMissionReward();
+    // The doubling itself, run from the rewarded video's callback once the reward is earned.
+    void grantDoubledReward();
     void ResetGameTime();
     void startCountdown();
     void stopCountdown();
@@ -119,6 +122,7 @@ private:
     bool successShown_ = false;
     bool leaving_ = false;
     bool timerRed_ = false;
+    bool doublingAsked_ = false;  // a rewarded video for the doubling is on its way
     int activePlayer_ = -1;
     int activeBike_ = -1;
 };

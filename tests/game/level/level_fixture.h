@@ -7,12 +7,27 @@
 
 #include "engine/core/engine.h"
 #include "game/level/level_random.h"
+#include "game/level/level_services.h"
 #include "game/level/scenes.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"
 #include "test_world.h"
 
 namespace courier::test {
+
+// An ad manager whose rewarded videos are always watched to the end: the reward arrives at once.
+struct WatchedVideos : AdRequests {
+    int rewardedShown = 0;
+    void ShowBannerAdLeft() override {}
+    void HideBannerAdLeft() override {}
+    void ShowInterstitialAd() override {}
+    void ShowRectBanner() override {}
+    void HideRectBanner() override {}
+    void ShowRewardedAD(std::function<void()> done) override {
+        ++rewardedShown;
+        if (done) done();
+    }
+};
 
 // Counts activations of the object it sits on: a panel opened twice shows up as 2.
 struct ActivationCounter : engine::Behaviour {

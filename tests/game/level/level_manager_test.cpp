@@ -230,7 +230,11 @@ TEST_F(LevelTest, DoublingTheRewardPaysTheCoinRewardOnceMore) {
     m.ShowMissionAccomplishUI();
     EXPECT_EQ(data().Coins(), 150);
     EXPECT_EQ(cashEvents, 2);  // coin reward and timer bonus are two writes
+    WatchedVideos ads;
+    Ads::provide(&ads);
     m.doubleTheReward();
+    Ads::withdraw(&ads);
+    EXPECT_EQ(ads.rewardedShown, 1);
     EXPECT_EQ(data().Coins(), 250);
     EXPECT_EQ(m.Missions[0].coinReward, 200);
     EXPECT_FALSE(active("DoubleYourReward"));

@@ -33,7 +33,10 @@ TEST_F(LevelTest, UnsetInterfaceObjectsAreReportedAndSkippedOnEveryPath) {
     engine.setTimeScale(1.0f);
     auto& m2 = startLevel();
     m2.ShowMissionAccomplishUI();
+    WatchedVideos ads;
+    Ads::provide(&ads);
     m2.doubleTheReward();
+    Ads::withdraw(&ads);
     m2.gamePause();
     m2.resume();
     m2.ShowMessage("Deliver the parcel");

@@ -65,6 +65,8 @@ TEST_F(GameScenesTest, TheCatalogueHoldsTheSixScenesInBuildOrderAndStartsAtTheSp
 }
 
 TEST_F(GameScenesTest, AWalkFromTheSplashToThePlaySceneAndBackWithThePointer) {
+    // Only the screens here: no full-screen advertisement loads to cover them.
+    engine.settings().setString("ads.failLoads", "interstitial,rewarded,appopen");
     engine.loadSceneNow("ZV_Splash");
     stepSeconds(content::kSplashLoadTime + 0.2);
     EXPECT_EQ(scene(), "ZV_GameMenu");
@@ -73,6 +75,7 @@ TEST_F(GameScenesTest, AWalkFromTheSplashToThePlaySceneAndBackWithThePointer) {
         const char* button;
         double wait;
         const char* arrives;
+        const char* first = nullptr;  // pressed before the button (a panel to open)
     };
     const Step walk[] = {
         {"PlayButton", HandOverTimes::menuPlay, "ZV_SelectPlayers"},
@@ -84,11 +87,12 @@ TEST_F(GameScenesTest, AWalkFromTheSplashToThePlaySceneAndBackWithThePointer) {
         {"PlayButton", HandOverTimes::selectionPlay, "ZV_MissionSelectionData"},
         {"BackButton", content::kMissionSelectionLoadTime, "ZV_SelectBike"},
         {"PlayButton", HandOverTimes::selectionPlay, "ZV_MissionSelectionData"},
-        {"PlayButton", content::kMissionSelectionLoadTime, "ZV_PlayGame"},
+        {"1", content::kMissionSelectionLoadTime, "ZV_PlayGame", "Mode1Button"},
     };
     for (const Step& st : walk) {
         SCOPED_TRACE(std::string(st.button) + " to " + st.arrives);
         const std::string from = scene();
+        if (st.first) press(st.first);
         press(st.button);
         EXPECT_TRUE(shown("LoadingScreen"));
         stepSeconds(st.wait - 0.2);
@@ -134,10 +138,11 @@ TEST_F(GameScenesTest, FinishingAMissionByHandPaysIntoTheCashLabelAndUnlocksTheN
     stepSeconds(175);  // past the countdown's end: it stopped with the delivery
     EXPECT_FALSE(shown("MissionLose"));
 
+    // The play scene alone has no ad manager: no video to watch, so nothing is doubled.
     press("DoubleYourReward");
-    EXPECT_EQ(data().Coins(), 485);
-    EXPECT_EQ(text("MissionAccomplishReward"), "400");
-    EXPECT_FALSE(shown("DoubleYourReward"));
+    EXPECT_EQ(data().Coins(), 285);
+    EXPECT_EQ(text("MissionAccomplishReward"), "200");
+    EXPECT_TRUE(shown("DoubleYourReward"));
 
     press("NextButton");
     EXPECT_EQ(data().CurrentMission, 2);
@@ -145,7 +150,7 @@ TEST_F(GameScenesTest, FinishingAMissionByHandPaysIntoTheCashLabelAndUnlocksTheN
     stepSeconds(7.2);
     stepFrames(2);
     EXPECT_EQ(scene(), "ZV_PlayGame");
-    EXPECT_EQ(text("CashText"), "485");
+    EXPECT_EQ(text("CashText"), "285");
     EXPECT_EQ(logs.count(Level::Warning, "is not set"), 0);
     EXPECT_EQ(logs.count(Level::Warning, "PlayHud"), 0);
 }

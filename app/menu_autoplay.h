@@ -1,0 +1,84 @@
+#pragma once
+// Goes through the front end as a person would: from the splash screen through the main menu,
+// rider and bike selection and mission selection into the play scene, by tapping the real
+// buttons (pointer down at a button's centre, up on the next frame, routed by the UI like a
+// touch). It waits until a button is on screen, uncovered and interactable before tapping it, and
+// closes the house advertisements that come up on the way: it waits for the close button of an
+// interstitial or app-open panel, and lets a rewarded video play to its reward before closing it.
+//
+// Call frame() once every frame in the input phase, before the UI routes pointers (from an
+// EngineSystem's pollInput with an order below the UI system's 900): its taps go into that
+// frame's input. MenuAutoplaySystem does exactly that. Keep calling it in the play scene: it goes
+// on closing advertisements there, and busy() tells the caller to hold its own input meanwhile.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+
+namespace courier::app {
+
+class MenuAutoplay {
+public:
+    struct Options {
+        // The mission to start (zero-based); -1 takes the furthest open one.
+        int mission = -1;
+        // Real seconds a screen may take before the run is called stuck.
+        double screenTimeout = 90.0;
+        // Real seconds a person looks at a new screen, or at an open panel, before tapping.
+        double lookTime = 0.5;
+        // The pointer the taps use (a touch finger, apart from the mouse and other drivers).
+        int pointerId = 9;
+    };
+
+    MenuAutoplay() : MenuAutoplay(Options{}) {}
+    explicit MenuAutoplay(Options options);
+
+    void frame(engine::Engine& engine);
+
+    bool reachedPlayScene() const { return reached_; }
+    bool failed() const { return !failure_.empty(); }
+    std::string failure() const { return failure_; }
+    // A full-screen advertisement is on screen or a tap is under way.
+    bool busy() const { return busy_; }
+    // One line per step taken ("ZV_GameMenu: tapped PlayButton", "closed an interstitial").
+    const std::vector<std::string>& steps() const { return steps_; }
+    int advertisementsClosed() const { return adsClosed_; }
+
+private:
+    bool handleAdvertisement(engine::Engine& engine, double now);
+    void act(engine::Engine& engine, const std::string& scene, double now);
+    // Taps the active, interactable, uncovered button of that name; false when it cannot yet.
+    bool tap(engine::Engine& engine, const std::string& name);
+    void fail(std::string why);
+
+    Options options_;
+    bool reached_ = false;
+    bool busy_ = false;
+    std::string failure_;
+    std::vector<std::string> steps_;
+    int adsClosed_ = 0;
+
+    std::string scene_;
+    double sceneSince_ = 0.0;
+    double quietUntil_ = 0.0;
+    bool tapDown_ = false;
+    glm::vec2 tapAt_{0.0f};
+    std::string lastTap_;
+    double adSeenAt_ = -1.0;
+};
+
+// Runs a MenuAutoplay in the input phase, before the UI routes pointers.
+class MenuAutoplaySystem final : public engine::EngineSystem {
+public:
+    explicit MenuAutoplaySystem(MenuAutoplay::Options options = {}) : autoplay_(options) {}
+    int order() const override { return -1000; }
+    void pollInput(engine::Engine& engine) override { autoplay_.frame(engine); }
+    const MenuAutoplay& autoplay() const { return autoplay_; }
+
+private:
+    MenuAutoplay autoplay_;
+};
+
+}  // namespace courier::app

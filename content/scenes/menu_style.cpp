@@ -1,0 +1,282 @@
+#include "content/scenes/menu_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/core/behaviour.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/progress/jn_cash_variations.h"
+
+namespace courier::content::menu {
+
+namespace {
+
+using engine::TextAnchor;
+using engine::UiPlace;
+
+// Signed distances in the texture's own units (pixels).
+float roundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r) {
+    glm::vec2 q = glm::abs(p - centre) - (half - glm::vec2(r));
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float circle(glm::vec2 p, glm::vec2 centre, float r) { return glm::length(p - centre) - r; }
+float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// Fills a size x size texture from a function of the pixel centre giving colour and alpha.
+engine::TexturePtr paint(int w, int h, const std::function<glm::vec4(glm::vec2)>& f) {
+    auto t = std::make_shared<engine::Texture>(w, h);
+    t->repeat = false;
+    auto& px = t->pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            glm::vec4 c = glm::clamp(f({float(x) + 0.5f, float(y) + 0.5f}), glm::vec4(0.0f), glm::vec4(1.0f));
+            size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+            for (int k = 0; k < 4; ++k) px[i + size_t(k)] = uint8_t(std::lround(c[k] * 255.0f));
+        }
+    t->markChanged();
+    return t;
+}
+
+void setBold(engine::Text& t, bool bold) { t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal; }
+
+}  // namespace
+
+engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
+    static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
+    const int w = std::clamp(int(std::ceil(size.x)), 4, 2048), h = std::clamp(int(std::ceil(size.y)), 4, 2048);
+    const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);
+    auto key = std::make_tuple(w, h, int(r));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
+    auto t = paint(w, h, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, coverage(roundBox(p, half, half, r))); });
+    cache[key] = t;
+    return t;
+}
+
+engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& bottom) {
+    return paint(4, 256, [&](glm::vec2 p) {
+        const float v = p.y / 256.0f;
+        return glm::mix(top, bottom, v * v * (3.0f - 2.0f * v));
+    });
+}
+
+engine::TexturePtr padlockSprite() {
+    static const engine::TexturePtr t = paint(128, 128, [](glm::vec2 p) {
+        const float body = roundBox(p, {64, 86}, {38, 30}, 10);
+        // The shackle: the upper half of a ring, with legs down into the body.
+        const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
+        const float shackle = p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
+        const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
+        const float lock = std::min(body, shackle);
+        const float a = coverage(lock);
+        const float hole = coverage(keyhole) * coverage(body + 2.0f);
+        return glm::vec4(1, 1, 1, a * (1.0f - hole));
+    });
+    return t;
+}
+
+engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet) {
+    return paint(256, 256, [&](glm::vec2 p) {
+        const float disc = circle(p, {128, 128}, 124);
+        const float headD = circle(p, {128, 100}, 40);
+        const float visor = roundBox(p, {128, 106}, {30, 10}, 6);
+        const float shoulders = std::max(roundBox(p, {128, 208}, {74, 56}, 40), circle(p, {128, 128}, 122));
+        glm::vec3 c = jacket * 0.55f + glm::vec3(0.05f);
+        c = glm::mix(c, jacket, coverage(shoulders));
+        c = glm::mix(c, helmet, coverage(headD));
+        c = glm::mix(c, glm::vec3(0.08f, 0.08f, 0.1f), coverage(visor));
+        const float rim = coverage(std::abs(disc + 4.0f) - 4.0f);
+        c = glm::mix(c, glm::vec3(1.0f), rim);
+        return glm::vec4(c, coverage(disc));
+    });
+}
+
+engine::TexturePtr bikePortrait(const glm::vec3& paintColor) {
+    return paint(256, 256, [&](glm::vec2 p) {
+        const float disc = circle(p, {128, 128}, 124);
+        const float wheels = std::min(std::abs(circle(p, {76, 162}, 34)) - 9.0f, std::abs(circle(p, {182, 162}, 34)) - 9.0f);
+        const float frame = std::min(roundBox(p, {130, 130}, {46, 16}, 10), roundBox(p, {168, 112}, {8, 30}, 4));
+        const float box = roundBox(p, {82, 106}, {26, 24}, 5);
+        glm::vec3 c = glm::vec3(0.10f, 0.13f, 0.22f);
+        c = glm::mix(c, glm::vec3(0.92f), coverage(wheels));
+        c = glm::mix(c, paintColor, coverage(frame));
+        c = glm::mix(c, glm::vec3(0.96f, 0.72f, 0.12f), coverage(box));
+        const float rim = coverage(std::abs(disc + 4.0f) - 4.0f);
+        c = glm::mix(c, paintColor, rim);
+        return glm::vec4(c, coverage(disc));
+    });
+}
+
+UiPlace centred(glm::vec2 size, glm::vec2 offset) {
+    UiPlace p = UiPlace::at({0.5f, 0.5f}, size, offset);
+    p.pivot = {0.5f, 0.5f};
+    return p;
+}
+
+engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                     const glm::vec4& color, float radius) {
+    engine::TexturePtr sprite = place.stretch ? nullptr : roundedSprite(place.size, radius);
+    return engine::createImage(s, parent, name, place, color, sprite);
+}
+
+engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                    const std::string& text, float size, TextAnchor anchor, const glm::vec4& color, bool bold) {
+    auto& t = engine::createText(s, parent, name, place, text, size, anchor, color);
+    setBold(t, bold);
+    return t;
+}
+
+engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                       const std::string& text, const glm::vec4& color, float fontSize) {
+    auto& b = engine::createButton(s, parent, name, place, "", color);
+    auto* face = b.object().getComponent<engine::Image>();
+    face->sprite = roundedSprite(place.size, std::min(place.size.y * 0.5f, 28.0f));
+    const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.55f;
+    auto& t = label(s, b.object(), "Text", UiPlace::fill(), text, fontSize, TextAnchor::MiddleCenter,
+                    light ? colors::darkText : colors::text, true);
+    t.object().getComponent<engine::RectTransform>()->stretch(16, 4, 16, 4);
+    t.wrap = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::max(20.0f, fontSize * 0.55f);
+    t.bestFitMaxSize = fontSize;
+    b.colors.pressed = {0.82f, 0.82f, 0.82f, 1.0f};
+    b.colors.disabled = {0.55f, 0.55f, 0.6f, 0.75f};
+    return b;
+}
+
+engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas) {
+    auto& cam = s.create("Main Camera");
+    cam.setTag("MainCamera");
+    auto& c = cam.addComponent<engine::Camera>();
+    c.clearColor = colors::skyBottom;
+    c.skyGradient = false;
+    auto& bg = engine::createImage(s, canvas, "Backdrop", UiPlace::fill(), glm::vec4(1.0f),
+                                   verticalGradient(colors::skyTop, colors::skyBottom));
+    bg.raycastTarget = false;
+    return cam;
+}
+
+Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title, const std::string& backName,
+              bool cash) {
+    Header h;
+    float x = 32.0f;
+    if (!backName.empty()) {
+        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, -28}), "<  Back", colors::secondary, 40);
+        x += 224.0f;
+    }
+    if (cash) {
+        auto& pill = panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, -28}), {0, 0, 0, 0.45f}, 44);
+        pill.raycastTarget = false;
+        auto& coin = panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
+        coin.raycastTarget = false;
+        label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, colors::darkText, true);
+        auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
+                             colors::cash, true);
+        amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 26, 0);
+        auto& follow = amount.object().addComponent<JN_CashVariations>();
+        follow.CashText = &amount;
+        follow.cash = true;
+    }
+    if (!title.empty()) {
+        UiPlace p = UiPlace::at({0.5f, 1.0f}, {760, 110}, {0, -18});
+        p.pivot = {0.5f, 1.0f};
+        auto& t = label(s, canvas, "Title", p, title, 76, TextAnchor::MiddleCenter, colors::text, true);
+        t.bestFit = true;
+        t.bestFitMinSize = 44;
+        t.bestFitMaxSize = 76;
+        h.title = &t;
+    }
+    return h;
+}
+
+engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
+                           const std::string& title, glm::vec2 cardSize) {
+    auto& dim = engine::createImage(s, canvas, name, UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.66f});
+    auto& card = panel(s, dim.object(), "Card", centred(cardSize), colors::card, 32);
+    auto& edge = panel(s, card.object(), "Accent", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 64, 8}, {0, -14}),
+                       colors::primary, 4);
+    edge.raycastTarget = false;
+    UiPlace tp = UiPlace::at({0.5f, 1.0f}, {cardSize.x - 80, 100}, {0, -34});
+    tp.pivot = {0.5f, 1.0f};
+    auto& t = label(s, card.object(), "Heading", tp, title, 64, TextAnchor::MiddleCenter, colors::text, true);
+    t.bestFit = true;
+    t.bestFitMinSize = 36;
+    t.bestFitMaxSize = 64;
+    dim.object().setActive(false);
+    return card.object();
+}
+
+engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip) {
+    auto& bg = engine::createImage(s, canvas, "LoadingScreen", UiPlace::fill(), glm::vec4(1.0f),
+                                   verticalGradient({0.05f, 0.09f, 0.18f, 1.0f}, {0.01f, 0.02f, 0.05f, 1.0f}));
+    label(s, bg.object(), "LoadingText", centred({1000, 120}, {0, 60}), "Loading...", 84, TextAnchor::MiddleCenter,
+          colors::text, true);
+    auto& track = panel(s, bg.object(), "LoadingTrack", centred({640, 18}, {0, -30}), colors::barTrack, 9);
+    track.raycastTarget = false;
+    auto& fill = panel(s, track.object(), "LoadingFill", UiPlace::fill(), colors::primary, 9);
+    fill.sprite = roundedSprite({640, 18}, 9);
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0.6f;
+    fill.raycastTarget = false;
+    auto& t = label(s, bg.object(), "LoadingTip", centred({1400, 120}, {0, -130}), tip, 38, TextAnchor::MiddleCenter,
+                    colors::quietText);
+    t.wrap = true;
+    bg.object().setActive(false);
+    return bg.object();
+}
+
+engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const std::string& caption, float y, float width) {
+    UiPlace row = UiPlace::at({0.5f, 1.0f}, {width, 84}, {0, y});
+    row.pivot = {0.5f, 1.0f};
+    auto& group = engine::createPanel(s, parent, name + "Row", row);
+    label(s, group, name + "Caption", UiPlace::at({0, 1}, {width, 40}), caption, 34, TextAnchor::MiddleLeft,
+          colors::quietText, true);
+    auto& track = panel(s, group, name + "Track", UiPlace::at({0, 0}, {width, 26}, {0, 6}), colors::barTrack, 13);
+    track.raycastTarget = false;
+    auto& fill = panel(s, track.object(), name, UiPlace::fill(), colors::barFill, 13);
+    fill.sprite = roundedSprite({width, 26}, 13);
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    fill.raycastTarget = false;
+    return fill;
+}
+
+void onClick(engine::Button& button, engine::Behaviour& target, std::string operation, engine::OperationArg arg) {
+    engine::Ref<engine::Behaviour> t(&target);
+    button.onClick.subscribe([t, operation, arg] {
+        if (t) t->invoke(operation, arg);
+    });
+}
+
+engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                       float value) {
+    auto& sl = engine::createSlider(s, parent, name, place, 0.0f, 1.0f, value);
+    const float h = place.size.y;
+    if (auto* bg = sl.object().getComponent<engine::Image>()) {
+        bg->color = colors::barTrack;
+        bg->sprite = roundedSprite(place.size, h * 0.5f);
+    }
+    if (auto* fill = sl.object().child("Fill"))
+        if (auto* img = fill->getComponent<engine::Image>()) {
+            img->color = colors::primary;
+            img->sprite = roundedSprite(place.size, h * 0.5f);
+        }
+    if (auto* handle = sl.object().child("Handle")) {
+        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.6f, h * 0.6f};
+        if (auto* img = handle->getComponent<engine::Image>()) img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
+    }
+    return sl;
+}
+
+}  // namespace courier::content::menu

@@ -1,0 +1,104 @@
+#pragma once
+// The look of the menu screens: colours, rounded panels and buttons, the backdrop, the header
+// (Back, cash, title), modal cards and the loading panel. Every screen before the play scene is
+// laid out with these, so they read as one game.
+//
+// Layout rules the screens keep: the top-right corner (kBannerZone) belongs to the house banner
+// shown from the splash on, the bottom-left corner (kRectZone) to the rectangle banner on the
+// splash and mission selection; no control sits there.
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "engine/core/operations.h"
+#include "engine/render/texture.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_factory.h"
+
+namespace engine {
+class Behaviour;
+class Button;
+class Image;
+class Slider;
+class Scene;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace courier::content::menu {
+
+namespace colors {
+inline constexpr glm::vec4 skyTop{0.09f, 0.16f, 0.30f, 1.0f};
+inline constexpr glm::vec4 skyBottom{0.03f, 0.05f, 0.11f, 1.0f};
+inline constexpr glm::vec4 card{0.07f, 0.10f, 0.18f, 0.97f};
+inline constexpr glm::vec4 cardLine{0.22f, 0.30f, 0.48f, 1.0f};
+inline constexpr glm::vec4 primary{0.99f, 0.75f, 0.16f, 1.0f};    // Play and the main action
+inline constexpr glm::vec4 secondary{0.24f, 0.33f, 0.52f, 1.0f};  // everything else
+inline constexpr glm::vec4 video{0.18f, 0.66f, 0.46f, 1.0f};      // rewarded-video actions
+inline constexpr glm::vec4 danger{0.86f, 0.28f, 0.24f, 1.0f};
+inline constexpr glm::vec4 text{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 quietText{0.74f, 0.80f, 0.92f, 1.0f};
+inline constexpr glm::vec4 darkText{0.08f, 0.09f, 0.13f, 1.0f};
+inline constexpr glm::vec4 cash{0.56f, 0.95f, 0.46f, 1.0f};
+inline constexpr glm::vec4 barTrack{0.0f, 0.0f, 0.0f, 0.45f};
+inline constexpr glm::vec4 barFill{0.99f, 0.75f, 0.16f, 1.0f};
+}  // namespace colors
+
+// Corners kept clear of controls (canvas units, from the corner).
+inline constexpr glm::vec2 kBannerZone{500.0f, 100.0f};
+inline constexpr glm::vec2 kRectZone{360.0f, 304.0f};
+
+// White textures with soft alpha edges, tinted by an Image's colour; cached by size.
+engine::TexturePtr roundedSprite(glm::vec2 size, float radius);
+engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& bottom);
+engine::TexturePtr padlockSprite();
+// A round picture for the reward box: a ring in `color` with a white rider or bike on it.
+engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet);
+engine::TexturePtr bikePortrait(const glm::vec3& paint);
+
+engine::UiPlace centred(glm::vec2 size, glm::vec2 offset = {0, 0});
+
+// A rounded rectangle.
+engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                     const engine::UiPlace& place, const glm::vec4& color, float radius = 24.0f);
+engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                    const engine::UiPlace& place, const std::string& text, float size,
+                    engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter,
+                    const glm::vec4& color = colors::text, bool bold = false);
+// A rounded button with a bold centred label; the label shrinks to fit.
+engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const engine::UiPlace& place, const std::string& text, const glm::vec4& color,
+                       float fontSize = 44.0f);
+
+// Camera with the screen's clear colour, and a full-screen gradient drawn under every control.
+engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas);
+
+// The top bar every screen but the splash has: Back at the top left (when `backName` is not
+// empty), the cash pill beside it, the title in the middle.
+struct Header {
+    engine::Button* back = nullptr;
+    engine::Text* title = nullptr;
+};
+Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title, const std::string& backName,
+              bool cash = true);
+
+// A full-screen dim that takes every pointer, with a card in the middle; inactive. Returns the card.
+engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
+                           const std::string& title, glm::vec2 cardSize);
+
+// "LoadingScreen": drawn over everything while the next screen loads; inactive.
+engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip);
+
+// A stat row: caption on the left, a track with a horizontally filled bar; returns the bar.
+engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const std::string& caption, float y, float width);
+
+}  // namespace courier::content::menu
+
+namespace courier::content::menu {
+// Runs an operation by name on `target` while it exists, with an optional argument.
+void onClick(engine::Button& button, engine::Behaviour& target, std::string operation, engine::OperationArg arg = {});
+// A slider in the menus' colours (rounded track, yellow fill, white knob).
+engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const engine::UiPlace& place, float value);
+}  // namespace courier::content::menu

@@ -1,0 +1,52 @@
+// "ZV_Splash": the game's name on the night-blue backdrop with a parcel badge, and a bar that
+// fills while the menu is on its way. The persistent managers are made here first.
+#include "content/scenes/menu_style.h"
+#include "content/scenes/persistent_managers.h"
+#include "content/scenes/scene_builders.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/menus/zv_splash_manger.h"
+
+namespace courier::content {
+
+void buildSplash(engine::Scene& s) {
+    using engine::TextAnchor;
+    using engine::UiPlace;
+    using namespace menu;
+    addPersistentManagers(s);
+    auto& canvas = engine::createCanvas(s, "Canvas").object();
+    backdrop(s, canvas);
+
+    // A parcel: a box with a strap across it, above the name.
+    auto& parcel = panel(s, canvas, "Parcel", centred({190, 170}, {0, 250}), {0.80f, 0.56f, 0.30f, 1.0f}, 22);
+    parcel.raycastTarget = false;
+    auto& strap = panel(s, parcel.object(), "Strap", centred({190, 34}), colors::primary, 4);
+    strap.raycastTarget = false;
+    auto& strapV = panel(s, parcel.object(), "StrapV", centred({34, 170}), colors::primary, 4);
+    strapV.raycastTarget = false;
+
+    auto& name = label(s, canvas, "Logo", centred({1400, 220}, {0, 50}), "COURIER", 200, TextAnchor::MiddleCenter,
+                       colors::text, true);
+    name.wrap = false;
+    label(s, canvas, "Tagline", centred({1400, 80}, {0, -90}), "Deliveries across the city", 54,
+          TextAnchor::MiddleCenter, colors::primary);
+
+    auto& track = panel(s, canvas, "ProgressTrack", UiPlace::at({0.5f, 0.0f}, {720, 22}, {0, 150}), colors::barTrack, 11);
+    track.raycastTarget = false;
+    auto& fill = panel(s, track.object(), "ProgressFill", UiPlace::fill(), colors::primary, 11);
+    fill.sprite = roundedSprite({720, 22}, 11);
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    fill.raycastTarget = false;
+    label(s, canvas, "LoadingText", UiPlace::at({0.5f, 0.0f}, {900, 60}, {0, 70}), "Loading the city...", 38,
+          TextAnchor::MiddleCenter, colors::quietText);
+
+    auto& splash = s.create("SplashManager").addComponent<ZV_SplashManger>();
+    splash.LoadTime_ = float(kSplashLoadTime);
+    splash.ComingScene = Scenes::ZV_GameMenu;
+    splash.ProgressFill = &fill;
+}
+
+}  // namespace courier::content
