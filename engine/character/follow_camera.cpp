@@ -94,11 +94,11 @@ void FollowCamera::step(float dt) {
     const glm::vec3 moved = t->transform().position() - (smoothed_ - glm::vec3(0.0f, pivotHeight, 0.0f));
     const bool walking = glm::length(glm::vec2(moved.x, moved.z)) > 0.002f;
     if (walking && sinceOrbit_ > recenterDelay) {
-        // Slowly while the walker goes sideways: the walking direction is relative to the camera,
-        // so a quick swing behind a sideways walker would steer them round in a tight circle.
+        // Only while the walker goes roughly away from the camera: walking is relative to the
+        // camera, so swinging behind someone who walks sideways would steer them in a circle.
         const float behind = std::atan2(targetForward.x, targetForward.z) * math::kRad2Deg;
         const float off = std::abs(math::deltaAngle(yaw_, behind));
-        const float weight = 0.25f + 0.75f * math::clamp01((60.0f - off) / 30.0f);
+        const float weight = math::clamp01((recenterWithin - off) / 15.0f);
         yaw_ = math::moveTowardsAngle(yaw_, behind, recenterSpeed * weight * dt);
     }
 

@@ -28,6 +28,7 @@ public:
     float orbitSpeed = 120.0f;   // degrees per second for keys and a full stick
     float recenterSpeed = 80.0f; // degrees per second towards behind a walking target
     float recenterDelay = 1.5f;  // seconds after the last orbit input before recentring
+    float recenterWithin = 35.0f; // degrees between the walker's heading and the view to recentre
     float followSmoothTime = 0.06f;
     float collisionRadius = 0.25f;
     std::uint32_t collisionMask = 0xFFFFFFFFu;

@@ -36,14 +36,19 @@ TEST_F(FollowCameraTest, SitsBehindAndAboveLookingAtThePivot) {
     EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(-offset)), 0.999f);
 }
 
-TEST_F(FollowCameraTest, EasesRoundBehindAWalkerThatTurns) {
-    target->transform().setRotation(engine::math::angleAxis(90.0f, {0, 1, 0}));
-    for (int i = 0; i < 360; ++i) {
-        target->transform().translate({0.03f, 0, 0}, true);
-        stepFrames(1);
-    }
-    EXPECT_NEAR(engine::math::deltaAngle(cam->yaw(), 90.0f), 0.0f, 1.0f);
-    EXPECT_LT(camAt().x, target->transform().position().x - 3.0f);
+TEST_F(FollowCameraTest, EasesRoundBehindAWalkerThatBearsAwayButNotOneThatWalksSideways) {
+    auto walk = [&](float yaw, int frames) {
+        target->transform().setRotation(engine::math::angleAxis(yaw, {0, 1, 0}));
+        for (int i = 0; i < frames; ++i) {
+            target->transform().translate(target->transform().forward() * 0.03f, true);
+            stepFrames(1);
+        }
+    };
+    walk(15.0f, 120);
+    EXPECT_NEAR(engine::math::deltaAngle(cam->yaw(), 15.0f), 0.0f, 0.5f);
+    EXPECT_LT(glm::dot(camAt() - target->transform().position(), target->transform().forward()), -3.0f);
+    walk(15.0f + 90.0f, 120);
+    EXPECT_NEAR(engine::math::deltaAngle(cam->yaw(), 15.0f), 0.0f, 0.5f);
 }
 
 TEST_F(FollowCameraTest, OrbitInputHoldsOffTheRecentring) {

@@ -1,0 +1,93 @@
+// The play scene on the city, played as a person would: walk to the bike with the keys, get on
+// with the HUD button, ride along the road, get off with the HUD button and walk away.
+#include "content/city/city_builder.h"
+#include "content/city/city_navigation.h"
+#include "content/scenes/catalogue.h"
+#include "content/setup/game_systems.h"
+#include "engine/character/character_mover.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_render_system.h"
+#include "game/boarding/bike_enter_exit_system.h"
+#include "game/progress/jn_hidden_data.h"
+#include "test_world.h"
+#include "ui_helpers.h"
+
+namespace courier::test {
+namespace {
+
+class PlayCity : public TestWorld {
+protected:
+    void SetUp() override {
+        content::installGameSystems(engine, false);
+        engine.addSystem<engine::NullRenderSystem>(glm::ivec2(1280, 720));
+        engine.input().windowSize = {1280, 720};
+        content::registerScenes(engine, 1);
+        JN_HiddenData::instance.finalPlayer(1);
+        JN_HiddenData::instance.finalBikes(0);
+        ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
+        stepFrames(3);
+        boarding = BikeEnterExitSystem::instance.get();
+        ASSERT_NE(boarding, nullptr);
+    }
+    void TearDown() override { JN_HiddenData::instance.finalPlayer(0); }
+    void hold(engine::Key k, bool down) { engine.input().setKey(k, down); }
+    BikeEnterExitSystem* boarding = nullptr;
+};
+
+TEST_F(PlayCity, TheSceneStandsOnTheCityWithItsMeshAndTheChosenRider) {
+    auto* nav = engine.findObjectOfType<content::CityNavigation>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->loaded());
+    engine::SceneObject* rider = boarding->activePlayer();
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->name(), "Rider1");
+    EXPECT_EQ(engine::Camera::main(engine)->object().name(), "FollowCameraRoot");
+    EXPECT_TRUE(rider->getComponent<engine::CharacterMover>()->grounded());
+    EXPECT_NEAR(rider->transform().position().y, content::cityPlan().sidewalkY, 0.01f);
+}
+
+TEST_F(PlayCity, WalkToTheBikeRideItAndWalkAway) {
+    engine::SceneObject* rider = boarding->activePlayer();
+    ASSERT_NE(rider, nullptr);
+    // The first bike is ahead and to the left of the spawn.
+    hold(engine::Key::W, true);
+    hold(engine::Key::A, true);
+    for (int i = 0; i < 600 && boarding->nearestBikeIndex < 0; ++i) stepFrames(1);
+    hold(engine::Key::W, false);
+    hold(engine::Key::A, false);
+    ASSERT_EQ(boarding->nearestBikeIndex, 0) << "walked to the bike";
+
+    ASSERT_TRUE(pressButton(engine, "EnterButton"));
+    ASSERT_TRUE(boarding->IsPlayerOnBike());
+    engine::SceneObject* bike = boarding->GetCurrentBike();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(engine::Camera::main(engine), boarding->activeBikeCamera());
+    const glm::vec3 start = bike->transform().position();
+
+    hold(engine::Key::W, true);
+    stepSeconds(3.0);
+    hold(engine::Key::W, false);
+    hold(engine::Key::Space, true);  // brake to a stop
+    stepSeconds(2.5);
+    hold(engine::Key::Space, false);
+    const glm::vec3 end = bike->transform().position();
+    EXPECT_GT(glm::distance(start, end), 15.0f) << "rode along the road";
+    EXPECT_TRUE(content::cityPlan().onRoad(end)) << end.x << ", " << end.z;
+
+    ASSERT_TRUE(pressButton(engine, "ExitButton"));
+    ASSERT_FALSE(boarding->IsPlayerOnBike());
+    EXPECT_EQ(engine::Camera::main(engine)->object().name(), "FollowCameraRoot");
+    const glm::vec3 off = rider->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(off.x, off.z), glm::vec2(end.x, end.z)), 2.5f);
+
+    hold(engine::Key::S, true);  // back, away from the bike
+    stepSeconds(2.0);
+    hold(engine::Key::S, false);
+    EXPECT_GT(glm::distance(rider->transform().position(), off), 2.0f);
+    EXPECT_EQ(boarding->nearestBikeIndex, -1);
+}
+
+}  // namespace
+}  // namespace courier::test
