@@ -1,8 +1,10 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/presentation.h"
 #include "content/scenes/catalogue.h"
@@ -55,6 +57,9 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Autoplay starts in the play scene, unless asked otherwise.
+    Autoplay* autoplay = o.autoplay > 0 ? &engine.addSystem<Autoplay>(o.autoplay) : nullptr;
+    if (autoplay && o.scene.empty()) first = "ZV_PlayGame";
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
     if (!first.empty()) engine.loadSceneNow(first);
@@ -62,8 +67,9 @@ int run(const std::vector<std::string>& args) {
     engine::SteppedClock stepped(o.fixedDt);
     engine::WallClock wall;
     engine::FrameClock& clock = presentation->windowed() ? static_cast<engine::FrameClock&>(wall) : stepped;
-    // Headless runs with no frame count or autoplay still stop: ten minutes of game time at most.
-    long limit = o.frames >= 0 ? o.frames : (presentation->windowed() ? -1 : long(600.0 / o.fixedDt));
+    // Headless runs with no frame count still stop after ten minutes of game time; autoplay ends
+    // itself, every mission having a time limit.
+    long limit = o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
     engine::InputRecorder recorder;
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
@@ -83,6 +89,12 @@ int run(const std::vector<std::string>& args) {
     if (o.screenshot && !presentation->screenshot(engine, *o.screenshot)) {
         std::fprintf(stderr, "courier: could not write the screenshot '%s'\n", o.screenshot->c_str());
         code = 1;
+    }
+    if (autoplay) {
+        std::printf("%s\n", autoplay->summary().c_str());
+        std::printf("autoplay: game time ran %.1f times as fast as wall time\n",
+                    autoplay->gameSeconds() / std::max(autoplay->wallSeconds(), 1e-6));
+        if (!autoplay->succeeded()) code = 1;
     }
     engine.settings().flush();
     return code;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/bikes/courier_bike.h"
 #include "content/city/city_navigation.h"
 #include "content/missions/mission_places.h"
 #include "content/missions/mission_table.h"
@@ -143,7 +144,9 @@ glm::vec3 forwardOf(float yaw) { return engine::math::forwardOf(engine::math::an
 
 void buildMission(Scene& s, SceneObject& root, int i) {
     const MissionPlace& m = missionPlaces()[size_t(i)];
-    SceneObject& spawn = point(s, "SpawnPoint", root, m.spawn, m.spawnYaw);
+    // The bike is put with its origin here: its body rides at its rest height over the road.
+    SceneObject& spawn =
+        point(s, "SpawnPoint", root, m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
 
     SceneObject& pickup = point(s, "PickupPoint", root, m.pickup);
     groundRing(s, pickup, kPickupColour, 2.2f);

@@ -70,7 +70,14 @@ bool NavigationMarker::ensureUi() {
 
 void NavigationMarker::onPostFrame() {
     SceneObject* marked = target ? target.get() : &object();
-    Camera* cam = Camera::main(engine());
+    // The main camera is looked up by tag, which walks the scene: a few times a second is enough,
+    // and at once when the one in use goes off.
+    const long frame = engine().time().frameCount;
+    if (!camera_ || !camera_->isActiveAndEnabled() || frame - cameraFrame_ >= 15) {
+        camera_ = Camera::main(engine());
+        cameraFrame_ = frame;
+    }
+    Camera* cam = camera_.get();
     if (!marked || !cam || !ensureUi()) {
         hide();
         return;

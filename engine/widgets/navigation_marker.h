@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Image;
 class Text;
@@ -56,6 +57,8 @@ private:
     bool ensureUi();
     void hide();
 
+    Ref<Camera> camera_;
+    long cameraFrame_ = 0;
     Ref<SceneObject> root_;
     Ref<Image> iconImage_;
     Ref<Image> pointer_;

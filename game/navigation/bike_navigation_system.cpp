@@ -20,6 +20,8 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 // A spacing of zero or less would never end a segment; points are at least this far apart.
 constexpr float kMinPointSpacing = 0.01f;
+// Metres: the first search box for the nearest mesh point (see TryGetNearestNavMeshPoint).
+constexpr float kNearSearch = 0.15f;
 
 bool namesRoad(const std::string& objectName) {
     std::string lower(objectName);
@@ -169,7 +171,7 @@ void BikeNavigationSystem::CalculatePath() {
     const bool okTarget = TryGetNearestNavMeshPoint(target->transform().position(), t);
     if (!okBike || !okTarget) {
         if (freezeWhenOffNavMesh && lastValidRoadSurfacePoints.size() > 1) {
-            ApplyLinePositions(lastValidRoadSurfacePoints);
+            drawPoints(lastValidRoadSurfacePoints, &lastValidOnMesh_);
             return;
         }
     } else {
@@ -191,13 +193,23 @@ bool BikeNavigationSystem::TryGetNearestNavMeshPoint(const glm::vec3& position, 
     point = glm::vec3(0.0f);
     const engine::NavMesh* mesh = navMesh();
     if (!mesh) return false;
-    auto hit = mesh->nearestPoint(position, navSampleRadius, driveAbleAreaMask);
+    // A point on or just over the mesh has its nearest mesh point close by; a small search box
+    // finds the same point far faster, and the full radius is searched only when it finds none.
+    auto hit = navSampleRadius > kNearSearch ? mesh->nearestPoint(position, kNearSearch, driveAbleAreaMask)
+                                             : std::optional<engine::NavHit>();
+    if (!hit) hit = mesh->nearestPoint(position, navSampleRadius, driveAbleAreaMask);
     if (!hit) return false;
     point = hit->position;
     return true;
 }
 
 glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position) const {
+    bool onMesh = false;
+    return surfacePoint(position, onMesh);
+}
+
+glm::vec3 BikeNavigationSystem::surfacePoint(const glm::vec3& position, bool& onMesh) const {
+    onMesh = false;
     // An empty mask hits nothing, so the ray is not cast at all.
     if (roadLayerMask != 0) {
         if (auto* world = engine().system<engine::PhysicsWorld>()) {
@@ -206,7 +218,10 @@ glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position
         }
     }
     glm::vec3 sampled;
-    if (TryGetNearestNavMeshPoint(position, sampled)) return sampled;
+    if (TryGetNearestNavMeshPoint(position, sampled)) {
+        onMesh = true;
+        return sampled;
+    }
     return position;
 }
 
@@ -255,7 +270,10 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
     }
 
     const float spacing = std::max(pointSpacing, kMinPointSpacing);
-    roadSurfacePoints.push_back(GetRoadSurfacePosition(q));
+    roadSurfaceOnMesh_.clear();
+    bool onMesh = false;
+    roadSurfacePoints.push_back(surfacePoint(q, onMesh));
+    roadSurfaceOnMesh_.push_back(onMesh);
     float run = 0.0f;
     for (size_t j = k; j + 1 < c.size() && run < maxLookaheadDistance; ++j) {
         const glm::vec3 start = j == k ? q : c[j];
@@ -264,8 +282,9 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         if (n < 1) continue;
         for (int m = 1; m <= n && run < maxLookaheadDistance; ++m) {
             const float f = std::clamp(float(m) / float(n), 0.0f, 1.0f);
-            const glm::vec3 p = GetRoadSurfacePosition(start + (end - start) * f);
+            const glm::vec3 p = surfacePoint(start + (end - start) * f, onMesh);
             roadSurfacePoints.push_back(p);
+            roadSurfaceOnMesh_.push_back(onMesh);
             if (roadSurfacePoints.size() > 1) run += glm::distance(roadSurfacePoints[roadSurfacePoints.size() - 2], p);
         }
     }
@@ -274,18 +293,24 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         clearLine();
         return;
     }
-    drawPoints(roadSurfacePoints);
+    drawPoints(roadSurfacePoints, &roadSurfaceOnMesh_);
     lastValidRoadSurfacePoints = roadSurfacePoints;
+    lastValidOnMesh_ = roadSurfaceOnMesh_;
 }
 
 void BikeNavigationSystem::ApplyLinePositions(const std::vector<glm::vec3>& points) {
     if (points.size() > 1)
-        drawPoints(points);
+        drawPoints(points, nullptr);
     else
         clearLine();
 }
 
 float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& points, float desiredWidth) const {
+    return clippedWidth(points, nullptr, desiredWidth);
+}
+
+float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh,
+                                         float desiredWidth) const {
     if (points.size() <= 1) return desiredWidth;
     float w = desiredWidth;
     float h = w * 0.5f;
@@ -298,6 +323,9 @@ float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& 
             dir = points[i] - points[i - 1];
         else
             dir = engine::math::normalize(points[i + 1] - points[i]) + engine::math::normalize(points[i] - points[i - 1]);
+        // A point that is itself on the drivable area is a mesh point within h of both edges, so
+        // with h inside the sample radius both samples find one: nothing to ask the mesh.
+        if (onMesh && i < onMesh->size() && (*onMesh)[i] && h <= navSampleRadius) continue;
         dir = engine::math::normalize(dir);
         const glm::vec3 side = engine::math::normalize(glm::cross(kUp, dir));
         if (!sampleSucceeds(points[i] + side * h) || !sampleSucceeds(points[i] - side * h)) {
@@ -339,9 +367,9 @@ void BikeNavigationSystem::clearLine() {
     shownPoints_.clear();
 }
 
-void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points) {
+void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh) {
     float w = roadWidth;
-    if (clipWidthToDriveAble) w = std::max(minRoadWidth, CalculateClippedWidth(points, roadWidth));
+    if (clipWidthToDriveAble) w = std::max(minRoadWidth, clippedWidth(points, onMesh, roadWidth));
     shownPoints_ = points;
     shownWidth_ = w;
     engine::LineRenderer* line = lineRenderer.get();

@@ -101,7 +101,10 @@ private:
     bool bikeUsable() const;
     void lookUpAreaMask();
     void clearLine();
-    void drawPoints(const std::vector<glm::vec3>& points);
+    // onMesh (may be null): which points are drivable-area samples.
+    void drawPoints(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh);
+    float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh, float desiredWidth) const;
+    glm::vec3 surfacePoint(const glm::vec3& position, bool& onMesh) const;
     bool sampleSucceeds(const glm::vec3& position) const;
 
     const engine::NavMesh* mesh_ = nullptr;
@@ -109,6 +112,8 @@ private:
     bool meshOwned_ = false;
     const engine::NavMesh* maskMesh_ = nullptr;  // the mesh driveAbleAreaMask was looked up on
     engine::Ref<engine::SceneObject> ownTarget_;  // made by SetTarget(position)
+    std::vector<bool> roadSurfaceOnMesh_;          // beside roadSurfacePoints
+    std::vector<bool> lastValidOnMesh_;            // beside lastValidRoadSurfacePoints
     std::vector<glm::vec3> shownPoints_;
     float shownWidth_ = 0.0f;
     int planCount_ = 0;

@@ -1,0 +1,166 @@
+// The route to the next mission point on the baked city mesh: our whole re-plan (both snaps, the
+// path, the ribbon rebuilt 100 m ahead with its road projection and width check) next to
+// Detour's own nearest-polygon, path and straight-path queries for the same endpoints.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "content/city/city_builder.h"
+#include "content/city/city_nav_file.h"
+#include "content/missions/mission_places.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "game/navigation/bike_navigation_system.h"
+
+namespace {
+
+using Leg = std::pair<glm::vec3, glm::vec3>;
+
+// range(0) 0: the legs of the twelve missions (start to pickup, pickup to customer, 25 m to 1 km);
+// 1: from corner to corner of the city and back (about 2 km each).
+std::vector<Leg> legs(int kind) {
+    std::vector<Leg> out;
+    if (kind == 0) {
+        for (const courier::content::MissionPlace& m : courier::content::missionPlaces()) {
+            out.emplace_back(m.spawn, m.pickup);
+            out.emplace_back(m.pickup, m.secondDestination);
+        }
+    } else {
+        const auto& plan = courier::content::cityPlan();
+        const int n = plan.params.blocksX, k = plan.params.blocksZ;
+        out.emplace_back(plan.junction(0, 0).centre, plan.junction(n, k).centre);
+        out.emplace_back(plan.junction(n, 0).centre, plan.junction(0, k).centre);
+    }
+    return out;
+}
+
+struct CityMesh {
+    engine::NavMeshData data;
+    static const CityMesh& get() {
+        static const CityMesh m;
+        return m;
+    }
+
+private:
+    CityMesh() {
+        std::string error;
+        auto loaded = engine::NavMeshData::load(courier::content::cityNavMeshFile(), &error);
+        if (!loaded) throw std::runtime_error("no city navigation mesh: " + error);
+        data = std::move(*loaded);
+    }
+};
+
+// Detour on its own, loaded from the same bytes.
+struct RawDetour {
+    dtNavMesh* mesh = dtAllocNavMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+    std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(engine::NavMesh::kMaxPathPolygons);
+    std::vector<float> straight = std::vector<float>(std::size_t(engine::NavMesh::kMaxPathPolygons) * 3);
+
+    explicit RawDetour(const engine::NavMeshData& d) {
+        dtNavMeshParams p{};
+        p.orig[0] = d.origin.x;
+        p.orig[1] = d.origin.y;
+        p.orig[2] = d.origin.z;
+        p.tileWidth = d.tileWidth;
+        p.tileHeight = d.tileHeight;
+        p.maxTiles = d.maxTiles;
+        p.maxPolys = d.maxPolysPerTile;
+        if (dtStatusFailed(mesh->init(&p))) throw std::runtime_error("Detour refused the parameters");
+        for (const auto& blob : d.tiles) {
+            auto* copy = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
+            std::memcpy(copy, blob.data(), blob.size());
+            if (dtStatusFailed(mesh->addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, nullptr)))
+                throw std::runtime_error("Detour refused a tile");
+        }
+        if (dtStatusFailed(query->init(mesh, engine::NavMesh::kDefaultMaxSearchNodes)))
+            throw std::runtime_error("no query object");
+        int road = -1;
+        for (size_t i = 0; i < d.areas.size(); ++i)
+            if (d.areas[i].name == "DriveAble") road = int(i);
+        filter.setIncludeFlags((unsigned short)engine::navAreaBit(road));
+    }
+    ~RawDetour() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    int route(const glm::vec3& from, const glm::vec3& to) {
+        const float extents[3] = {engine::NavMesh::kPathEndSnapDistance, engine::NavMesh::kPathEndSnapDistance,
+                                  engine::NavMesh::kPathEndSnapDistance};
+        dtPolyRef a = 0, b = 0;
+        float pa[3], pb[3];
+        query->findNearestPoly(&from.x, extents, &filter, &a, pa);
+        query->findNearestPoly(&to.x, extents, &filter, &b, pb);
+        if (!a || !b) return 0;
+        int count = 0;
+        query->findPath(a, b, pa, pb, &filter, polys.data(), &count, int(polys.size()));
+        int corners = 0;
+        query->findStraightPath(pa, pb, polys.data(), count, straight.data(), nullptr, nullptr, &corners,
+                                int(straight.size() / 3));
+        return corners;
+    }
+};
+
+void BM_DetourPathRaw(benchmark::State& state) {
+    RawDetour raw(CityMesh::get().data);
+    const std::vector<Leg> all = legs(int(state.range(0)));
+    size_t i = 0;
+    long corners = 0;
+    for (auto _ : state) {
+        const Leg& leg = all[i++ % all.size()];
+        corners += raw.route(leg.first, leg.second);
+    }
+    if (corners == 0) state.SkipWithError("no route");
+    state.counters["legs"] = double(all.size());
+}
+BENCHMARK(BM_DetourPathRaw)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the rider waits for when the target changes: BikeNavigationSystem::CalculatePath.
+void BM_RoutePlan(benchmark::State& state) {
+    engine::log::Capture quiet;
+    engine::Engine engine;
+    engine::NavMesh mesh;
+    if (!mesh.loadData(CityMesh::get().data)) {
+        state.SkipWithError("city mesh did not load");
+        return;
+    }
+    BikeNavigationSystem* route = nullptr;
+    engine::SceneObject* bike = nullptr;
+    engine::SceneObject* target = nullptr;
+    engine.build([&](engine::Scene& s) {
+        bike = &s.create("Bike");
+        target = &s.create("Target");
+        auto& o = s.create("Route");
+        route = &o.addComponent<BikeNavigationSystem>();
+        route->setNavMesh(&mesh, o);
+        route->bikeTransform = bike;
+        route->targetTransform = target;
+    });
+    engine.stepFrames(1, 1.0 / 60.0);
+    const std::vector<Leg> all = legs(int(state.range(0)));
+    size_t i = 0, points = 0, routes = 0;
+    for (auto _ : state) {
+        const Leg& leg = all[i++ % all.size()];
+        bike->transform().setPosition(leg.first);
+        target->transform().setPosition(leg.second);
+        route->CalculatePath();
+        points += route->ribbonPoints().size();
+        routes += route->hasRoute();
+    }
+    if (routes != size_t(state.iterations())) state.SkipWithError("a leg had no route");
+    state.counters["ribbonPoints"] = double(points) / double(state.iterations());
+}
+BENCHMARK(BM_RoutePlan)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
