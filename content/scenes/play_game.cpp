@@ -5,6 +5,7 @@
 #include "content/city/city_boarding.h"
 #include "content/city/city_builder.h"
 #include "content/hud/play_hud.h"
+#include "content/missions/mission_content.h"
 #include "content/missions/mission_table.h"
 #include "content/models/rider.h"
 #include "content/models/rider_roster.h"
@@ -29,14 +30,6 @@ namespace prim = engine::primitives;
 const int kRiderCount = int(riderLooks().size());
 constexpr int kBikeCount = 3;
 
-SceneObject& model(Scene& s, const std::string& name, SceneObject* parent, engine::MeshPtr mesh, glm::vec4 color,
-                   glm::vec3 position) {
-    auto& o = s.create(name, parent);
-    o.transform().setLocalPosition(position);
-    o.addComponent<engine::MeshRenderer>(std::move(mesh), engine::Material::create(engine::Shader::Lit, color));
-    return o;
-}
-
 void stageGround(Scene& s) { buildCity(s); }
 
 // The riders on foot, the bike pairs at their parking spots and the boarding system between them.
@@ -47,19 +40,7 @@ void stageRidersAndBikes(Scene& s) {
     buildBoarding(s, riders, bikes);
 }
 
-void stageMissions(Scene& s) {
-    auto& root = s.create("Missions");
-    const auto& table = missionTable();
-    for (int i = 0; i < kMissionCount; ++i) {
-        const MissionEntry& e = table[size_t(i)];
-        auto& m = s.create("Mission" + std::to_string(i + 1), &root);
-        model(s, "Pickup", &m, prim::cylinder(1.2f, 0.1f), {0.2f, 0.6f, 1.0f, 1}, e.pickup + glm::vec3(0, 0.05f, 0));
-        model(s, "Destination", &m, prim::cylinder(1.2f, 0.1f), {1.0f, 0.7f, 0.1f, 1},
-              e.destination + glm::vec3(0, 0.05f, 0));
-        // The accepted mission's content is activated by the level manager.
-        m.setActive(false);
-    }
-}
+void stageMissions(Scene& s) { buildMissions(s); }
 
 void stageHud(Scene& s) { buildPlayHud(s); }
 
@@ -84,6 +65,7 @@ void stageManagers(Scene& s) {
         m.Missions.push_back(d);
     }
     wirePlayHud(s, m);
+    buildMissionSystem(s, m);
 }
 
 }  // namespace
