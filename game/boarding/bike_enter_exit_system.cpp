@@ -175,7 +175,7 @@ void BikeEnterExitSystem::CheckNearbyBikes() {
     }
     if (best == nearestBikeIndex) {
         SceneObject* ui = enterButtonUI.get();
-        if (best >= 0 && ui && !ui->activeSelf()) ShowEnterButton();
+        if (best >= 0 && (!ui || !ui->activeSelf())) ShowEnterButton();
         return;
     }
     if (nearestBikeIndex >= 0) DisableGlowBike(nearestBikeIndex);
