@@ -84,9 +84,24 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math:
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
+        // T·R·S and the parent product written out for affine matrices: the same sums in the same
+        // order as the full 4x4 products (the terms dropped are exact zeros), a third of the work.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+        if (parent_) {
+            const glm::mat4& p = parent_->localToWorld();
+            const glm::vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
+            const glm::vec3& t = localPosition_;
+            world_[0] = glm::vec4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0.0f);
+            world_[1] = glm::vec4(p0 * c1.x + p1 * c1.y + p2 * c1.z, 0.0f);
+            world_[2] = glm::vec4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0.0f);
+            world_[3] = glm::vec4(p0 * t.x + p1 * t.y + p2 * t.z + p3, 1.0f);
+        } else {
+            world_[0] = glm::vec4(c0, 0.0f);
+            world_[1] = glm::vec4(c1, 0.0f);
+            world_[2] = glm::vec4(c2, 0.0f);
+            world_[3] = glm::vec4(localPosition_, 1.0f);
+        }
         dirty_ = false;
     }
     return world_;
