@@ -25,6 +25,12 @@ enum Missing : std::uint32_t {
 
 bool finite(float v) { return std::isfinite(v); }
 
+// Turns the heading node about a world axis through its own origin. Only the rotation changes:
+// going through rotateAround would round-trip the position through the parent's inverse.
+void turnRotator(engine::Transform& rotator, const glm::vec3& axis, float degrees) {
+    rotator.setRotation(m::angleAxis(degrees, axis) * rotator.rotation());
+}
+
 // Settled pivots are left alone: every write re-dirties the whole model below them.
 void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
     const glm::quat& now = t.localRotation();
@@ -266,9 +272,9 @@ void VelmoraBikeController::AddTurning(float d, float dt) {
         if (std::fabs(a) < 0.01f) return;
         float radius = wheelbase / std::tan(a);
         float yaw = factor * localBikeVelocity_.z / radius * dt * m::kRad2Deg;
-        rotator.rotateAround(rotator.position(), projectedBikeUp, yaw);
+        turnRotator(rotator, projectedBikeUp, yaw);
     } else if (s.canSteerInAir) {
-        rotator.rotateAround(rotator.position(), m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
+        turnRotator(rotator, m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
     }
 }
 
@@ -287,8 +293,7 @@ void VelmoraBikeController::ApplyBurnoutRotation(float dt) {
     if (!isBournoutRotating) return;
     const float dtp = engine().time().fixedDeltaTime;
     engine::Transform& rotator = *bikeReferences.Rotator;
-    rotator.rotateAround(rotator.position(), m::worldUp(),
-                         (dt / dtp) * rotationAmount * rotationDirection * burnoutLerp);
+    turnRotator(rotator, m::worldUp(), (dt / dtp) * rotationAmount * rotationDirection * burnoutLerp);
 }
 
 void VelmoraBikeController::wheelieAnimation(float dt) {
@@ -317,14 +322,15 @@ void VelmoraBikeController::tireAnimation(float dt) {
     float front = isApplyingBrake ? 0.0f : vz / g.FrontWheelRadius * dt * m::kRad2Deg;
     float rear = (isApplyingHandBrake || isApplyingBrake) ? 0.0f : vz / g.RearWheelRadius * dt * m::kRad2Deg;
     if (isDoingBurnout_ && std::fabs(vz) < 1.0f) rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
-    auto spin = [](engine::Transform& wheel, engine::Transform& mount, float degrees) {
-        wheel.rotateAround(wheel.position(), mount.right(), degrees);
-        glm::quat q = wheel.localRotation();
+    // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
+    // needs no world pose at all.
+    auto spin = [](engine::Transform& wheel, float degrees) {
+        glm::quat q = m::angleAxis(degrees, m::worldRight()) * wheel.localRotation();
         wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
     };
     BikeReferences& r = bikeReferences;
-    spin(*r.FrontWheel, *r.FrontWheelParent, front);
-    spin(*r.RearWheel, *r.RearWheelParent, rear);
+    spin(*r.FrontWheel, front);
+    spin(*r.RearWheel, rear);
 }
 
 void VelmoraBikeController::UpdateEngineSound(float dt) {
