@@ -101,13 +101,13 @@ void buildStage(engine::Scene& scene) {
     cameraObject.transform().setPosition(kCameraPosition);
     cameraObject.transform().lookAt(kCameraTarget);
     auto& camera = cameraObject.addComponent<engine::Camera>();
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = kCameraFieldOfView;
     camera.clearColor = {0.46f, 0.64f, 0.88f, 1.0f};
 
     // Afternoon sun low on the left: shapes are lit on the side and throw long shadows to the
     // right and a little forwards, across the floor the camera looks at.
     auto& sun = scene.create("Sun");
-    sun.transform().setPosition({-9.0f, 7.0f, 1.5f});
+    sun.transform().setPosition(kSunPosition);
     sun.transform().lookAt({0.0f, 0.0f, 0.0f});
     auto& light = sun.addComponent<engine::DirectionalLight>();
     light.color = {1.0f, 0.95f, 0.86f};
@@ -221,18 +221,19 @@ void buildHud(engine::Scene& scene) {
     engine::SceneObject& root = canvas.object();
     auto& hud = root.addComponent<ShowroomHud>();
 
-    auto place = engine::UiPlace::at({0.0f, 1.0f}, {620.0f, 170.0f}, {40.0f, -40.0f});
+    auto place = engine::UiPlace::at(showroom::kPanelAnchor, showroom::kPanelSize, showroom::kPanelOffset);
     engine::SceneObject& panel = engine::createImage(scene, root, "Title Panel", place, {0.06f, 0.08f, 0.14f, 0.55f})
                                      .object();
     engine::createText(scene, panel, "Title", engine::UiPlace::at({0.0f, 1.0f}, {560.0f, 80.0f}, {30.0f, -14.0f}),
                        "Showroom", 64.0f, engine::TextAnchor::UpperLeft);
     hud.status = &engine::createText(scene, panel, "Status",
                                      engine::UiPlace::at({0.0f, 0.0f}, {560.0f, 60.0f}, {30.0f, 16.0f}),
-                                     "Press the button", 36.0f, engine::TextAnchor::LowerLeft,
+                                     showroom::kStatusBefore, 36.0f, engine::TextAnchor::LowerLeft,
                                      {0.85f, 0.92f, 1.0f, 1.0f});
 
     engine::Button& button =
-        engine::createButton(scene, root, "Press Button", engine::UiPlace::at({1.0f, 0.0f}, {340.0f, 120.0f}, {-48.0f, 48.0f}),
+        engine::createButton(scene, root, "Press Button",
+                             engine::UiPlace::at(showroom::kButtonAnchor, showroom::kButtonSize, showroom::kButtonOffset),
                              "Press", showroom::kButtonColor, {0.12f, 0.08f, 0.05f, 1.0f});
     button.onClick.subscribe(&hud, &ShowroomHud::OnButtonPressed);
 }

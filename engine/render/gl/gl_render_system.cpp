@@ -220,6 +220,12 @@ struct GlRenderSystem::Impl {
             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        // Software rasterisers take minutes per frame on a city with multisampling: leave it off.
+        const GLubyte* rendererName = glGetString(GL_RENDERER);
+        const std::string name = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
+        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+            name.find("SWR") != std::string::npos)
+            maxSamples = 0;
         log::info("GlRenderSystem: anisotropic filtering up to {}, multisampling up to {}", maxAnisotropy, maxSamples);
         return true;
     }

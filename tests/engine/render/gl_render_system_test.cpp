@@ -1,8 +1,15 @@
 // The GL renderer on tiny scenes: dynamic meshes re-uploaded when they change, the sky colour
-// with no camera, blended queues over opaque ones, and lines and particles reaching the screen.
+// with no camera, culling, blended queues over opaque ones, lines and particles, the UI list
+// over the scene, shadows by quality level, and screenshots.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/math/math.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
@@ -133,6 +140,90 @@ TEST_F(GlRenderSystemTest, LinesAndParticlesReachTheScreen) {
     EXPECT_GT(onSparks.b, 150);
     EXPECT_LT(onSparks.r, 40);
     EXPECT_GE(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(GlRenderSystemTest, UiListIsDrawnOverTheSceneInWindowPixels) {
+    addCamera();
+    addSquare(5.0f, {0, 0, 1, 1}, Shader::Unlit, 20.0f);
+    auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec4 c) {
+        return std::vector<engine::UiVertex>{{{a.x, a.y}, {0, 0}, c}, {{b.x, a.y}, {1, 0}, c}, {{b.x, b.y}, {1, 1}, c},
+                                             {{a.x, a.y}, {0, 0}, c}, {{b.x, b.y}, {1, 1}, c}, {{a.x, b.y}, {0, 1}, c}};
+    };
+    // Coverage texture: left half covered, right half empty.
+    auto coverage = std::make_shared<engine::Texture>(2, 1, engine::TextureFormat::Alpha8);
+    coverage->pixels() = {255, 0};
+    coverage->filter = false;
+    coverage->repeat = false;
+    engine::UiDrawList list;
+    list.batches.push_back({nullptr, quad({10, 10}, {60, 40}, {1, 0, 0, 1}), {0, 0, 0, 0}});
+    list.batches.push_back({nullptr, quad({100, 10}, {150, 40}, {1, 1, 1, 0.5f}), {0, 0, 0, 0}});
+    list.batches.push_back({coverage, quad({200, 100}, {300, 140}, {0, 1, 0, 1}), {0, 0, 0, 0}});
+    // Clipped to its left half.
+    list.batches.push_back({nullptr, quad({10, 200}, {110, 230}, {1, 1, 0, 1}), {10, 190, 50, 60}});
+    renderer->submitUi(list);
+    stepFrames(1);
+    grab();
+    Pixel red = at({35, 25}), half = at({125, 25}), covered = at({225, 120}), uncovered = at({275, 120});
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.b, 5) << "opaque UI hides the scene";
+    EXPECT_NEAR(half.r, 128, 4) << "straight alpha: half white over blue";
+    EXPECT_NEAR(half.b, 255, 4);
+    EXPECT_GT(covered.g, 250);
+    EXPECT_LT(uncovered.g, 5);
+    EXPECT_GT(uncovered.b, 250) << "no coverage: the scene shows";
+    EXPECT_GT(at({30, 215}).r, 250);
+    EXPECT_LT(at({90, 215}).r, 5) << "outside the clip";
+    EXPECT_EQ(renderer->lastUi().batches.size(), 4u);
+}
+
+TEST_F(GlRenderSystemTest, ShadowsFollowTheQualityLevel) {
+    auto& cam = addCamera();
+    cam.transform().setPosition({0, 6, -6});
+    cam.transform().lookAt({0, 0, 2});
+    auto& floor = engine.create("Floor");
+    floor.addComponent<engine::MeshRenderer>(engine::primitives::plane(40, 40), Material::create(Shader::Lit));
+    auto& blocker = engine.create("Blocker");
+    blocker.transform().setPosition({0, 3, 0});
+    blocker.addComponent<engine::MeshRenderer>(engine::primitives::box({2, 0.2f, 2}), Material::create(Shader::Lit));
+    auto& sun = engine.create("Sun");
+    sun.transform().lookAt({0, -1, 0}, {0, 0, 1});  // straight down
+    sun.addComponent<engine::DirectionalLight>().shadowStrength = 1.0f;
+    const glm::vec2 under(0, 0), open(6, 0);
+    for (int level : {0, 1, 2}) {
+        renderer->setQualityLevel(level);
+        stepFrames(1);
+        grab();
+        EXPECT_EQ(renderer->stats().shadowPass, level > 0) << level;
+        float shade = at(screenOf({under.x, 0, under.y})).luminance();
+        float lit = at(screenOf({open.x, 0, open.y})).luminance();
+        if (level == 0)
+            EXPECT_NEAR(shade, lit, 3.0f) << "no shadows at level 0";
+        else
+            EXPECT_LT(shade, lit * 0.6f) << "the floor under the blocker is in shadow at level " << level;
+    }
+    renderer->setQualityLevel(-1);
+    EXPECT_EQ(renderer->qualityLevel(), 0);
+    renderer->setQualityLevel(7);
+    EXPECT_EQ(renderer->qualityLevel(), 2);
+}
+
+TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {
+    addCamera();
+    addSquare(5.0f, {0.2f, 0.6f, 0.4f, 1.0f}, Shader::Unlit, 3.0f);
+    stepFrames(2);
+    grab();
+    auto file = std::filesystem::temp_directory_path() / ("courier-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer->screenshot(file.string()));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(std::equal(image->pixels().begin(), image->pixels().end(), data)) << "the file holds the frame";
+    EXPECT_EQ(data[3], 255) << "opaque";
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(renderer->screenshot("/nonexistent-dir/x.png"));
 }
 
 }  // namespace
