@@ -25,6 +25,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
 namespace courier::content {
@@ -81,6 +84,26 @@ BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm:
     return d;
 }
 
+// A soft-edged disc for the walking stick's base and knob.
+engine::TexturePtr discSprite() {
+    static const engine::TexturePtr t = [] {
+        const int n = 128;
+        auto tex = std::make_shared<engine::Texture>(n, n);
+        auto& px = tex->pixels();
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (float(x) + 0.5f) / float(n) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float edge = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * float(n) * 0.5f, 0.0f, 1.0f);
+                const size_t i = (size_t(y) * size_t(n) + size_t(x)) * 4;
+                px[i] = px[i + 1] = px[i + 2] = 255;
+                px[i + 3] = uint8_t(edge * 255.0f);
+            }
+        tex->markChanged();
+        return tex;
+    }();
+    return t;
+}
+
 }  // namespace
 
 CityBikes buildBikePairs(Scene& scene, int selectableCount) {
@@ -106,7 +129,7 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     SceneObject* canvas = scene.findAnywhere("HUD", true);
     if (!canvas) canvas = &engine::createCanvas(scene, "BoardingHUD", 5).object();
 
-    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.75f};
+    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.55f};
     SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",
                                                engine::UiPlace::at({1.0f, 0.0f}, {420, 260}, {-60, 220}));
     auto& enterButton = engine::createButton(scene, enterUi, "EnterButton",
@@ -125,9 +148,10 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
 
     SceneObject& onFoot = engine::createPanel(scene, *canvas, "OnFootControls", engine::UiPlace::fill());
     auto& base = engine::createImage(scene, onFoot, "Joystick", engine::UiPlace::at({0.0f, 0.0f}, {320, 320}, {90, 90}),
-                                     dark);
+                                     dark, discSprite());
     auto& stick = base.object().addComponent<engine::TouchJoystick>();
-    auto& knob = engine::createImage(scene, base.object(), "Knob", engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow);
+    auto& knob = engine::createImage(scene, base.object(), "Knob", engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow,
+                                     discSprite());
     knob.raycastTarget = false;
     stick.knob = knob.rectTransform();
     for (SceneObject* r : riders.riders) r->getComponent<engine::CharacterInput>()->joystick = &stick;
