@@ -36,7 +36,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         const float y = -150.0f - float(i) * 115.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}), captions[i], 42,
               TextAnchor::MiddleLeft, colors::text, true);
-        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 40}, {-90, y - 20}), 1.0f);
+        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 60}, {-90, y - 10}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 

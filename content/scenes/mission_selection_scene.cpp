@@ -32,12 +32,12 @@ constexpr int kColumns = 6;
 // One mode card: the whole card is the button.
 engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x, const char* title,
                          const std::string& text, const std::string& footer, const glm::vec4& accent) {
-    auto& b = button(s, parent, name, centred({600, 520}, {x, 0}), "", colors::card);
-    auto& stripe = panel(s, b.object(), "Stripe", UiPlace::at({0.5f, 1.0f}, {520, 10}, {0, -26}), accent, 5);
+    auto& b = button(s, parent, name, centred({560, 520}, {x, 0}), "", colors::card);
+    auto& stripe = panel(s, b.object(), "Stripe", UiPlace::at({0.5f, 1.0f}, {480, 10}, {0, -26}), accent, 5);
     stripe.raycastTarget = false;
-    label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {540, 100}, {0, -60}), title, 70, TextAnchor::MiddleCenter,
+    label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70, TextAnchor::MiddleCenter,
           accent, true);
-    auto& body = label(s, b.object(), "Body", centred({520, 200}, {0, 0}), text, 40, TextAnchor::MiddleCenter,
+    auto& body = label(s, b.object(), "Body", centred({480, 200}, {0, 0}), text, 40, TextAnchor::MiddleCenter,
                        colors::text);
     body.wrap = true;
     auto& pill = panel(s, b.object(), "Footer", UiPlace::at({0.5f, 0.0f}, {420, 80}, {0, 40}), accent, 40);
@@ -99,11 +99,11 @@ void buildMissionSelection(engine::Scene& s) {
 
     const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, kMissionCount);
     auto& modes = engine::createPanel(s, canvas, "ModeSelection", centred({1300, 560}, {0, -10}));
-    auto& career = modeCard(s, modes, "Mode1Button", -330, "Missions",
+    auto& career = modeCard(s, modes, "Mode1Button", -300, "Missions",
                             "Ride the city's deliveries in order. Each one you finish opens the next.",
                             fmt::format("{} of {} open", open, kMissionCount), colors::primary);
     const MissionEntry& rush = missionTable()[size_t(ZV_MissionSelectionData::kDirectStartMission)];
-    auto& quick = modeCard(s, modes, "Mode2Button", 330, "Rush Order",
+    auto& quick = modeCard(s, modes, "Mode2Button", 300, "Rush Order",
                            "Straight into the city's toughest job: " + std::string(rush.name) + ".",
                            fmt::format("{}:{:02} min", rush.minutes, rush.seconds), colors::video);
     onClick(career, screen, "playMode", 1);

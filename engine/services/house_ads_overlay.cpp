@@ -93,7 +93,6 @@ void HouseAdsOverlay::build(Engine& engine) {
     Scene& s = engine.activeScene();
     Canvas& canvas = createCanvas(s, "HouseAdsOverlay", kSortOrder);
     SceneObject& root = canvas.object();
-    engine.keepAcrossLoads(root);
     root_ = &root;
 
     // Banners: a coloured strip with a title, a line and an install pill. They only show; a tap
@@ -182,6 +181,8 @@ void HouseAdsOverlay::build(Engine& engine) {
         if (sdk && sdk->canClose()) sdk->closeShowing();
     });
     dim.object().setActive(false);
+    // Once whole: every object below the root moves to the persistent set with it.
+    engine.keepAcrossLoads(root);
 }
 
 void HouseAdsOverlay::animate(Engine& engine, float) {
