@@ -17,7 +17,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
+#include "game/bike/ui_button_vlm_kit.h"
 #include "game/boarding/bike_camera_rig_link.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/bike_pose.h"
@@ -104,6 +106,14 @@ engine::TexturePtr discSprite() {
     return t;
 }
 
+// A touch control held down to ride (throttle, brakes, steering), as the bike's input reads them.
+UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, const char* label, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size) {
+    auto& button = engine::createButton(s, parent, name, engine::UiPlace::at(anchor, size, position), label,
+                                        {0.1f, 0.1f, 0.12f, 0.55f}, {1.0f, 1.0f, 1.0f, 0.9f});
+    return button.object().addComponent<UiButton_VLM_Kit>();
+}
+
 }  // namespace
 
 CityBikes buildBikePairs(Scene& scene, int selectableCount) {
@@ -144,6 +154,24 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",
                                               engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-520, -40}), "CAM",
                                               {0.80f, 0.84f, 0.90f, 1.0f});
+    const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f};
+    auto& left = holdControl(scene, riding, "SteerLeftButton", "<", bottomLeft, {90, 110}, {170, 170});
+    auto& right = holdControl(scene, riding, "SteerRightButton", ">", bottomLeft, {300, 110}, {170, 170});
+    auto& throttle = holdControl(scene, riding, "AccelerateButton", "GO", bottomRight, {-90, 170}, {180, 240});
+    auto& brake = holdControl(scene, riding, "ReverseButton", "BRAKE", bottomRight, {-300, 110}, {170, 170});
+    auto& handBrake = holdControl(scene, riding, "HandBrakeButton", "HAND", bottomRight, {-500, 100}, {150, 130});
+    auto& wheelie = holdControl(scene, riding, "WheelieButton", "WHEELIE", bottomRight, {-300, 310}, {170, 120});
+    for (const BikeData& pair : bikes.pairs) {
+        SceneObject* real = pair.realBike.get();
+        auto* in = real ? real->getComponent<BikeInputProvider>() : nullptr;
+        if (!in) continue;
+        in->SteeringLeftButton = &left;
+        in->SteeringRightButton = &right;
+        in->AccelerateButton = &throttle;
+        in->ReverseButton = &brake;
+        in->HandBrakeButton = &handBrake;
+        in->WheelieButton = &wheelie;
+    }
     riding.setActive(false);
 
     SceneObject& onFoot = engine::createPanel(scene, *canvas, "OnFootControls", engine::UiPlace::fill());

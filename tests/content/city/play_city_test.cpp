@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_render_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/progress/jn_hidden_data.h"
 #include "test_world.h"
@@ -87,6 +88,37 @@ TEST_F(PlayCity, WalkToTheBikeRideItAndWalkAway) {
     hold(engine::Key::S, false);
     EXPECT_GT(glm::distance(rider->transform().position(), off), 2.0f);
     EXPECT_EQ(boarding->nearestBikeIndex, -1);
+}
+
+TEST_F(PlayCity, TheTouchControlsWalkAndRideToo) {
+    engine::SceneObject* rider = boarding->activePlayer();
+    ASSERT_NE(rider, nullptr);
+    // Push the walking stick straight up: the rider walks away from the camera.
+    engine::SceneObject* stick = engine.findAnywhere("Joystick");
+    ASSERT_NE(stick, nullptr);
+    const glm::vec2 centre = stick->getComponent<engine::RectTransform>()->rect().center();
+    const glm::vec3 from = rider->transform().position();
+    queuePointer(engine, engine::PointerEventType::Down, 3, centre + glm::vec2(0.0f, -60.0f));
+    stepSeconds(1.0);
+    queuePointer(engine, engine::PointerEventType::Up, 3, centre + glm::vec2(0.0f, -60.0f));
+    stepFrames(1);
+    EXPECT_GT(glm::distance(rider->transform().position(), from), 0.8f);
+
+    ASSERT_TRUE(boarding->bikes[0].dummyBike);
+    rider->transform().setPosition(boarding->bikes[0].dummyBike->transform().position() + glm::vec3(0.0f, 0.0f, 1.0f));
+    stepSeconds(0.2);
+    ASSERT_TRUE(pressButton(engine, "EnterButton"));
+    ASSERT_TRUE(boarding->IsPlayerOnBike());
+    EXPECT_FALSE(stick->activeInHierarchy()) << "the stick hides while riding";
+    engine::SceneObject* bike = boarding->GetCurrentBike();
+    const glm::vec3 start = bike->transform().position();
+    ASSERT_TRUE(holdButton(engine, "AccelerateButton", 4));
+    stepSeconds(2.0);
+    releasePointer(engine, 4);
+    EXPECT_GT(glm::distance(bike->transform().position(), start), 5.0f);
+    typeKey(engine, engine::Key::F);
+    EXPECT_FALSE(boarding->IsPlayerOnBike());
+    EXPECT_TRUE(stick->activeInHierarchy());
 }
 
 }  // namespace
