@@ -25,10 +25,10 @@ enum Missing : std::uint32_t {
 
 bool finite(float v) { return std::isfinite(v); }
 
-// Turns the heading node about a world axis through its own origin. Only the rotation changes:
-// going through rotateAround would round-trip the position through the parent's inverse.
-void turnRotator(engine::Transform& rotator, const glm::vec3& axis, float degrees) {
-    rotator.setRotation(m::angleAxis(degrees, axis) * rotator.rotation());
+// Turns the heading about a world axis through the Rotator's own origin: only its rotation
+// changes, so rotateAround's round trip of the position through the parent's inverse is not needed.
+void turnRotator(glm::quat& heading, const glm::vec3& axis, float degrees) {
+    heading = m::angleAxis(degrees, axis) * heading;
 }
 
 // Settled pivots are left alone: every write re-dirties the whole model below them.
@@ -99,21 +99,26 @@ void VelmoraBikeController::onFrame() {
     const float dt = engine().time().deltaTime;
     BikeReferences& r = bikeReferences;
     const BikeGeometry& g = bikeGeometry;
-    frontWheelIsGrounded = PlaceWheelOnGround(*r.FrontWheelParent, *r.FrontWheel, g.FrontWheelRadius, g.FrontWheelAngle,
+    const WorldPose front = frontMountPose_.read(*r.FrontWheelParent, transform());
+    const WorldPose rear = rearMountPose_.read(*r.RearWheelParent, transform());
+    frontWheelIsGrounded = PlaceWheelOnGround(front, *r.FrontWheel, g.FrontWheelRadius, g.FrontWheelAngle,
                                               maxFrontRaycastDistance, frontWheelHit, groundNormal_front, dt);
-    rearWheelIsGrounded = PlaceWheelOnGround(*r.RearWheelParent, *r.RearWheel, g.RearWheelRadius, g.RearWheelAngle,
+    rearWheelIsGrounded = PlaceWheelOnGround(rear, *r.RearWheel, g.RearWheelRadius, g.RearWheelAngle,
                                              maxRearRaycastDistance, rearWheelHit, groundNormal_rear, dt);
-    calculateSurfaceParams();
-    AlignRotator(*r.Rotator, projectedBikeForward, projectedBikeUp, dt);
+    calculateSurfaceParams(wheelPosition(front, *r.FrontWheelParent, *r.FrontWheel),
+                           wheelPosition(rear, *r.RearWheelParent, *r.RearWheel));
+    const glm::quat headingBefore = r.Rotator->rotation();
+    glm::quat heading = AlignRotator(headingBefore, projectedBikeForward, projectedBikeUp, dt);
 
     CurrentSteerInput_ = (pressed(bikeInput.SteeringLeft) ? -1 : 0) + (pressed(bikeInput.SteeringRight) ? 1 : 0);
     steeringAnimation(float(CurrentSteerInput_), dt);
-    AddTurning(float(CurrentSteerInput_), dt);
+    AddTurning(float(CurrentSteerInput_), dt, heading);
     if (CurrentSteerInput_ == 0)
         leaningAnimation(0.0f, dt);
     else if (bikeIsGrounded || bikeSettings.canLeanInAir)
         leaningAnimation(float(CurrentSteerInput_), dt);
-    ApplyBurnoutRotation(dt);
+    ApplyBurnoutRotation(dt, heading);
+    if (heading != headingBefore) r.Rotator->setRotation(heading);  // settled headings are not rewritten
     wheelieAnimation(dt);
     settleWheelsOnHits();
     tireAnimation(dt);
@@ -166,7 +171,7 @@ glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec
 
 // ---- frame steps -------------------------------------------------------------------------------
 
-bool VelmoraBikeController::PlaceWheelOnGround(engine::Transform& mount, engine::Transform& wheel, float radius,
+bool VelmoraBikeController::PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius,
                                                float wheelAngle, float rayLength, BikeWheelHit& hit,
                                                glm::vec3& normal, float dt) {
     const glm::vec3 up = mount.up();
@@ -187,8 +192,9 @@ void VelmoraBikeController::settleWheelsOnHits() {
     // The heading, lean and wheelie pivots have turned since the rays were cast; slide each
     // grounded wheel along its new axis back onto the plane its ray hit, without another cast.
     BikeReferences& r = bikeReferences;
-    auto settle = [](engine::Transform& mount, engine::Transform& wheel, float radius, float rayLength,
-                     const BikeWheelHit& hit) {
+    auto settle = [this](engine::Transform& mountTransform, BodyRelativePose& pose, engine::Transform& wheel,
+                         float radius, float rayLength, const BikeWheelHit& hit) {
+        const WorldPose mount = pose.read(mountTransform, transform());
         const glm::vec3 up = mount.up();
         const float facing = glm::dot(up, hit.normal);
         if (facing < 0.2f) return;  // nearly edge-on: keep what the ray gave
@@ -197,12 +203,14 @@ void VelmoraBikeController::settleWheelsOnHits() {
         wheel.setLocalPosition({0.0f, std::clamp(rayLength - d, 0.0f, rayLength), 0.0f});
     };
     if (frontWheelIsGrounded)
-        settle(*r.FrontWheelParent, *r.FrontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance, frontWheelHit);
+        settle(*r.FrontWheelParent, frontMountPose_, *r.FrontWheel, bikeGeometry.FrontWheelRadius,
+               maxFrontRaycastDistance, frontWheelHit);
     if (rearWheelIsGrounded)
-        settle(*r.RearWheelParent, *r.RearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
+        settle(*r.RearWheelParent, rearMountPose_, *r.RearWheel, bikeGeometry.RearWheelRadius,
+               maxRearRaycastDistance, rearWheelHit);
 }
 
-void VelmoraBikeController::calculateSurfaceParams() {
+void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel) {
     BikeReferences& r = bikeReferences;
     bikeIsGrounded = frontWheelIsGrounded || rearWheelIsGrounded;
     if (frontWheelIsGrounded && rearWheelIsGrounded)
@@ -215,7 +223,7 @@ void VelmoraBikeController::calculateSurfaceParams() {
         groundNormal = m::worldUp();
 
     if (bikeIsGrounded) {
-        glm::vec3 f = m::normalize(r.FrontWheel->position() - r.RearWheel->position());
+        glm::vec3 f = m::normalize(frontWheel - rearWheel);
         f = m::normalize(m::projectOnPlane(f, r.Rotator->right()));
         glm::vec3 h = m::normalize(m::projectOnPlane(r.Rotator->right(), m::worldUp()));
         glm::vec3 n = m::normalize(m::projectOnPlane(groundNormal, h));
@@ -240,16 +248,14 @@ void VelmoraBikeController::calculateSurfaceParams() {
     wasGrounded = bikeIsGrounded;
 }
 
-void VelmoraBikeController::AlignRotator(engine::Transform& rotator, const glm::vec3& forward, const glm::vec3& up,
-                                         float dt) {
-    glm::vec3 f = RotateVector(forward, -rotator.right(), projectedForwardOffsetAngle);
+glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up,
+                                              float dt) {
+    glm::vec3 f = RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
     glm::quat target = m::lookRotation(f, up);
     float rate = compression_Total > bikeSuspension.MaxCompression
                      ? 50.0f
                      : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
-    const glm::quat now = rotator.rotation();
-    const glm::quat next = m::slerp(now, target, rate * dt);
-    if (next != now) rotator.setRotation(next);
+    return m::slerp(heading, target, rate * dt);
 }
 
 void VelmoraBikeController::steeringAnimation(float d, float dt) {
@@ -261,20 +267,19 @@ void VelmoraBikeController::steeringAnimation(float d, float dt) {
     setLocalRotationIfChanged(bar, m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
 }
 
-void VelmoraBikeController::AddTurning(float d, float dt) {
+void VelmoraBikeController::AddTurning(float d, float dt, glm::quat& heading) {
     const BikeSettings& s = bikeSettings;
     if (s.useLerpTurning) d = m::moveTowards(steerSmoother, d, dt * s.turnLerpSpeed);
     steerSmoother = d;
-    engine::Transform& rotator = *bikeReferences.Rotator;
     if (bikeIsGrounded) {
         float factor = pressed(bikeInput.HandBrake) ? s.driftTurnFactor : 1.0f;
         float a = d * currentSteerAngle * m::kDeg2Rad;
         if (std::fabs(a) < 0.01f) return;
         float radius = wheelbase / std::tan(a);
         float yaw = factor * localBikeVelocity_.z / radius * dt * m::kRad2Deg;
-        turnRotator(rotator, projectedBikeUp, yaw);
+        turnRotator(heading, projectedBikeUp, yaw);
     } else if (s.canSteerInAir) {
-        turnRotator(rotator, m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
+        turnRotator(heading, m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
     }
 }
 
@@ -289,17 +294,16 @@ void VelmoraBikeController::leaningAnimation(float d, float dt) {
     currentLeanAngle_ = target * std::fabs(leanSmoother);
 }
 
-void VelmoraBikeController::ApplyBurnoutRotation(float dt) {
+void VelmoraBikeController::ApplyBurnoutRotation(float dt, glm::quat& heading) {
     if (!isBournoutRotating) return;
     const float dtp = engine().time().fixedDeltaTime;
-    engine::Transform& rotator = *bikeReferences.Rotator;
-    turnRotator(rotator, m::worldUp(), (dt / dtp) * rotationAmount * rotationDirection * burnoutLerp);
+    turnRotator(heading, m::worldUp(), (dt / dtp) * rotationAmount * rotationDirection * burnoutLerp);
 }
 
 void VelmoraBikeController::wheelieAnimation(float dt) {
     const BikeSettings& s = bikeSettings;
     engine::Transform& pivot = *bikeReferences.WheelieTransform;
-    float p = pivot.localEulerAngles().x;
+    float p = wheelieEuler_.of(pivot.localRotation()).x;
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
@@ -385,7 +389,8 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
                   : rearWheelIsGrounded                       ? rearWheelHit.normal
                                                               : m::worldUp();
-    glm::vec3 a = m::normalize(r.FrontWheelParent->position() - r.RearWheelParent->position());
+    glm::vec3 a = m::normalize(frontMountPose_.read(*r.FrontWheelParent, transform()).position() -
+                               rearMountPose_.read(*r.RearWheelParent, transform()).position());
     glm::vec3 s = m::normalize(m::worldUp() * glm::dot(r.Rotator->up(), transform().up()));
     glm::vec3 c = m::normalize(glm::cross(a, s));
     glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
@@ -405,7 +410,7 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    const float roll = r.LeanTransform->localEulerAngles().z;
+    const float roll = leanEuler_.of(r.LeanTransform->localRotation()).z;
     addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
 }
 
@@ -541,6 +546,19 @@ engine::Routine VelmoraBikeController::shiftingGear() {
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
+
+const glm::vec3& VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
+    if (q.w != rotation.w || q.x != rotation.x || q.y != rotation.y || q.z != rotation.z) {
+        rotation = q;
+        degrees = m::eulerFromQuat(q);
+    }
+    return degrees;
+}
+
+glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
+                                               const engine::Transform& wheel) {
+    return wheel.parent() == &mountTransform ? mount.transformPoint(wheel.localPosition()) : wheel.position();
+}
 
 glm::vec3 VelmoraBikeController::forwardOnGround() const { return m::projectOnPlane(projectedBikeForward, groundNormal); }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "game/bike/bike_input.h"
+#include "game/bike/body_relative_pose.h"
 #include "game/bike/bike_records.h"
 
 namespace engine {
@@ -132,14 +133,15 @@ private:
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
 
     // Frame steps.
-    bool PlaceWheelOnGround(engine::Transform& mount, engine::Transform& wheel, float radius, float wheelAngle,
+    bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float wheelAngle,
                             float rayLength, BikeWheelHit& hit, glm::vec3& normal, float dt);
-    void calculateSurfaceParams();
-    void AlignRotator(engine::Transform& rotator, const glm::vec3& forward, const glm::vec3& up, float dt);
+    void calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel);
+    // The heading steps take and return the Rotator's world rotation; onFrame writes it once.
+    glm::quat AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up, float dt);
     void steeringAnimation(float d, float dt);
-    void AddTurning(float d, float dt);
+    void AddTurning(float d, float dt, glm::quat& heading);
     void leaningAnimation(float d, float dt);
-    void ApplyBurnoutRotation(float dt);
+    void ApplyBurnoutRotation(float dt, glm::quat& heading);
     void wheelieAnimation(float dt);
     void settleWheelsOnHits();
     void tireAnimation(float dt);
@@ -160,6 +162,9 @@ private:
     engine::Routine shiftingGear();
 
     glm::vec3 forwardOnGround() const;
+    // World position of a wheel from its mount's pose (its parent, as the model builds it).
+    static glm::vec3 wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
+                                   const engine::Transform& wheel);
     void addAcceleration(const glm::vec3& a);
     bool pressed(float value) const { return value > 0.0f; }
     // False (after logging once) when a reference every step needs is missing.
@@ -169,5 +174,16 @@ private:
 
     engine::PhysicsWorld* world_ = nullptr;
     glm::vec3 stepAcceleration_{0.0f};  // what this fixed step has added so far
+    // Euler angles of a pivot's local rotation, worked out again only when the rotation changed.
+    struct EulerMemo {
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 degrees{0.0f};
+        const glm::vec3& of(const glm::quat& q);
+    };
+    EulerMemo wheelieEuler_;
+    EulerMemo leanEuler_;
+    // The wheel mounts' poses: read through the body between frames, when only the body moves.
+    BodyRelativePose frontMountPose_;
+    BodyRelativePose rearMountPose_;
     std::uint32_t reported_ = 0;        // missing references already logged
 };
