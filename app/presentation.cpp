@@ -8,7 +8,6 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_system.h"
 #include "engine/render/null_render_system.h"
-#include "engine/ui/ui_system.h"
 
 namespace courier::app {
 namespace {
@@ -46,9 +45,6 @@ std::unique_ptr<engine::Window> openWindow(const Options& o, std::string& error)
 }  // namespace
 
 std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Options& o) {
-    // The UI lays out, routes pointers and draws in both modes, so autoplay presses real buttons.
-    if (!engine.system<engine::UiSystem>()) engine.addSystem<engine::UiSystem>();
-
     const bool wantPicture = !o.headless || o.screenshot.has_value();
     if (wantPicture) {
         // Headless screenshots render through EGL with no display at all.
