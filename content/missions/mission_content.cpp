@@ -154,7 +154,9 @@ void buildMission(Scene& s, SceneObject& root, int i) {
     SceneObject& giver = person(s, "ParcelGiver", root, m.giver, m.giverYaw, giverLook());
     parcel(s, "GiverParcel", &giver, {0.0f, 1.0f, 0.32f});
     SceneObject& interact = point(s, "Parcel-Interact", root, m.giver);
-    interact.addComponent<InteractionPrompt>().reach = 3.0f;
+    auto& take = interact.addComponent<InteractionPrompt>();
+    take.reach = 3.0f;
+    take.releaseBeyond = 20.0f;
     interact.setActive(false);
 
     SceneObject& second = point(s, "SecondDestination", root, m.secondDestination);

@@ -8,6 +8,10 @@ class InteractionPrompt : public engine::Behaviour {
 public:
     engine::Ref<engine::SceneObject> control;
     float reach = 2.5f;  // metres from the player's origin to this object's
+    // When above 0: a player on foot farther away than this switches the prompt's own object off.
+    // The parcel giver's prompt blocks the get-on control while it is on (the boarding system's
+    // rule), so getting off far from the giver must not leave a touch player without it.
+    float releaseBeyond = 0.0f;
 
     void onFrame() override;
     void onDeactivate() override;
