@@ -4,11 +4,21 @@
 
 #include "engine/core/transform.h"
 
-WorldPose BodyRelativePose::read(const engine::Transform& t, const engine::Transform& ancestor) {
+bool BodyRelativePose::holds(const engine::Transform& t, const engine::Transform& ancestor) const {
     // A transform's version is the sum of its own and its ancestors' counters, each only rising:
     // the difference changes exactly when something between the two moved (or was re-parented).
-    const unsigned long between = t.version() - ancestor.version();
-    if (t_ == &t && ancestor_ == &ancestor && version_ == between) {
+    return t_ == &t && ancestor_ == &ancestor && version_ == t.version() - ancestor.version();
+}
+
+glm::vec3 BodyRelativePose::position(const engine::Transform& t, const engine::Transform& ancestor) {
+    if (!holds(t, ancestor)) return read(t, ancestor).position();
+    const glm::mat4& a = ancestor.localToWorld();
+    const glm::vec4& r = inAncestor_[3];
+    return glm::vec3(a[0]) * r.x + glm::vec3(a[1]) * r.y + glm::vec3(a[2]) * r.z + glm::vec3(a[3]) * r.w;
+}
+
+WorldPose BodyRelativePose::read(const engine::Transform& t, const engine::Transform& ancestor) {
+    if (holds(t, ancestor)) {
         const glm::mat4& a = ancestor.localToWorld();
         const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
         WorldPose now;
@@ -28,6 +38,6 @@ WorldPose BodyRelativePose::read(const engine::Transform& t, const engine::Trans
     rotationInAncestor_ = glm::inverse(ancestor.rotation()) * now.rotation;
     t_ = &t;
     ancestor_ = &ancestor;
-    version_ = between;
+    version_ = t.version() - ancestor.version();
     return now;
 }

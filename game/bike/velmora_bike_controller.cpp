@@ -389,8 +389,8 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
                   : rearWheelIsGrounded                       ? rearWheelHit.normal
                                                               : m::worldUp();
-    glm::vec3 a = m::normalize(frontMountPose_.read(*r.FrontWheelParent, transform()).position() -
-                               rearMountPose_.read(*r.RearWheelParent, transform()).position());
+    glm::vec3 a = m::normalize(frontMountPose_.position(*r.FrontWheelParent, transform()) -
+                               rearMountPose_.position(*r.RearWheelParent, transform()));
     glm::vec3 s = m::normalize(m::worldUp() * glm::dot(r.Rotator->up(), transform().up()));
     glm::vec3 c = m::normalize(glm::cross(a, s));
     glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
