@@ -180,6 +180,7 @@ struct GlRenderSystem::Impl {
 
     Target finalTarget;  // window size: what is shown and captured
     Target sceneTarget;  // scaled or multisampled 3D scene, when it cannot draw into finalTarget
+    GLuint sceneFbo = 0;  // where this frame's 3D scene goes: one of the two above
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
 
@@ -418,6 +419,8 @@ struct GlRenderSystem::Impl {
     }
 
     // ---- the frame ----
+    void bindSceneTarget() { glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo); }
+
     void gather(Engine& engine, const Camera& cam, const Frustum& view, const Frustum* light, float farClip) {
         opaque.clear();
         blended.clear();
@@ -733,9 +736,6 @@ struct GlRenderSystem::Impl {
         drawItems(opaque, sp, false);
         drawItems(blended, sp, true);
     }
-
-    GLuint sceneFbo = 0;
-    void bindSceneTarget() { glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo); }
 
     void drawUi(glm::ivec2 size) {
         if (ui.batches.empty()) return;
