@@ -132,7 +132,7 @@ void buildGameMenu(engine::Scene& s) {
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen", std::string("ExitPanel"));
     screen.OnStartOff = {&settingsPanel, &exitPanel};
 
-    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.");
+    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);
 }
 
 }  // namespace courier::content

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/menus/menu_loading_bar.h"
 #include "game/progress/jn_cash_variations.h"
 
 namespace courier::content::menu {
@@ -216,7 +217,8 @@ engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const 
     return card.object();
 }
 
-engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip) {
+engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip,
+                                  float seconds) {
     auto& bg = engine::createImage(s, canvas, "LoadingScreen", UiPlace::fill(), glm::vec4(1.0f),
                                    verticalGradient({0.05f, 0.09f, 0.18f, 1.0f}, {0.01f, 0.02f, 0.05f, 1.0f}));
     label(s, bg.object(), "LoadingText", centred({1000, 120}, {0, 60}), "Loading...", 84, TextAnchor::MiddleCenter,
@@ -226,8 +228,11 @@ engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas,
     auto& fill = panel(s, track.object(), "LoadingFill", UiPlace::fill(), colors::primary, 9);
     fill.sprite = roundedSprite({640, 18}, 9);
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
-    fill.fillAmount = 0.6f;
+    fill.fillAmount = 0.0f;
     fill.raycastTarget = false;
+    auto& bar = bg.object().addComponent<MenuLoadingBar>();
+    bar.fill = &fill;
+    bar.duration = seconds;
     auto& t = label(s, bg.object(), "LoadingTip", centred({1400, 120}, {0, -130}), tip, 38, TextAnchor::MiddleCenter,
                     colors::quietText);
     t.wrap = true;

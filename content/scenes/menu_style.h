@@ -86,8 +86,10 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
 engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
                            const std::string& title, glm::vec2 cardSize);
 
-// "LoadingScreen": drawn over everything while the next screen loads; inactive.
-engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip);
+// "LoadingScreen": drawn over everything while the next screen loads, its bar filling over
+// `seconds` of game time; inactive.
+engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip,
+                                  float seconds);
 
 // A stat row: caption on the left, a track with a horizontally filled bar; returns the bar.
 engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std::string& name,

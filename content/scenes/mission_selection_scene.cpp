@@ -37,7 +37,7 @@ engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const ch
     stripe.raycastTarget = false;
     label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70, TextAnchor::MiddleCenter,
           accent, true);
-    auto& body = label(s, b.object(), "Body", centred({480, 200}, {0, 0}), text, 40, TextAnchor::MiddleCenter,
+    auto& body = label(s, b.object(), "Body", centred({480, 190}, {0, -15}), text, 38, TextAnchor::MiddleCenter,
                        colors::text);
     body.wrap = true;
     auto& pill = panel(s, b.object(), "Footer", UiPlace::at({0.5f, 0.0f}, {420, 80}, {0, 40}), accent, 40);
@@ -100,7 +100,7 @@ void buildMissionSelection(engine::Scene& s) {
     const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, kMissionCount);
     auto& modes = engine::createPanel(s, canvas, "ModeSelection", centred({1300, 560}, {0, -10}));
     auto& career = modeCard(s, modes, "Mode1Button", -300, "Missions",
-                            "Ride the city's deliveries in order. Each one you finish opens the next.",
+                            "Deliveries in order. Each one you finish opens the next.",
                             fmt::format("{} of {} open", open, kMissionCount), colors::primary);
     const MissionEntry& rush = missionTable()[size_t(ZV_MissionSelectionData::kDirectStartMission)];
     auto& quick = modeCard(s, modes, "Mode2Button", 300, "Rush Order",
@@ -132,7 +132,7 @@ void buildMissionSelection(engine::Scene& s) {
     screen.LevelsPanel_1 = &grid;
     screen.ModeSelection = &modes;
     screen.LevelSelection = &levels;
-    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: a red clock means fifteen seconds are left.");
+    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: a red clock means fifteen seconds are left.", screen.LoadToNextScene);
 }
 
 }  // namespace courier::content

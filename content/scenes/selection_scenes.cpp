@@ -207,7 +207,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
         }
     }
 
-    ui.LoadingScreen = &loadingPanel(s, canvas, setup.tip);
+    ui.LoadingScreen = &loadingPanel(s, canvas, setup.tip, float(HandOverTimes::selectionPlay));
 }
 
 }  // namespace

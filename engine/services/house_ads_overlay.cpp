@@ -109,13 +109,12 @@ void HouseAdsOverlay::build(Engine& engine) {
         slot.panel = &bg.object();
         slot.background = &bg;
         if (rect) {
-            auto& art = createImage(s, bg.object(), "Art", UiPlace::at({0.5f, 1.0f}, {size.x - 24, 120}, {0, -12}),
+            auto& art = createImage(s, bg.object(), "Art", UiPlace::at({0.5f, 1.0f}, {size.x - 24, 118}, {0, -12}),
                                     {1, 1, 1, 0.18f});
             art.raycastTarget = false;
-            slot.title = &label(s, bg.object(), "Title", UiPlace::at({0.5f, 1.0f}, {size.x - 32, 50}, {0, -142}), "",
-                                34.0f, TextAnchor::MiddleCenter);
-            slot.line = &label(s, bg.object(), "Line", UiPlace::at({0.5f, 1.0f}, {size.x - 32, 60}, {0, -182}), "",
-                               22.0f, TextAnchor::MiddleCenter, {1, 1, 1, 0.9f});
+            slot.title = &label(s, art.object(), "Title", UiPlace::fill(), "", 34.0f, TextAnchor::MiddleCenter);
+            slot.line = &label(s, bg.object(), "Line", UiPlace::at({0.5f, 1.0f}, {size.x - 32, 76}, {0, -138}), "",
+                               26.0f, TextAnchor::MiddleCenter, {1, 1, 1, 0.92f});
             auto& pill = createImage(s, bg.object(), "Install", UiPlace::at({0.5f, 0.0f}, {200, 44}, {0, 14}),
                                      {1, 1, 1, 1});
             pill.raycastTarget = false;
@@ -162,7 +161,14 @@ void HouseAdsOverlay::build(Engine& engine) {
     bar.raycastTarget = false;
     bar.fillMethod = Image::FillMethod::Horizontal;
     rewardBar_ = &bar;
-    fullCountdown_ = &label(s, card.object(), "HouseAdCountdown", centred({1060, 60}, {0, -275}), "", 40.0f,
+    // The call to action of an interstitial; a rewarded video shows its progress there instead.
+    auto& cta = createImage(s, card.object(), "HouseAdCallToAction", centred({380, 76}, {0, -205}), {1, 1, 1, 1});
+    cta.raycastTarget = false;
+    createText(s, cta.object(), "HouseAdCallToActionText", UiPlace::fill(), "Play free", 38.0f,
+               TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1})
+        .fontStyle = FontStyle::Bold;
+    fullCta_ = &cta.object();
+    fullCountdown_ = &label(s, card.object(), "HouseAdCountdown", centred({1060, 60}, {0, -300}), "", 40.0f,
                             TextAnchor::MiddleCenter, {1, 1, 1, 0.95f});
     auto& close = createButton(s, card.object(), kCloseButton, UiPlace::at({1, 1}, {260, 76}, {-20, -16}), "Close",
                                {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1});
@@ -170,6 +176,7 @@ void HouseAdsOverlay::build(Engine& engine) {
     closeLabel_ = close.object().getComponentInChildren<Text>();
     if (closeLabel_) {
         closeLabel_->fontStyle = FontStyle::Bold;
+        closeLabel_->wrap = false;
         closeLabel_->fontSize = 34.0f;
         closeLabel_->bestFit = true;
         closeLabel_->bestFitMinSize = 22.0f;
@@ -227,6 +234,7 @@ void HouseAdsOverlay::syncFullScreen(ads::HouseAdsSdk& sdk) {
     if (fullBody_) fullBody_->setText(c.line);
     const bool rewarded = s->format == Format::Rewarded;
     if (rewardTrack_) rewardTrack_->setActive(rewarded);
+    if (fullCta_) fullCta_->setActive(!rewarded);
     const bool closable = sdk.canClose();
     std::string countdown, closeText;
     if (rewarded) {

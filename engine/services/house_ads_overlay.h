@@ -63,6 +63,7 @@ private:
     Ref<Text> fullTag_, fullTitle_, fullBody_, fullCountdown_;
     Ref<Image> rewardBar_;
     Ref<SceneObject> rewardTrack_;
+    Ref<SceneObject> fullCta_;
     Ref<Button> close_;
     Ref<Text> closeLabel_;
 };
