@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/medium_rect_listener.h"
 #include "game/level/scene_loading.h"
 #include "game/menus/zv_select_players.h"
 
@@ -149,6 +150,10 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
           40, TextAnchor::MiddleCenter, colors::quietText);
     auto& rewardOk = button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
     closeOnClick(rewardOk, *reward.parent(), screen);
+
+    // While either dialogue is up, the rectangle banner shows beside it.
+    auto& listener = s.create("RectBannerListener").addComponent<MediumRectListener>();
+    listener.watchedObjects = {poor.parent(), reward.parent()};
 
     auto& ui = screen.Selection_UI;
     ui.Speed_Bar = &speed;

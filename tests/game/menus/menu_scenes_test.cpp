@@ -112,6 +112,20 @@ TEST_F(MenuScenesTest, MissionButtonsFollowTheUnlockedCount) {
     EXPECT_TRUE(shown("LoadingScreen"));
 }
 
+TEST_F(MenuScenesTest, TheRectangleBannerShowsBesideTheSelectionDialogues) {
+    open("ZV_SelectBike");
+    stepSeconds(0.5);  // the ad manager has set up its banners
+    ASSERT_TRUE(AdsManager::instance && AdsManager::instance->rectBanner());
+    EXPECT_FALSE(AdsManager::instance->rectBanner()->isVisible());
+    ASSERT_TRUE(pressButton(engine, "NextItemButton"));
+    ASSERT_TRUE(pressButton(engine, "BuyButton"));  // no cash
+    ASSERT_TRUE(shown("InfuCash"));
+    EXPECT_TRUE(AdsManager::instance->rectBanner()->isVisible());
+    ASSERT_TRUE(pressButton(engine, "InfuCashOkButton"));
+    EXPECT_FALSE(shown("InfuCash"));
+    EXPECT_FALSE(AdsManager::instance->rectBanner()->isVisible());
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 class MenuLayoutTest : public MenuScenesTest {
