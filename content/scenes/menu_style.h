@@ -30,7 +30,7 @@ namespace courier::content::menu {
 namespace colors {
 inline constexpr glm::vec4 skyTop{0.09f, 0.16f, 0.30f, 1.0f};
 inline constexpr glm::vec4 skyBottom{0.03f, 0.05f, 0.11f, 1.0f};
-inline constexpr glm::vec4 card{0.07f, 0.10f, 0.18f, 0.97f};
+inline constexpr glm::vec4 card{0.07f, 0.10f, 0.18f, 1.0f};
 inline constexpr glm::vec4 cardLine{0.22f, 0.30f, 0.48f, 1.0f};
 inline constexpr glm::vec4 primary{0.99f, 0.75f, 0.16f, 1.0f};    // Play and the main action
 inline constexpr glm::vec4 secondary{0.24f, 0.33f, 0.52f, 1.0f};  // everything else
