@@ -298,7 +298,7 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     ui.reject = &engine::createButton(s, card.object(), "RejectButton", UiPlace::at({0.5f, 0.0f}, {400, 130}, {230, 50}),
                                       "REJECT", palette::failure);
 
-    ui.skip = &engine::createButton(s, canvas, "SkipCutsceneButton", UiPlace::at({0.5f, 0.0f}, {300, 110}, {0, 60}),
+    ui.skip = &engine::createButton(s, canvas, "SkipCutsceneButton", UiPlace::at({0.5f, 1.0f}, {300, 100}, {0, -290}),
                                     "SKIP", palette::quietButton);
     const glm::vec2 promptSize{460, 130}, promptAt{0, 220};
     ui.takeParcel = &engine::createButton(s, canvas, "TakeParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
@@ -345,8 +345,6 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
     if (!canvasObject) canvasObject = &engine::createCanvas(s, "MissionHUD", 20).object();
     engine::Canvas* canvas = canvasObject->getComponent<engine::Canvas>();
     const OrderUi ui = buildOrderUi(s, *canvasObject);
-    // Until the order flow existed the HUD carried stand-in controls for it.
-    if (SceneObject* debug = s.findAnywhere("DebugControls", true)) debug->setActive(false);
 
     auto* boarding = s.findObjectOfType<BikeEnterExitSystem>(true);
     SceneObject& o = s.create("MissionSystem");

@@ -1,6 +1,7 @@
 // MissionSystem, fourth part: the ride to the second destination, the walk to the customer, the
-// finish cutscene and the hand-over to the level manager. The finish cutscene plays once, in the
-// sequence; the completion and the success hand-over that follow skip it.
+// finish cutscene and the hand-over to the level manager. The finish cutscene plays once, when the
+// player reaches the door; the completion and the success hand-over that follow it skip their
+// showings, so a success reported any other way shows no cutscene either.
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
@@ -25,7 +26,6 @@ engine::Routine MissionSystem::DeliverySteps(MissionFlowData* flow) {
         co_await PlayerProximityWait(door->transform().position(), 2.5f);
     currentState = MissionState::MissionComplete;
     co_await PlayFinishCutsceneRoutine(flow);
-    finishCutscenePlayed_ = true;
     launch(CompleteMissionWithCutscene());
 }
 
@@ -51,13 +51,9 @@ engine::Routine MissionSystem::PlayFinishCutsceneRoutine(MissionFlowData* flow) 
 }
 
 engine::Routine MissionSystem::CompleteMissionWithCutscene() {
-    MissionFlowData* flow = GetCurrentMissionData();
-    if (flow && flow->finishCutscene && !finishCutscenePlayed_) {
-        co_await PlayFinishCutsceneRoutine(flow);
-        finishCutscenePlayed_ = true;
-    }
     resetAfterMission();
     if (ZV_GameManger* m = gameManager.get()) m->MissionAccomplishd();
+    co_return;
 }
 
 void MissionSystem::PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& gameManger) {
@@ -65,13 +61,9 @@ void MissionSystem::PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& gameM
 }
 
 engine::Routine MissionSystem::PlayFinishCutsceneBeforeMissionCompleteRoutine(engine::Ref<ZV_GameManger> manager) {
-    MissionFlowData* flow = GetCurrentMissionData();
-    if (flow && flow->finishCutscene && !finishCutscenePlayed_) {
-        co_await PlayFinishCutsceneRoutine(flow);
-        finishCutscenePlayed_ = true;
-    }
     if (ZV_GameManger* m = manager.get()) m->ShowMissionAccomplishUI();
     resetAfterMission();
+    co_return;
 }
 
 void MissionSystem::resetAfterMission() {

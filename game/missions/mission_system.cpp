@@ -341,7 +341,6 @@ void MissionSystem::OnAcceptMission() {
     buttonTimerRemaining = 0.0f;
     isNoOrderModeActive = false;
     wasMissionButtonHiddenForDirectOpen = false;
-    finishCutscenePlayed_ = false;
 
     if (ZV_GameManger* m = gameManager.get()) {
         int& current = JN_HiddenData::instance.CurrentMission;

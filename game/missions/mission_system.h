@@ -242,7 +242,5 @@ private:
     engine::Ref<engine::SceneObject> lastRiddenBike_;
     float fakeLoadingLength_ = 0.0f;
     bool listenerMuted_ = false;  // the fake loading has the listener at 0
-    // The finish cutscene of this mission has played; the later stages do not repeat it.
-    bool finishCutscenePlayed_ = false;
     int finishCutscenePlays_ = 0;
 };

@@ -318,15 +318,16 @@ TEST_F(FinishCutscene, SkippingItOpensTheSuccessDisplayAtOnce) {
     EXPECT_EQ(mission->finishCutscenePlays(), 1);
 }
 
-TEST_F(FinishCutscene, ASuccessReportedFromElsewhereStillShowsTheCutsceneOnce) {
+TEST_F(FinishCutscene, ASuccessReportedFromElsewhereShowsNoCutscene) {
     acceptOrder();
     runOpening();
     manager->MissionAccomplishd();
-    EXPECT_TRUE(flow().finishCutscene->activeSelf());
-    ASSERT_TRUE(stepUntil([&] { return !flow().finishCutscene->activeSelf(); }, 6.0));
-    stepFrames(2);
-    EXPECT_EQ(mission->finishCutscenePlays(), 1);
+    EXPECT_FALSE(flow().finishCutscene->activeSelf());
+    EXPECT_EQ(manager->ending(), LevelEnding::Success);
+    EXPECT_EQ(JN_HiddenData::instance.Mission(), 2);
+    EXPECT_EQ(mission->finishCutscenePlays(), 0);
     EXPECT_FALSE(mission->IsMissionActive());
+    EXPECT_EQ(state(), State::None);
 }
 
 }  // namespace
