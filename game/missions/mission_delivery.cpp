@@ -14,7 +14,7 @@ using engine::SceneObject;
 
 engine::Routine MissionSystem::DeliverySteps(MissionFlowData* flow) {
     currentState = MissionState::DrivingToDelivery;
-    if (SceneObject* second = flow->secondDestinationPoint.get()) {
+    if (SceneObject* second = secondDestinationOf(flow)) {
         co_await BikeProximityWait(second->transform().position(), 3.0f);
         // Touch screens have no key to get off with: the get-off control appears here, also on a
         // ride that began with the second destination showing (which hid it).

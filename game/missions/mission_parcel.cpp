@@ -73,6 +73,16 @@ SceneObject* MissionSystem::FindOpenBagOfCurrentBike() const {
     return findDepthFirst(*bike, "Bag_Open");
 }
 
+SceneObject* MissionSystem::secondDestinationOf(MissionFlowData* flow) const {
+    if (flow && flow->secondDestinationPoint) return flow->secondDestinationPoint.get();
+    // A record without one: the object the boarding system knows the second destination by,
+    // an active one first.
+    for (bool inactiveToo : {false, true})
+        for (const char* name : {"SecondDestination", "secondDestination", "SecondDestinaition"})
+            if (SceneObject* o = engine().findAnywhere(name, inactiveToo)) return o;
+    return nullptr;
+}
+
 // ---- interaction controls --------------------------------------------------------------------
 
 void MissionSystem::UI_PickParcelFromNPC() { hasPickedUpParcelFromNPC = true; }
@@ -105,8 +115,8 @@ void MissionSystem::UI_PutParcelOnBox() {
 
 void MissionSystem::EnableSecondDestination() {
     MissionFlowData* d = GetCurrentMissionData();
-    if (d && d->secondDestinationPoint) {
-        d->secondDestinationPoint->setActive(true);
+    if (SceneObject* second = secondDestinationOf(d)) {
+        second->setActive(true);
         elog::info("Second destination point enabled for mission: {0}", GetCurrentMissionIndex() + 1);
     } else {
         elog::warn("MissionSystem: Second destination point not found for current mission!");
@@ -211,8 +221,8 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
     }
     const int number = GetCurrentMissionIndex() + 1;
     if (MissionFlowData* d = GetCurrentMissionData()) {
-        if (d->secondDestinationPoint) {
-            d->secondDestinationPoint->setActive(false);
+        if (SceneObject* second = secondDestinationOf(d)) {
+            second->setActive(false);
             elog::info("Second Destination point disabled for mission {0}", number);
         }
         if (d->finalDestinationPoint) {
@@ -256,8 +266,8 @@ void MissionSystem::DisableSecondDestinationOnly() {
         elog::warn("MissionSystem: Cannot get current mission data");
         return;
     }
-    if (d->secondDestinationPoint) {
-        d->secondDestinationPoint->setActive(false);
+    if (SceneObject* second = secondDestinationOf(d)) {
+        second->setActive(false);
         elog::info("Second Destination point disabled for mission {0}", GetCurrentMissionIndex() + 1);
     }
 }

@@ -135,11 +135,11 @@ MissionFlowData* MissionSystem::GetCurrentMissionData() {
 }
 
 const BoardingMissionFlow* MissionSystem::BoardingLink::GetCurrentMissionData() const {
-    const MissionFlowData* d = owner_.GetCurrentMissionData();
+    MissionFlowData* d = owner_.GetCurrentMissionData();
     if (!d) return nullptr;
     flow_.parcelInteract = d->parcelInteract;
     flow_.secondParcelInteract = d->secondParcelInteract;
-    flow_.secondDestinationPoint = d->secondDestinationPoint;
+    flow_.secondDestinationPoint = owner_.secondDestinationOf(d);
     return &flow_;
 }
 

@@ -223,6 +223,8 @@ private:
     engine::Routine WaitForBagOpenAnimationComplete();
     engine::Routine OpenBagAndEnableBikeEnterRoutine();
     engine::SceneObject* FindOpenBagOfCurrentBike() const;
+    // The record's second destination, or the scene's object of that name when it has none.
+    engine::SceneObject* secondDestinationOf(MissionFlowData* flow) const;
     void EnableSecondDestination();
     void MoveParcelFromHandToBag();
     void triggerBagOpenBox();

@@ -281,6 +281,20 @@ TEST_F(Parcels, TheGlowControllerSwitchesEveryHoldersFirstChild) {
     for (auto* m : markers) EXPECT_FALSE(m->activeSelf());
 }
 
+TEST_F(Parcels, ARecordWithoutASecondDestinationUsesTheSceneObjectOfThatName) {
+    engine::SceneObject* second = flow().secondDestinationPoint.get();
+    flow().secondDestinationPoint = nullptr;
+    acceptOrder();
+    collectAndStow();
+    EXPECT_TRUE(second->activeSelf());
+    getOn();
+    moveBike(second->transform().position());
+    stepSeconds(0.6);
+    EXPECT_TRUE(exitUi->activeSelf());
+    getOff();
+    EXPECT_FALSE(second->activeSelf());  // the boarding system's part, through the controller
+}
+
 class FinishCutscene : public Parcels {
 protected:
     FinishCutscene() { withCutscenes = true; }
