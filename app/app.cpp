@@ -29,7 +29,10 @@ int run(const std::vector<std::string>& args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    if (o.demo) o.headless = true;
+    if (o.demo) {
+        o.headless = true;
+        if (o.autoplay < 0) o.autoplay = 3;
+    }
 
     engine::Engine engine;
     engine.setSlowBehaviourThreshold(o.slowBehaviourUs);
@@ -57,9 +60,11 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
 
-    // Autoplay starts in the play scene, unless asked otherwise.
-    Autoplay* autoplay = o.autoplay > 0 ? &engine.addSystem<Autoplay>(o.autoplay) : nullptr;
-    if (autoplay && o.scene.empty()) first = "ZV_PlayGame";
+    // Autoplay starts at the splash screen and walks the menus, unless a scene was named.
+    Autoplay* autoplay = nullptr;
+    if (o.autoplay > 0)
+        autoplay = o.scene.empty() ? &engine.addSystem<Autoplay>(o.autoplay, MenuAutoplay::Options{})
+                                   : &engine.addSystem<Autoplay>(o.autoplay);
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
     if (!first.empty()) engine.loadSceneNow(first);

@@ -95,12 +95,26 @@ void Autoplay::finish(engine::Engine& engine, std::string failure) {
 
 // ---- the frame -------------------------------------------------------------------------------
 
+Autoplay::Autoplay(int missions, MenuAutoplay::Options menus) : Autoplay(missions) {
+    menus_ = std::make_unique<MenuAutoplay>(menus);
+}
+
 void Autoplay::pollInput(engine::Engine& engine) {
     if (!started_) {
         started_ = true;
         wallStart_ = std::chrono::steady_clock::now();
     }
     gameSeconds_ = engine.time().unscaledTime;
+    if (menus_ && !finished_) {
+        // The menu walk keeps closing advertisements in the play scene; while it has one to deal
+        // with, or has not reached the play scene yet, the deliveries wait.
+        menus_->frame(engine);
+        if (menus_->failed()) {
+            finish(engine, "menus: " + menus_->failure());
+            return;
+        }
+        if (!menus_->reachedPlayScene() || menus_->busy()) return;
+    }
     engine::Input& in = engine.input();
     if (tapPending_) {
         in.pointerUp(kMouse, tapAt_);

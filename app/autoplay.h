@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/menu_autoplay.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     static constexpr double kMissionTimeLimit = 600.0;
 
     explicit Autoplay(int missions);
+    // Starting at the splash screen, the menus are walked first (through the real buttons,
+    // closing house advertisements), then the deliveries begin in the play scene.
+    Autoplay(int missions, MenuAutoplay::Options menus);
 
     int order() const override { return -1000; }
     void pollInput(engine::Engine& engine) override;
@@ -86,6 +90,7 @@ private:
     double gameSeconds_ = 0.0;
     std::chrono::steady_clock::time_point wallStart_;
     bool started_ = false;
+    std::unique_ptr<MenuAutoplay> menus_;
     bool trace_ = false;
     double nextTrace_ = 0.0;
 
