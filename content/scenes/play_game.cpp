@@ -30,7 +30,12 @@ namespace prim = engine::primitives;
 const int kRiderCount = int(riderLooks().size());
 constexpr int kBikeCount = 3;
 
-void stageGround(Scene& s) { buildCity(s); }
+// The manager's object comes first, so it starts first: its start activates the chosen rider
+// before the boarding system looks for the on-foot player. It is configured in the last stage.
+void stageGround(Scene& s) {
+    s.create("GameManager").addComponent<ZV_GameManger>();
+    buildCity(s);
+}
 
 // The riders on foot, the bike pairs at their parking spots and the boarding system between them.
 void stageRidersAndBikes(Scene& s) {
@@ -45,8 +50,7 @@ void stageMissions(Scene& s) { buildMissions(s); }
 void stageHud(Scene& s) { buildPlayHud(s); }
 
 void stageManagers(Scene& s) {
-    auto& o = s.create("GameManager");
-    auto& m = o.addComponent<ZV_GameManger>();
+    auto& m = *s.find("GameManager", true)->getComponent<ZV_GameManger>();
     m.GameMenu = Scenes::ZV_GameMenu;
     for (int i = 0; i < kRiderCount; ++i) m.players.emplace_back(s.findAnywhere("Rider" + std::to_string(i), true));
     for (int i = 0; i < kBikeCount; ++i) m.bikes.emplace_back(s.findAnywhere("Bike" + std::to_string(i), true));
