@@ -2,6 +2,8 @@
 // mesh read from its file, riders, bike pairs, missions, HUD and managers, until its first frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "content/city/city_navigation.h"
 #include "engine/core/scene_object.h"
 #include "play_scene_setup.h"
@@ -9,21 +11,32 @@
 namespace {
 
 void BM_PlaySceneLoad(benchmark::State& state) {
-    engine::Engine e;
-    courier::bench::installPlayServices(e);
     size_t objects = 0;
+    int polygons = 0;
+    bool meshLoaded = true;
     for (auto _ : state) {
-        if (!e.loadSceneNow("ZV_PlayGame")) {
+        // A fresh engine each time, as the game reaches the scene from the menus; making and
+        // tearing it down is not timed.
+        state.PauseTiming();
+        auto e = std::make_unique<engine::Engine>();
+        courier::bench::installPlayServices(*e);
+        state.ResumeTiming();
+        if (!e->loadSceneNow("ZV_PlayGame")) {
             state.SkipWithError("no scene ZV_PlayGame");
             return;
         }
-        e.frame(1.0 / 60.0);
-        objects = e.activeScene().objectCount();
+        e->frame(1.0 / 60.0);
+        state.PauseTiming();
+        objects = e->activeScene().objectCount();
+        auto* nav = e->findObjectOfType<courier::content::CityNavigation>();
+        meshLoaded = meshLoaded && nav && nav->loaded();
+        polygons = nav ? nav->mesh.polygonCount() : 0;
+        e.reset();
+        state.ResumeTiming();
     }
-    auto* nav = e.findObjectOfType<courier::content::CityNavigation>();
-    if (!nav || !nav->loaded()) state.SkipWithError("the baked navigation mesh did not load");
+    if (!meshLoaded) state.SkipWithError("the baked navigation mesh did not load");
     state.counters["objects"] = double(objects);
-    state.counters["navPolygons"] = nav ? double(nav->mesh.polygonCount()) : 0.0;
+    state.counters["navPolygons"] = double(polygons);
 }
 BENCHMARK(BM_PlaySceneLoad)->Unit(benchmark::kMillisecond);
 
