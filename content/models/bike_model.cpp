@@ -165,8 +165,12 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     {
         Group box(boxObject);
         part(box, "Box", engine::primitives::box({0.48f, 0.4f, 0.46f}), p.box, {});
-        part(box, "Lid", engine::primitives::box({0.5f, 0.04f, 0.48f}), p.dark, {0.0f, 0.22f, 0.0f});
         part(box, "TailLight", engine::primitives::box({0.22f, 0.06f, 0.02f}), p.taillight, {0.0f, -0.12f, -0.24f});
+    }
+    // The lid is its own object: the bag animation swings it open.
+    {
+        Group lid(empty(boxObject, "Lid", {0.0f, 0.22f, 0.0f}));
+        part(lid, "Lid", engine::primitives::box({0.5f, 0.04f, 0.48f}), p.dark, {});
     }
     empty(boxObject, "ParcelSlot", {0.0f, 0.0f, 0.0f});
     parts.parcelBox = &boxObject;
