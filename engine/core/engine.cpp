@@ -169,7 +169,11 @@ void collectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void Engine::refreshActivity(SceneObject& root) {
-    if (holdLifecycle_ > 0 || !root.scene().live()) return;
+    if (!root.scene().live()) return;
+    if (holdLifecycle_ > 0) {
+        heldObjects_.emplace_back(&root);
+        return;
+    }
     std::vector<SceneObject*> objs;
     collectPreOrder(root, objs);
     std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
@@ -189,9 +193,12 @@ void Engine::refreshActivity(SceneObject& root) {
 }
 
 void Engine::refreshComponent(Component& c) {
-    if (holdLifecycle_ > 0) return;
     SceneObject& o = c.object();
     if (!o.scene().live()) return;
+    if (holdLifecycle_ > 0) {
+        heldObjects_.emplace_back(&o);
+        return;
+    }
     bool objectActive = o.activeInHierarchy() && !o.pendingDestroy();
     auto life = std::weak_ptr<char>(c.lifeToken());
     Behaviour* b = c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
@@ -598,6 +605,13 @@ void Engine::build(const std::function<void(Scene&)>& builder) {
         if (!o->parent() || std::find(created.begin(), created.end(), o->parent()) == created.end())
             fresh.push_back(o);
     for (SceneObject* o : fresh) refreshActivity(*o);
+    // Objects that already existed and changed during the build (a component added, a flag set).
+    if (holdLifecycle_ == 0) {
+        auto held = std::move(heldObjects_);
+        heldObjects_.clear();
+        for (auto& r : held)
+            if (SceneObject* o = r.get()) refreshActivity(*o);
+    }
 }
 
 SceneObject* Engine::find(std::string_view path, bool includeInactive) const {

@@ -215,6 +215,7 @@ private:
     std::filesystem::path dataDir_;
     bool quit_ = false;
     int holdLifecycle_ = 0;
+    std::vector<Ref<SceneObject>> heldObjects_;
     double slowThresholdUs_ = 0.0;
     Engine* previousCurrent_ = nullptr;
 };

@@ -216,6 +216,15 @@ TEST_F(LifecycleTest, LookupsSeeActiveObjectsUnlessAsked) {
     EXPECT_NE(engine.findObjectOfType<Recorder>(true), nullptr);
 }
 
+TEST_F(LifecycleTest, ComponentAddedToAnExistingObjectDuringABuildWakesAfterIt) {
+    SceneObject& existing = engine.create("existing");
+    engine.build([&](Scene&) {
+        add(existing, "late");
+        EXPECT_TRUE(calls.empty());  // still held
+    });
+    EXPECT_EQ(take(), (Calls{"late.create", "late.activate"}));
+}
+
 TEST_F(LifecycleTest, SpawnedTemplateWakesConfigured) {
     struct Configured : Behaviour {
         int value = 0;
