@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "content/scenes/selection_roster.h"
 #include "game/level/zv_game_manger.h"
 
 namespace courier::content {
@@ -28,7 +29,8 @@ using engine::SceneObject;
 namespace prim = engine::primitives;
 
 const int kRiderCount = int(riderLooks().size());
-constexpr int kBikeCount = 3;
+// One ridable bike for every bike the selection screen offers, so a bought bike is the one ridden.
+const int kBikeCount = int(bikeOffers().size());
 
 // The manager's object comes first, so it starts first: its start activates the chosen rider
 // before the boarding system looks for the on-foot player. It is configured in the last stage.
