@@ -5,6 +5,8 @@
 #include "engine/navigation/nav_builder.h"
 #include "engine/navigation/nav_mesh.h"
 
+#include "temp_files.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,34 +17,13 @@
 
 namespace engine::navtest {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "courier-nav-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+using courier::test::readFile;
+using courier::test::writeFile;
 
-  private:
-    std::filesystem::path path_;
+class TempDir : public courier::test::TempDir {
+public:
+    TempDir() : courier::test::TempDir("courier-nav") {}
 };
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // The island: a 20 m square of road at this height, 40 m off the grid's low corner.
 inline constexpr float kIslandHeight = 1.37f;

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the storage tests: a unique temporary folder, a raw SQLite connection for looking at
 // files from outside the store, and a scoped environment variable.
+#include "temp_files.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -11,34 +13,13 @@
 
 namespace engine::testing {
 
-class TempDir {
+using courier::test::readFile;
+using courier::test::writeFile;
+
+class TempDir : public courier::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "courier-storage-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : courier::test::TempDir("courier-storage") {}
 };
-
-inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A plain connection, as another program would hold one.
 class RawDb {
