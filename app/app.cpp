@@ -1,7 +1,10 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/autoplay.h"
@@ -29,10 +32,26 @@ int run(const std::vector<std::string>& args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    // The demo plays on a throw-away progress store, so it never changes the player's own.
+    std::filesystem::path demoDir;
     if (o.demo) {
         o.headless = true;
         if (o.autoplay < 0) o.autoplay = 3;
+        if (!o.dataDir) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "courier-demo-XXXXXX").string();
+            if (mkdtemp(pattern.data())) {
+                demoDir = pattern;
+                o.dataDir = pattern;
+            }
+        }
     }
+    struct RemoveDemoDir {
+        const std::filesystem::path& dir;
+        ~RemoveDemoDir() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } removeDemoDir{demoDir};
 
     engine::Engine engine;
     engine.setSlowBehaviourThreshold(o.slowBehaviourUs);
