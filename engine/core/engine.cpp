@@ -29,10 +29,7 @@ Engine::Engine()
 Engine::~Engine() {
     g_current = this;
     // Tear the scenes down with their hooks while every service still exists.
-    for (Scene* s : {active_.get(), persistent_.get()}) {
-        for (SceneObject* r : s->roots()) destroy(*r);
-    }
-    processDestroys();
+    destroyAllObjects();
     for (auto& r : routines_) r->destroyFrames();
     routines_.clear();
     if (settings_) settings_->flush();
@@ -473,6 +470,15 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
+
+void Engine::destroyAllObjects() {
+    Engine* outer = g_current;
+    g_current = this;
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (SceneObject* r : s->roots()) destroy(*r);
+    processDestroys();
+    g_current = outer;
+}
 
 const SceneRecipe* Engine::recipeFor(std::string_view name, int index, int* resolved) const {
     const SceneRecipe* r = name.empty() ? catalogue_.byIndex(index) : catalogue_.byName(name);

@@ -91,6 +91,8 @@ public:
     void destroy(SceneObject& object, double delay = 0.0);
     void destroy(Component& component);
     void keepAcrossLoads(SceneObject& object);
+    // Destroys every object of the active scene and the persistent set now, with their hooks.
+    void destroyAllObjects();
 
     // Persistent managers keep the first instance: returns true when `self` is (or becomes) it;
     // otherwise destroys self's object and returns false.

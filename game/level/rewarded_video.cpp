@@ -27,7 +27,10 @@ bool videoShowing() {
 }
 
 engine::Routine watch(std::shared_ptr<Request> request) {
-    co_await engine::waitFor([request] { return request->settled || !videoShowing(); });
+    // The frame's own copy keeps the request alive; the predicate only borrows it. (GCC 12 may
+    // destroy a co_await operand's temporaries twice, so they must not own anything.)
+    Request* r = request.get();
+    co_await engine::waitFor([r] { return r->settled || !videoShowing(); });
     // An SDK may report the close just before the reward; give the reward one more frame.
     co_await engine::nextFrame();
     request->settle(RewardedOutcome::NotFinished);

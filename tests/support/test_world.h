@@ -11,6 +11,9 @@ namespace courier::test {
 class TestWorld : public ::testing::Test {
 protected:
     TestWorld() = default;
+    // Objects go while the derived fixture's members still exist, so hooks that run on the way
+    // out (unsubscribing, recording) never touch destroyed state.
+    void TearDown() override { engine.destroyAllObjects(); }
 
     void stepFrames(int n) { engine.stepFrames(n, frameDelta); }
     // Steps whole frames until at least `seconds` of real (unscaled) time have passed.

@@ -32,7 +32,10 @@ protected:
         boarding = BikeEnterExitSystem::instance.get();
         ASSERT_NE(boarding, nullptr);
     }
-    void TearDown() override { JN_HiddenData::instance.finalPlayer(0); }
+    void TearDown() override {
+        TestWorld::TearDown();
+        JN_HiddenData::instance.finalPlayer(0);
+    }
     void hold(engine::Key k, bool down) { engine.input().setKey(k, down); }
     BikeEnterExitSystem* boarding = nullptr;
 };

@@ -39,7 +39,10 @@ protected:
         });
         stepSeconds(1.0);  // start, then every first load completes
     }
-    void TearDown() override { engine::platform::setSystemMemoryOverride(-1); }
+    void TearDown() override {
+        TestWorld::TearDown();
+        engine::platform::setSystemMemoryOverride(-1);
+    }
 
     int memoryMB = 4096;
     bool withoutAds = false;

@@ -179,7 +179,10 @@ protected:
         mission.flow.secondParcelInteract = secondParcel;
         BoardingMission::provide(&mission);
     }
-    void TearDown() override { BoardingMission::withdraw(&mission); }
+    void TearDown() override {
+        BoardingTest::TearDown();
+        BoardingMission::withdraw(&mission);
+    }
     FakeMission mission;
     engine::SceneObject* parcel = nullptr;
     engine::SceneObject* secondParcel = nullptr;

@@ -86,6 +86,7 @@ protected:
         };
     }
     void TearDown() override {
+        MenusTest::TearDown();
         ZV_GameMenu::openAddress = [](const std::string& a) { return engine::platform::openUrl(a); };
     }
     ZV_GameMenu& menu() {
