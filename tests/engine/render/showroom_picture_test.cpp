@@ -55,6 +55,12 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
+    // Under the sanitizers the GL drivers' own leaks at exit would fail the run.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr const char* kLeakCheckOff = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+#else
+    static constexpr const char* kLeakCheckOff = "";
+#endif
     static std::string courier() {
         const char* bin = std::getenv("COURIER_BIN_DIR");
         return std::string(bin ? bin : "bin") + "/courier";
@@ -64,7 +70,7 @@ protected:
     static Picture shoot(const std::string& name, const std::string& extra = "") {
         const fs::path file = dir_ / (name + ".png");
         EXPECT_TRUE(fs::exists(courier())) << courier() << " is missing: build the courier target";
-        std::string cmd = courier() + " --headless --scene Showroom --frames 30 --screenshot " + file.string() +
+        std::string cmd = kLeakCheckOff + courier() + " --headless --scene Showroom --frames 30 --screenshot " + file.string() +
                           " --data-dir " + (dir_ / "data").string() + " " + extra + " >" +
                           (dir_ / (name + ".log")).string() + " 2>&1";
         int status = std::system(cmd.c_str());
