@@ -4,7 +4,9 @@
 
 #include "content/missions/mission_table.h"
 #include "content/scenes/screen_common.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/storage/settings_store.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
@@ -16,6 +18,8 @@
 #include "game/progress/jn_hidden_data.h"
 
 namespace courier::content {
+
+bool levelDebugControls(engine::Engine& engine) { return engine.settings().getInt("debug.levelControls", 0) == 1; }
 
 namespace {
 
@@ -103,8 +107,10 @@ void buildPlayHud(Scene& s) {
     pop.ease = engine::Ease::OutBack;
     button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -40}), "II", palette::quietButton);
 
-    // Until the delivery flow exists: the order, the delivery and a failure, by hand (F1, F2, F3).
+    // For developers and scene tests: the order, the delivery and a failure by hand (F1, F2, F3),
+    // shown only with the stored setting "debug.levelControls" = 1.
     auto& debug = engine::createPanel(s, canvas, "DebugControls", UiPlace::at({1.0f, 0.0f}, {1160, 100}, {-40, 40}));
+    debug.setActive(levelDebugControls(s.engine()));
     const char* debugNames[] = {"AcceptOrderButton", "DeliverButton", "FailButton"};
     const char* debugTexts[] = {"Accept order (F1)", "Deliver (F2)", "Fail (F3)"};
     for (int i = 0; i < 3; ++i)
@@ -192,6 +198,7 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     };
     m.MissionAccomplishEvent.subscribe(endControls);
     m.MissionLoseEvent.subscribe(endControls);
+    if (!levelDebugControls(s.engine())) return;
     m.MissionStartEvent.subscribe([manager] {
         if (manager) manager->ShowMessage("Take an order: press Accept order (F1)");
     });

@@ -1,13 +1,18 @@
 #pragma once
 // The play scene's interface: countdown, cash, message line, pause button, the pause, success,
-// failure and loading panels, and (until the delivery flow exists) debug controls that accept an
-// order, complete it or fail it. Built first, then wired to the level manager.
+// failure and loading panels, and debug controls that accept an order, complete it or fail it
+// by hand. Built first, then wired to the level manager.
 namespace engine {
+class Engine;
 class Scene;
 }
 class ZV_GameManger;
 
 namespace courier::content {
+
+// True when the stored setting "debug.levelControls" is 1: the HUD then offers accept, deliver
+// and fail by hand (buttons and F1-F3), for developers and scene tests.
+bool levelDebugControls(engine::Engine& engine);
 
 // Creates the canvas "HUD" and everything on it; the panels start inactive.
 void buildPlayHud(engine::Scene& scene);

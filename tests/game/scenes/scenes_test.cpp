@@ -23,6 +23,7 @@ class GameScenesTest : public TestWorld {
 protected:
     GameScenesTest() {
         JN_HiddenData::instance.resetForTests();
+        engine.settings().setInt("debug.levelControls", 1);
         content::registerScenes(engine, 1);
         ensureUi(engine);
     }
@@ -244,6 +245,7 @@ TEST(GameRestart, CashAndUnlocksSurviveARestartButTheMissionIndexDoesNot) {
         engine::Engine engine;
         engine.setSettings(engine::openSettingsStore(dir));
         ASSERT_TRUE(engine.settings().persistent());
+        engine.settings().setInt("debug.levelControls", 1);
         content::registerScenes(engine, 1);
         JN_HiddenData::instance.CurrentMission = 0;
         engine.loadSceneNow("ZV_PlayGame");
