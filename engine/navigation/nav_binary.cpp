@@ -156,4 +156,25 @@ std::optional<std::vector<std::uint8_t>> readEnvelope(const std::filesystem::pat
     return payload;
 }
 
+void writeAreas(Writer& w, const std::vector<NavArea>& areas) {
+    w.u32(std::uint32_t(areas.size()));
+    for (const NavArea& a : areas) {
+        w.str(a.name);
+        w.f32(a.cost);
+    }
+}
+
+std::vector<NavArea> readAreas(Reader& r) {
+    std::vector<NavArea> areas;
+    std::uint32_t count = r.u32();
+    if (count > std::uint32_t(kNavMaxAreas)) r.fail();
+    for (std::uint32_t i = 0; i < count && r.ok(); ++i) {
+        NavArea a;
+        a.name = r.str();
+        a.cost = r.f32();
+        areas.push_back(std::move(a));
+    }
+    return areas;
+}
+
 }  // namespace engine::navbin

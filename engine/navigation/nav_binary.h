@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/navigation/nav_types.h"
+
 namespace engine::navbin {
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
@@ -66,5 +68,10 @@ bool writeEnvelope(const std::filesystem::path& path, std::string_view magic, st
 std::optional<std::vector<std::uint8_t>> readEnvelope(const std::filesystem::path& path,
                                                       std::string_view magic, std::uint32_t version,
                                                       std::string* error);
+
+// The area table, as both file kinds store it: a count, then each name and cost.
+void writeAreas(Writer& w, const std::vector<NavArea>& areas);
+// Fails the reader on a count above kNavMaxAreas.
+std::vector<NavArea> readAreas(Reader& r);
 
 }  // namespace engine::navbin

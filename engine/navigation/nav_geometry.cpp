@@ -89,11 +89,7 @@ bool NavGeometry::save(const std::filesystem::path& path, std::string* error) co
         return false;
     }
     navbin::Writer w;
-    w.u32(std::uint32_t(areas.size()));
-    for (const NavArea& a : areas) {
-        w.str(a.name);
-        w.f32(a.cost);
-    }
+    navbin::writeAreas(w, areas);
     w.u32(std::uint32_t(vertices.size()));
     for (const glm::vec3& v : vertices) {
         w.f32(v.x);
@@ -114,14 +110,7 @@ std::optional<NavGeometry> NavGeometry::load(const std::filesystem::path& path, 
     navbin::Reader r(*payload);
     NavGeometry g;
     // Counts are checked against the bytes left before anything is allocated for them.
-    std::uint32_t areaCount = r.u32();
-    if (areaCount > std::uint32_t(kNavMaxAreas)) r.fail();
-    for (std::uint32_t i = 0; i < areaCount && r.ok(); ++i) {
-        NavArea a;
-        a.name = r.str();
-        a.cost = r.f32();
-        g.areas.push_back(std::move(a));
-    }
+    g.areas = navbin::readAreas(r);
     std::uint32_t vertexCount = r.u32();
     if (std::uint64_t(vertexCount) * 12 > r.remaining()) r.fail();
     g.vertices.reserve(r.ok() ? vertexCount : 0);

@@ -22,11 +22,7 @@ bool NavMeshData::save(const std::filesystem::path& path, std::string* error) co
     for (float f : {settings.cellSize, settings.cellHeight, settings.agentRadius, settings.agentHeight,
                     settings.agentMaxClimb, settings.agentMaxSlope, settings.tileSize})
         w.f32(f);
-    w.u32(std::uint32_t(areas.size()));
-    for (const NavArea& a : areas) {
-        w.str(a.name);
-        w.f32(a.cost);
-    }
+    navbin::writeAreas(w, areas);
     w.u32(std::uint32_t(tiles.size()));
     for (const auto& t : tiles) {
         w.u32(std::uint32_t(t.size()));
@@ -51,14 +47,7 @@ std::optional<NavMeshData> NavMeshData::load(const std::filesystem::path& path, 
          {&d.settings.cellSize, &d.settings.cellHeight, &d.settings.agentRadius, &d.settings.agentHeight,
           &d.settings.agentMaxClimb, &d.settings.agentMaxSlope, &d.settings.tileSize})
         *f = r.f32();
-    std::uint32_t areaCount = r.u32();
-    if (areaCount > std::uint32_t(kNavMaxAreas)) r.fail();
-    for (std::uint32_t i = 0; i < areaCount && r.ok(); ++i) {
-        NavArea a;
-        a.name = r.str();
-        a.cost = r.f32();
-        d.areas.push_back(std::move(a));
-    }
+    d.areas = navbin::readAreas(r);
     std::uint32_t tileCount = r.u32();
     if (std::uint64_t(tileCount) * 4 > r.remaining()) r.fail();
     for (std::uint32_t i = 0; i < tileCount && r.ok(); ++i) {
