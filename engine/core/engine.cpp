@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
@@ -604,19 +605,27 @@ void Engine::build(const std::function<void(Scene&)>& builder) {
     builder(*active_);
     --holdLifecycle_;
     // Wake the top-most new objects; a new object under an existing parent counts as top-most.
-    std::vector<SceneObject*> created;
-    for (size_t i = before; i < active_->objects_.size(); ++i) created.push_back(active_->objects_[i].get());
-    std::vector<SceneObject*> fresh;
-    for (SceneObject* o : created)
-        if (!o->parent() || std::find(created.begin(), created.end(), o->parent()) == created.end())
-            fresh.push_back(o);
-    for (SceneObject* o : fresh) refreshActivity(*o);
-    // Objects that already existed and changed during the build (a component added, a flag set).
+    // A snapshot: waking may move objects to the persistent set, or create more.
+    std::vector<Ref<SceneObject>> order;
+    std::unordered_set<const SceneObject*> created;
+    for (size_t i = before; i < active_->objects_.size(); ++i) {
+        order.emplace_back(active_->objects_[i].get());
+        created.insert(active_->objects_[i].get());
+    }
+    for (auto& r : order) {
+        SceneObject* o = r.get();
+        if (o && (!o->parent() || !created.count(o->parent()))) refreshActivity(*o);
+    }
+    // Then objects that already existed and changed during the build (a component added); the new
+    // ones were woken above, and each old one is refreshed once.
     if (holdLifecycle_ == 0) {
         auto held = std::move(heldObjects_);
         heldObjects_.clear();
-        for (auto& r : held)
-            if (SceneObject* o = r.get()) refreshActivity(*o);
+        std::unordered_set<const SceneObject*> done;
+        for (auto& r : held) {
+            SceneObject* o = r.get();
+            if (o && !created.count(o) && done.insert(o).second) refreshActivity(*o);
+        }
     }
 }
 
