@@ -1,7 +1,7 @@
 #include "app/app.h"
 
-#include <algorithm>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -71,7 +71,8 @@ int run(const std::vector<std::string>& args) {
     }
 
     content::registerScenes(engine, o.seed);
-    std::string first = o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;
+    std::string first =
+        o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;
     if (!o.scene.empty() && engine.catalogue().indexOf(o.scene) < 0) {
         std::string known;
         for (auto& n : engine.catalogue().names()) known += " " + n;
@@ -93,7 +94,8 @@ int run(const std::vector<std::string>& args) {
     engine::FrameClock& clock = presentation->windowed() ? static_cast<engine::FrameClock&>(wall) : stepped;
     // Headless runs with no frame count still stop after ten minutes of game time; autoplay ends
     // itself, every mission having a time limit.
-    long limit = o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
+    long limit =
+        o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
     engine::InputRecorder recorder;
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {

@@ -36,15 +36,20 @@ glm::vec3 flat(glm::vec3 v) {
     return v;
 }
 
-float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(flat(a - b)); }
+float flatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(flat(a - b));
+}
 
 // The same flow record the controller plays; null without one.
 MissionFlowData* currentFlow(MissionSystem& mission) {
     const int i = mission.useTestMission ? mission.testMissionIndex : JN_HiddenData::instance.CurrentMission;
-    return i >= 0 && size_t(i) < mission.missionFlowData.size() ? &mission.missionFlowData[size_t(i)] : nullptr;
+    return i >= 0 && size_t(i) < mission.missionFlowData.size() ? &mission.missionFlowData[size_t(i)]
+                                                                : nullptr;
 }
 
-glm::vec3 positionOf(const engine::Ref<engine::SceneObject>& o) { return o ? o->transform().position() : glm::vec3(0.0f); }
+glm::vec3 positionOf(const engine::Ref<engine::SceneObject>& o) {
+    return o ? o->transform().position() : glm::vec3(0.0f);
+}
 
 VelmoraBikeController* riddenBike(BikeEnterExitSystem& boarding) {
     engine::SceneObject* bike = boarding.GetCurrentBike();
@@ -79,8 +84,8 @@ double Autoplay::wallSeconds() const {
 }
 
 std::string Autoplay::summary() const {
-    return fmt::format("autoplay: {} of {} missions delivered in {:.1f} s game time ({:.1f} s wall time)", delivered_,
-                       wanted_, gameSeconds_, wallSeconds());
+    return fmt::format("autoplay: {} of {} missions delivered in {:.1f} s game time ({:.1f} s wall time)",
+                       delivered_, wanted_, gameSeconds_, wallSeconds());
 }
 
 void Autoplay::finish(engine::Engine& engine, std::string failure) {
@@ -139,18 +144,22 @@ void Autoplay::traceState(engine::Engine& engine) const {
     if (boarding) {
         if (VelmoraBikeController* bike = riddenBike(*boarding)) {
             const glm::vec3 p = bike->transform().position();
-            where = fmt::format("bike ({:.1f}, {:.2f}, {:.1f}) v {:.1f}", p.x, p.y, p.z, bike->localBikeVelocity().z);
+            where = fmt::format("bike ({:.1f}, {:.2f}, {:.1f}) v {:.1f}", p.x, p.y, p.z,
+                                bike->localBikeVelocity().z);
         } else if (engine::Transform* t = boarding->GetPlayerTransform()) {
             const glm::vec3 p = t->position();
             where = fmt::format("on foot ({:.1f}, {:.2f}, {:.1f})", p.x, p.y, p.z);
         }
     }
     int corners = 0;
-    if (BikeNavigationSystem* route = route_.get(); route && route->hasRoute()) corners = int(route->routeCorners().size());
-    engine::log::info("autoplay trace t={:.1f} state {} {} route {} corners; stick ({:.2f}, {:.2f}) steer {} throttle {:.2f} brake {}",
-                      engine.time().unscaledTime, mission ? MissionSystem::stateName(mission->GetCurrentState()) : "-",
-                      where, corners, controls_.stick.x, controls_.stick.y, controls_.steer, controls_.throttle,
-                      controls_.brake);
+    if (BikeNavigationSystem* route = route_.get(); route && route->hasRoute())
+        corners = int(route->routeCorners().size());
+    engine::log::info(
+        "autoplay trace t={:.1f} state {} {} route {} corners; stick ({:.2f}, {:.2f}) steer {} throttle "
+        "{:.2f} brake {}",
+        engine.time().unscaledTime, mission ? MissionSystem::stateName(mission->GetCurrentState()) : "-",
+        where, corners, controls_.stick.x, controls_.stick.y, controls_.steer, controls_.throttle,
+        controls_.brake);
 }
 
 void Autoplay::sceneStarted(engine::Engine& engine) {
@@ -175,16 +184,16 @@ void Autoplay::play(engine::Engine& engine) {
     controls_ = {};
     if (!manager) return;  // between scenes
     if (engine.time().unscaledTime - sceneStart_ > kMissionTimeLimit) {
-        finish(engine, fmt::format("mission {} took longer than {:.0f} s", JN_HiddenData::instance.CurrentMission + 1,
-                                   kMissionTimeLimit));
+        finish(engine, fmt::format("mission {} took longer than {:.0f} s",
+                                   JN_HiddenData::instance.CurrentMission + 1, kMissionTimeLimit));
         return;
     }
     if (manager->ending() == LevelEnding::Success) {
         if (!counted_) {
             counted_ = true;
             ++delivered_;
-            engine::log::info("autoplay: mission {} delivered ({} of {})", JN_HiddenData::instance.CurrentMission + 1,
-                              delivered_, wanted_);
+            engine::log::info("autoplay: mission {} delivered ({} of {})",
+                              JN_HiddenData::instance.CurrentMission + 1, delivered_, wanted_);
             if (delivered_ >= wanted_) {
                 finish(engine);
                 return;
@@ -236,11 +245,13 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
     switch (mission.GetCurrentState()) {
         case State::DrivingToPickup:
             if (riding) {
-                if (rideTo(engine, boarding, positionOf(flow->pickupPoint), 2.0f) && tap(engine, "ExitButton"))
+                if (rideTo(engine, boarding, positionOf(flow->pickupPoint), 2.0f) &&
+                    tap(engine, "ExitButton"))
                     exitedAt_ = now;
             } else if (exitedAt_ < 0.0 || now - exitedAt_ > 1.0) {
                 // The controller tests the bike's arrival every half second: give it time first.
-                if (!tap(engine, "TakeParcelButton")) walkTo(engine, boarding, positionOf(flow->parcelInteract), 1.2f);
+                if (!tap(engine, "TakeParcelButton"))
+                    walkTo(engine, boarding, positionOf(flow->parcelInteract), 1.2f);
             }
             return;
         case State::PickedUpParcel:
@@ -251,7 +262,8 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
             return;
         case State::DrivingToDelivery:
             if (riding) {
-                if (rideTo(engine, boarding, positionOf(flow->secondDestinationPoint), 2.0f) && tap(engine, "ExitButton"))
+                if (rideTo(engine, boarding, positionOf(flow->secondDestinationPoint), 2.0f) &&
+                    tap(engine, "ExitButton"))
                     exitedAt_ = now;
                 return;
             }
@@ -279,7 +291,8 @@ bool Autoplay::walkTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
     if (glm::length(to) <= reach) return true;
     // The stick is read relative to the camera's heading, as the rider's input reads it.
     const engine::Transform* cam = nullptr;
-    if (auto* input = player->object().getComponent<engine::CharacterInput>(); input && input->cameraTransform)
+    if (auto* input = player->object().getComponent<engine::CharacterInput>();
+        input && input->cameraTransform)
         cam = &input->cameraTransform->transform();
     else if (engine::Camera* c = engine::Camera::main(engine))
         cam = &c->transform();
@@ -326,7 +339,8 @@ std::vector<glm::vec3> Autoplay::pathTo(glm::vec3 from, glm::vec3 goal) const {
     return {from, goal};
 }
 
-bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm::vec3 goal, float stopRadius) {
+bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm::vec3 goal,
+                      float stopRadius) {
     VelmoraBikeController* bike = riddenBike(boarding);
     if (!bike) return false;
     engine::Transform* rotator = bike->bikeReferences.Rotator.get();
@@ -352,7 +366,8 @@ bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
     size_t seg = 0;
     float bestDistance = 1e9f, along = 0.0f;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
-        const glm::vec3 q = BikeNavigationSystem::ClosestPointOnLine(flat(path[i]), flat(path[i + 1]), flat(pos));
+        const glm::vec3 q =
+            BikeNavigationSystem::ClosestPointOnLine(flat(path[i]), flat(path[i + 1]), flat(pos));
         const float d = glm::length(q - flat(pos));
         if (d < bestDistance) {
             bestDistance = d;
@@ -369,24 +384,29 @@ bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
     for (size_t i = seg; i + 1 < path.size(); ++i) {
         const float len = glm::length(flat(path[i + 1] - path[i]));
         if (!aimed && run + len >= lookahead) {
-            aim = path[i] + (path[i + 1] - path[i]) * std::clamp((lookahead - run) / std::max(len, 1e-3f), 0.0f, 1.0f);
+            aim = path[i] +
+                  (path[i + 1] - path[i]) * std::clamp((lookahead - run) / std::max(len, 1e-3f), 0.0f, 1.0f);
             aimed = true;
         }
         run += len;
         if (i + 2 < path.size() && run < 80.0f) {
-            const glm::vec3 a = m::normalize(flat(path[i + 1] - path[i])), b = m::normalize(flat(path[i + 2] - path[i + 1]));
+            const glm::vec3 a = m::normalize(flat(path[i + 1] - path[i])),
+                            b = m::normalize(flat(path[i + 2] - path[i + 1]));
             const float bend = m::angle(a, b);
             if (bend > 15.0f) {
                 const float cornerSpeed = std::clamp(9.5f - bend / 14.0f, 4.5f, 9.0f);
-                targetSpeed = std::min(targetSpeed, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * 7.0f * std::max(run, 0.0f)));
+                targetSpeed = std::min(
+                    targetSpeed, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * 7.0f * std::max(run, 0.0f)));
             }
         }
     }
     const float remaining = std::max(run, toGoal);
-    targetSpeed = std::min(targetSpeed, std::sqrt(2.0f * 3.5f * std::max(remaining - stopRadius * 0.5f, 0.0f)));
+    targetSpeed =
+        std::min(targetSpeed, std::sqrt(2.0f * 3.5f * std::max(remaining - stopRadius * 0.5f, 0.0f)));
 
     const glm::vec3 want = flat(aim - pos);
-    const float error = glm::length(want) > 1e-3f ? m::signedAngle(heading, m::normalize(want), m::worldUp()) : 0.0f;
+    const float error =
+        glm::length(want) > 1e-3f ? m::signedAngle(heading, m::normalize(want), m::worldUp()) : 0.0f;
     const float band = std::fabs(v) > 8.0f ? 2.0f : 4.0f;
     if (error > band) controls_.steer = 1.0f;
     if (error < -band) controls_.steer = -1.0f;

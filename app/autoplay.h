@@ -34,7 +34,7 @@ class ZV_GameManger;
 namespace courier::app {
 
 class Autoplay : public engine::EngineSystem {
-public:
+  public:
     // Seconds of game time one mission may take, from its scene's start.
     static constexpr double kMissionTimeLimit = 600.0;
 
@@ -57,7 +57,7 @@ public:
     // "autoplay: K of N missions delivered in S s game time (W s wall time)"
     std::string summary() const;
 
-private:
+  private:
     struct Controls {
         glm::vec2 stick{0.0f};  // walking: x right, y forward, camera relative
         float steer = 0.0f;     // riding: -1 left, 1 right

@@ -19,7 +19,8 @@ namespace courier::app {
 
 namespace {
 
-const engine::ads::HouseAdsSdk::Showing* houseAdShowing(engine::Engine& engine, const engine::ads::HouseAdsSdk** sdk) {
+const engine::ads::HouseAdsSdk::Showing* houseAdShowing(engine::Engine& engine,
+                                                        const engine::ads::HouseAdsSdk** sdk) {
     auto* service = engine.system<engine::AdsService>();
     auto* house = service ? dynamic_cast<const engine::ads::HouseAdsSdk*>(&service->sdk()) : nullptr;
     if (sdk) *sdk = house;
@@ -28,10 +29,14 @@ const engine::ads::HouseAdsSdk::Showing* houseAdShowing(engine::Engine& engine, 
 
 const char* formatWord(engine::ads::Format f) {
     switch (f) {
-        case engine::ads::Format::Interstitial: return "an interstitial";
-        case engine::ads::Format::Rewarded: return "a rewarded video";
-        case engine::ads::Format::AppOpen: return "an app-open advertisement";
-        default: return "an advertisement";
+        case engine::ads::Format::Interstitial:
+            return "an interstitial";
+        case engine::ads::Format::Rewarded:
+            return "a rewarded video";
+        case engine::ads::Format::AppOpen:
+            return "an app-open advertisement";
+        default:
+            return "an advertisement";
     }
 }
 
@@ -69,7 +74,8 @@ void MenuAutoplay::frame(engine::Engine& engine) {
     busy_ = handleAdvertisement(engine, now);
     if (busy_ || reached_ || failed()) return;
     if (now - sceneSince_ > options_.screenTimeout) {
-        fail("stuck on " + scene + (lastTap_.empty() ? " without a button to tap" : " after tapping " + lastTap_));
+        fail("stuck on " + scene +
+             (lastTap_.empty() ? " without a button to tap" : " after tapping " + lastTap_));
         return;
     }
     if (now < quietUntil_) return;

@@ -20,7 +20,7 @@
 namespace courier::app {
 
 class MenuAutoplay {
-public:
+  public:
     struct Options {
         // The mission to start (zero-based); -1 takes the furthest open one.
         int mission = -1;
@@ -46,7 +46,7 @@ public:
     const std::vector<std::string>& steps() const { return steps_; }
     int advertisementsClosed() const { return adsClosed_; }
 
-private:
+  private:
     bool handleAdvertisement(engine::Engine& engine, double now);
     void act(engine::Engine& engine, const std::string& scene, double now);
     // Taps the active, interactable, uncovered button of that name; false when it cannot yet.
@@ -71,13 +71,13 @@ private:
 
 // Runs a MenuAutoplay in the input phase, before the UI routes pointers.
 class MenuAutoplaySystem final : public engine::EngineSystem {
-public:
+  public:
     explicit MenuAutoplaySystem(MenuAutoplay::Options options = {}) : autoplay_(options) {}
     int order() const override { return -1000; }
     void pollInput(engine::Engine& engine) override { autoplay_.frame(engine); }
     const MenuAutoplay& autoplay() const { return autoplay_; }
 
-private:
+  private:
     MenuAutoplay autoplay_;
 };
 

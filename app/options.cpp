@@ -1,8 +1,8 @@
 #include "app/options.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace courier::app {
 namespace {
@@ -93,12 +93,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 0)
                 return fail(fmt::format("courier: --autoplay needs a number of missions, not '{}'", v));
         } else if (a == "--seed") {
-            if (!value(v) || !parseNumber(v, o.seed)) return fail(fmt::format("courier: --seed needs a number, not '{}'", v));
+            if (!value(v) || !parseNumber(v, o.seed))
+                return fail(fmt::format("courier: --seed needs a number, not '{}'", v));
         } else if (a == "--size") {
             auto x = (value(v) ? v.find('x') : std::string::npos);
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
-                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 8192 ||
-                o.height > 8192)
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
+                o.width > 8192 || o.height > 8192)
                 return fail(fmt::format("courier: --size needs WIDTHxHEIGHT, not '{}'", v));
         } else if (a == "--log-slow-behaviours") {
             if (!value(v) || !parseNumber(v, o.slowBehaviourUs) || o.slowBehaviourUs <= 0)

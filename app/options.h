@@ -9,15 +9,15 @@ namespace courier::app {
 struct Options {
     bool help = false;
     bool headless = false;
-    bool demo = false;            // no display: play the autoplay demo headless
-    long frames = -1;             // stop after this many frames (-1: run until quit)
-    std::string scene;            // start here instead of the first scene
+    bool demo = false;  // no display: play the autoplay demo headless
+    long frames = -1;   // stop after this many frames (-1: run until quit)
+    std::string scene;  // start here instead of the first scene
     std::optional<std::string> dataDir;
     double fixedDt = 1.0 / 60.0;  // frame delta in stepped (headless) runs
     std::optional<std::string> replay;
     std::optional<std::string> record;
     std::optional<std::string> screenshot;
-    int autoplay = -1;            // deliver this many missions as a player would
+    int autoplay = -1;  // deliver this many missions as a player would
     unsigned seed = 1;
     double slowBehaviourUs = 0;
     int width = 1280;

@@ -14,7 +14,7 @@ namespace {
 
 // A window (or an offscreen surface) drawn by the GL renderer.
 class GlPresentation final : public Presentation {
-public:
+  public:
     GlPresentation(engine::GlRenderSystem& renderer, bool windowed, bool pumpEvents)
         : renderer_(renderer), windowed_(windowed), pumpEvents_(pumpEvents) {}
 
@@ -26,7 +26,7 @@ public:
     bool screenshot(engine::Engine&, const std::string& file) override { return renderer_.screenshot(file); }
     bool windowed() const override { return windowed_; }
 
-private:
+  private:
     engine::GlRenderSystem& renderer_;
     bool windowed_;
     bool pumpEvents_;
@@ -54,7 +54,8 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
         // With no display SDL may settle for its offscreen driver: that is no window, though it
         // still serves for a screenshot.
         auto noWindow = [](const std::string& why, const char* how) {
-            std::fprintf(stderr, "courier: no window could be opened (%s); running headless%s\n", why.c_str(), how);
+            std::fprintf(stderr, "courier: no window could be opened (%s); running headless%s\n", why.c_str(),
+                         how);
         };
         if (window && !o.headless && window->driverName() == "offscreen") {
             if (o.screenshot) {

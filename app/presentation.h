@@ -13,7 +13,7 @@ class Engine;
 namespace courier::app {
 
 class Presentation {
-public:
+  public:
     virtual ~Presentation() = default;
     // After each engine frame (swap buffers, pump the window).
     virtual void endFrame(engine::Engine&) {}

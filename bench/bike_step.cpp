@@ -36,7 +36,8 @@ void BM_BikeStep(benchmark::State& state) {
         o.inputProvider = false;
         o.cameraRig = false;
         o.sounds = false;
-        for (int i = 0; i < n; ++i) bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
+        for (int i = 0; i < n; ++i)
+            bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
     });
     for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
     e.stepFrames(100, kStep);  // settled and rolling round
@@ -63,7 +64,8 @@ struct ReferenceWorld {
 
     explicit ReferenceWorld(int n)
         : capsule(courier::content::courierBikeTuning().capsuleRadius,
-                  courier::content::courierBikeTuning().capsuleHeight - 2 * courier::content::courierBikeTuning().capsuleRadius) {
+                  courier::content::courierBikeTuning().capsuleHeight -
+                      2 * courier::content::courierBikeTuning().capsuleRadius) {
         const auto& t = courier::content::courierBikeTuning();
         world.setGravity({0, -9.81f, 0});
         // The same 50 m ground tiles as the bike's benchmark.

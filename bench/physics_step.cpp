@@ -19,7 +19,8 @@ void buildBoxes(engine::Engine& e, int n, bool canSleep) {
         g.addComponent<engine::BoxCollider>().setSize({float(side) * 2.0f + 10, 1, float(side) * 2.0f + 10});
         for (int i = 0; i < n; ++i) {
             auto& o = s.create("Box");
-            o.transform().setPosition({float(i % side) * 2.0f - float(side), 0.5f, float(i / side) * 2.0f - float(side)});
+            o.transform().setPosition(
+                {float(i % side) * 2.0f - float(side), 0.5f, float(i / side) * 2.0f - float(side)});
             o.addComponent<engine::BoxCollider>();
             auto& b = o.addComponent<engine::RigidBody>();
             if (!canSleep) b.setSleepThresholds(0, 0);

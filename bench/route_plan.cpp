@@ -50,7 +50,7 @@ struct CityMesh {
         return m;
     }
 
-private:
+  private:
     CityMesh() {
         std::string error;
         auto loaded = engine::NavMeshData::load(courier::content::cityNavMeshFile(), &error);
@@ -96,7 +96,8 @@ struct RawDetour {
     }
 
     int route(const glm::vec3& from, const glm::vec3& to) {
-        const float extents[3] = {engine::NavMesh::kPathEndSnapDistance, engine::NavMesh::kPathEndSnapDistance,
+        const float extents[3] = {engine::NavMesh::kPathEndSnapDistance,
+                                  engine::NavMesh::kPathEndSnapDistance,
                                   engine::NavMesh::kPathEndSnapDistance};
         dtPolyRef a = 0, b = 0;
         float pa[3], pb[3];

@@ -33,7 +33,7 @@ CourierBikeTuning::CourierBikeTuning() {
     model.mountHeight = 0.167f;
 
     settings.drivableLayerMask = layers::kDriveSurface;  // the bike's own body is never seen
-    settings.maxSpeed = 28.0f;  // about 100 km/h
+    settings.maxSpeed = 28.0f;                           // about 100 km/h
     settings.reverseMaxSpeed = 3.0f;
     settings.acceleration = 8.0f;
     settings.reverseAcceleration = 4.0f;
@@ -73,7 +73,8 @@ engine::AudioSource& sound(engine::SceneObject& root, const char* name, engine::
 }
 
 engine::VirtualCamera& rigCamera(engine::SceneObject& rig, const char* name, engine::Transform& follow,
-                                 engine::Transform& lookAt, const glm::vec3& offset, float damping, bool noise) {
+                                 engine::Transform& lookAt, const glm::vec3& offset, float damping,
+                                 bool noise) {
     engine::SceneObject& o = rig.scene().create(name, &rig);
     auto& cam = o.addComponent<engine::VirtualCamera>();
     cam.setFollow(&follow);

@@ -94,8 +94,10 @@ engine::TexturePtr discSprite() {
         auto& px = tex->pixels();
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float dx = (float(x) + 0.5f) / float(n) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(n) * 2.0f - 1.0f;
-                const float edge = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * float(n) * 0.5f, 0.0f, 1.0f);
+                const float dx = (float(x) + 0.5f) / float(n) * 2.0f - 1.0f,
+                            dy = (float(y) + 0.5f) / float(n) * 2.0f - 1.0f;
+                const float edge =
+                    std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * float(n) * 0.5f, 0.0f, 1.0f);
                 const size_t i = (size_t(y) * size_t(n) + size_t(x)) * 4;
                 px[i] = px[i + 1] = px[i + 2] = 255;
                 px[i + 3] = uint8_t(edge * 255.0f);
@@ -107,8 +109,8 @@ engine::TexturePtr discSprite() {
 }
 
 // A touch control held down to ride (throttle, brakes, steering), as the bike's input reads them.
-UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, const char* label, glm::vec2 anchor,
-                              glm::vec2 position, glm::vec2 size) {
+UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, const char* label,
+                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto& button = engine::createButton(s, parent, name, engine::UiPlace::at(anchor, size, position), label,
                                         {0.1f, 0.1f, 0.12f, 0.55f}, {1.0f, 1.0f, 1.0f, 0.9f});
     return button.object().addComponent<UiButton_VLM_Kit>();
@@ -148,19 +150,23 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
                                          engine::UiPlace::at({0.5f, 1.0f}, {420, 80}), "", 34.0f);
     SceneObject& exitUi = engine::createPanel(scene, *canvas, "ExitButtonUI",
                                               engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -40}));
-    auto& exitButton = engine::createButton(scene, exitUi, "ExitButton", engine::UiPlace::fill(), "GET OFF", yellow);
+    auto& exitButton =
+        engine::createButton(scene, exitUi, "ExitButton", engine::UiPlace::fill(), "GET OFF", yellow);
 
     SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
     auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",
-                                              engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-520, -40}), "CAM",
-                                              {0.80f, 0.84f, 0.90f, 1.0f});
+                                              engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-520, -40}),
+                                              "CAM", {0.80f, 0.84f, 0.90f, 1.0f});
     const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f};
     auto& left = holdControl(scene, riding, "SteerLeftButton", "<", bottomLeft, {90, 110}, {170, 170});
     auto& right = holdControl(scene, riding, "SteerRightButton", ">", bottomLeft, {300, 110}, {170, 170});
-    auto& throttle = holdControl(scene, riding, "AccelerateButton", "GO", bottomRight, {-90, 170}, {180, 240});
+    auto& throttle =
+        holdControl(scene, riding, "AccelerateButton", "GO", bottomRight, {-90, 170}, {180, 240});
     auto& brake = holdControl(scene, riding, "ReverseButton", "BRAKE", bottomRight, {-300, 110}, {170, 170});
-    auto& handBrake = holdControl(scene, riding, "HandBrakeButton", "HAND", bottomRight, {-500, 100}, {150, 130});
-    auto& wheelie = holdControl(scene, riding, "WheelieButton", "WHEELIE", bottomRight, {-300, 310}, {170, 120});
+    auto& handBrake =
+        holdControl(scene, riding, "HandBrakeButton", "HAND", bottomRight, {-500, 100}, {150, 130});
+    auto& wheelie =
+        holdControl(scene, riding, "WheelieButton", "WHEELIE", bottomRight, {-300, 310}, {170, 120});
     for (const BikeData& pair : bikes.pairs) {
         SceneObject* real = pair.realBike.get();
         auto* in = real ? real->getComponent<BikeInputProvider>() : nullptr;
@@ -175,11 +181,12 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     riding.setActive(false);
 
     SceneObject& onFoot = engine::createPanel(scene, *canvas, "OnFootControls", engine::UiPlace::fill());
-    auto& base = engine::createImage(scene, onFoot, "Joystick", engine::UiPlace::at({0.0f, 0.0f}, {320, 320}, {90, 90}),
-                                     dark, discSprite());
+    auto& base =
+        engine::createImage(scene, onFoot, "Joystick",
+                            engine::UiPlace::at({0.0f, 0.0f}, {320, 320}, {90, 90}), dark, discSprite());
     auto& stick = base.object().addComponent<engine::TouchJoystick>();
-    auto& knob = engine::createImage(scene, base.object(), "Knob", engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow,
-                                     discSprite());
+    auto& knob = engine::createImage(scene, base.object(), "Knob",
+                                     engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow, discSprite());
     knob.raycastTarget = false;
     stick.knob = knob.rectTransform();
     for (SceneObject* r : riders.riders) r->getComponent<engine::CharacterInput>()->joystick = &stick;

@@ -111,7 +111,8 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
     // The route finder's mesh, baked at build time from the same plan.
     auto& nav = scene.create("CityNavMesh", &root).addComponent<CityNavigation>();
     if (!nav.mesh.load(cityNavMeshFile()))
-        engine::log::error("buildCity: no navigation mesh at '{}'; routes are unavailable", cityNavMeshFile().string());
+        engine::log::error("buildCity: no navigation mesh at '{}'; routes are unavailable",
+                           cityNavMeshFile().string());
     return root;
 }
 

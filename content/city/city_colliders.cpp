@@ -45,7 +45,8 @@ CityCollision buildCityCollision(const CityPlan& plan) {
     const float y = plan.sidewalkY;
     for (const CityBlock& blk : plan.blocks) {
         const CityRect& a = blk.area;
-        ground->addBox({(a.minX + a.maxX) * 0.5f, y * 0.5f, (a.minZ + a.maxZ) * 0.5f}, {a.width(), y, a.depth()});
+        ground->addBox({(a.minX + a.maxX) * 0.5f, y * 0.5f, (a.minZ + a.maxZ) * 0.5f},
+                       {a.width(), y, a.depth()});
     }
     for (const Building& bd : plan.buildings) {
         const CityRect& f = bd.footprint;
@@ -55,13 +56,27 @@ CityCollision buildCityCollision(const CityPlan& plan) {
     for (const Prop& p : plan.props) {
         const glm::vec3 o = p.position;
         switch (p.kind) {
-            case PropKind::StreetLight: props->addBox(o + glm::vec3(0, 3.0f, 0), {0.2f, 6.0f, 0.2f}); break;
-            case PropKind::Tree: props->addBox(o + glm::vec3(0, 1.25f * p.scale, 0), glm::vec3(0.32f, 2.5f, 0.32f) * p.scale); break;
-            case PropKind::Bench: props->addBox(o + glm::vec3(0, 0.45f, 0), {1.2f, 0.9f, 1.2f}); break;
-            case PropKind::Bin: props->addBox(o + glm::vec3(0, 0.45f, 0), {0.55f, 0.9f, 0.55f}); break;
-            case PropKind::Hydrant: props->addBox(o + glm::vec3(0, 0.4f, 0), {0.3f, 0.8f, 0.3f}); break;
-            case PropKind::Fountain: props->addBox(o + glm::vec3(0, 0.3f, 0), {7.4f, 0.6f, 7.4f}); break;
-            case PropKind::Planter: props->addBox(o + glm::vec3(0, 0.3f, 0), {3.0f, 0.6f, 3.0f}); break;
+            case PropKind::StreetLight:
+                props->addBox(o + glm::vec3(0, 3.0f, 0), {0.2f, 6.0f, 0.2f});
+                break;
+            case PropKind::Tree:
+                props->addBox(o + glm::vec3(0, 1.25f * p.scale, 0), glm::vec3(0.32f, 2.5f, 0.32f) * p.scale);
+                break;
+            case PropKind::Bench:
+                props->addBox(o + glm::vec3(0, 0.45f, 0), {1.2f, 0.9f, 1.2f});
+                break;
+            case PropKind::Bin:
+                props->addBox(o + glm::vec3(0, 0.45f, 0), {0.55f, 0.9f, 0.55f});
+                break;
+            case PropKind::Hydrant:
+                props->addBox(o + glm::vec3(0, 0.4f, 0), {0.3f, 0.8f, 0.3f});
+                break;
+            case PropKind::Fountain:
+                props->addBox(o + glm::vec3(0, 0.3f, 0), {7.4f, 0.6f, 7.4f});
+                break;
+            case PropKind::Planter:
+                props->addBox(o + glm::vec3(0, 0.3f, 0), {3.0f, 0.6f, 3.0f});
+                break;
         }
     }
     return {road, ground, buildings, props};

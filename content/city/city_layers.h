@@ -6,11 +6,11 @@
 
 namespace courier::content::layers {
 
-inline constexpr int kRoad = 8;       // asphalt and ramps
-inline constexpr int kGround = 9;     // sidewalks, kerbs, lots, parks, plazas
+inline constexpr int kRoad = 8;    // asphalt and ramps
+inline constexpr int kGround = 9;  // sidewalks, kerbs, lots, parks, plazas
 inline constexpr int kBuilding = 10;
-inline constexpr int kProp = 11;      // poles, trees, benches, fountains
-inline constexpr int kPlayer = 12;    // the on-foot character
+inline constexpr int kProp = 11;    // poles, trees, benches, fountains
+inline constexpr int kPlayer = 12;  // the on-foot character
 inline constexpr int kBike = 13;
 
 inline constexpr engine::LayerMask kDriveSurface = engine::layerBit(kRoad) | engine::layerBit(kGround);

@@ -26,11 +26,12 @@ struct TileMeshes {
 };
 
 class Tiler {
-public:
+  public:
     Tiler(const CityPlan& plan, int n) : plan_(plan), n_(n), tiles_(size_t(n * n)) {}
     TileMeshes& at(glm::vec2 p) {
         const CityRect& b = plan_.bounds;
-        int tx = int((p.x - b.minX) / b.width() * float(n_)), tz = int((p.y - b.minZ) / b.depth() * float(n_));
+        int tx = int((p.x - b.minX) / b.width() * float(n_)),
+            tz = int((p.y - b.minZ) / b.depth() * float(n_));
         tx = std::clamp(tx, 0, n_ - 1);
         tz = std::clamp(tz, 0, n_ - 1);
         return tiles_[size_t(tz * n_ + tx)];
@@ -39,7 +40,7 @@ public:
     std::vector<TileMeshes>& tiles() { return tiles_; }
     int n() const { return n_; }
 
-private:
+  private:
     const CityPlan& plan_;
     int n_;
     std::vector<TileMeshes> tiles_;
@@ -95,8 +96,8 @@ void roadSegment(Tiler& t, const CityPlan& plan, const RoadSegment& seg) {
 void junction(Tiler& t, const CityPlan& plan, const Junction& j) {
     const float R = plan.params.roadWidth;
     MeshBuilder asphalt = t.builder({j.centre.x, j.centre.z}, CitySurface::Asphalt);
-    asphalt.floor(j.centre.x - R * 0.5f, j.centre.z - R * 0.5f, j.centre.x + R * 0.5f, j.centre.z + R * 0.5f, 0.0f,
-                  glm::vec4(0.93f, 0.93f, 0.93f, 1.0f), 8.0f);
+    asphalt.floor(j.centre.x - R * 0.5f, j.centre.z - R * 0.5f, j.centre.x + R * 0.5f, j.centre.z + R * 0.5f,
+                  0.0f, glm::vec4(0.93f, 0.93f, 0.93f, 1.0f), 8.0f);
 }
 
 void blockGround(Tiler& t, const CityPlan& plan, const CityBlock& blk, CityRandom& rng) {
@@ -152,7 +153,8 @@ void building(Tiler& t, const CityPlan& plan, const Building& b) {
     const float y = plan.sidewalkY;
     const auto facade = CitySurface(int(CitySurface::Facade0) + b.windowStyle % 3);
     MeshBuilder walls = t.builder(c, facade);
-    walls.box({f.minX, y, f.minZ}, {f.maxX, y + b.height, f.maxZ}, glm::vec4(b.colour, 1.0f), {3.0f, 3.5f}, false);
+    walls.box({f.minX, y, f.minZ}, {f.maxX, y + b.height, f.maxZ}, glm::vec4(b.colour, 1.0f), {3.0f, 3.5f},
+              false);
     MeshBuilder plain = t.builder(c, CitySurface::Plain);
     const glm::vec4 roof{0.36f, 0.36f, 0.38f, 1.0f};
     const float top = y + b.height;
@@ -166,7 +168,8 @@ void building(Tiler& t, const CityPlan& plan, const Building& b) {
     plain.box({f.maxX - p, top, f.minZ + p}, {f.maxX, top + 0.8f, f.maxZ - p}, edge);
     if (b.roofBox) {
         const glm::vec2 m = c;
-        plain.box({m.x - 3.0f, top, m.y - 2.5f}, {m.x + 3.0f, top + 3.0f, m.y + 2.5f}, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+        plain.box({m.x - 3.0f, top, m.y - 2.5f}, {m.x + 3.0f, top + 3.0f, m.y + 2.5f},
+                  glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
     }
 }
 
@@ -192,15 +195,18 @@ void prop(Tiler& t, const Prop& p, const PropShapes& s, CityRandom& rng) {
             mb.shape(*s.cylinder, placed(o + glm::vec3(0, 3.0f, 0), 0, {0.18f, 6.0f, 0.18f}), pole);
             const glm::vec3 f{std::sin(glm::radians(p.yaw)), 0.0f, std::cos(glm::radians(p.yaw))};
             mb.orientedBox(o + glm::vec3(0, 5.9f, 0) + f * 0.8f, {0.1f, 0.1f, 1.6f}, p.yaw, pole);
-            mb.orientedBox(o + glm::vec3(0, 5.8f, 0) + f * 1.55f, {0.35f, 0.15f, 0.6f}, p.yaw, {1.0f, 0.96f, 0.8f, 1.0f});
+            mb.orientedBox(o + glm::vec3(0, 5.8f, 0) + f * 1.55f, {0.35f, 0.15f, 0.6f}, p.yaw,
+                           {1.0f, 0.96f, 0.8f, 1.0f});
             break;
         }
         case PropKind::Tree: {
             mb.shape(*s.cylinder, placed(o + glm::vec3(0, 1.25f * k, 0), 0, glm::vec3(0.3f, 2.5f, 0.3f) * k),
                      {0.42f, 0.30f, 0.20f, 1.0f});
             const glm::vec4 leaf{0.20f + 0.1f * rng.unit(), 0.42f + 0.15f * rng.unit(), 0.16f, 1.0f};
-            mb.shape(*s.sphere, placed(o + glm::vec3(0, 3.4f * k, 0), p.yaw, glm::vec3(3.4f, 3.0f, 3.4f) * k), leaf);
-            mb.shape(*s.sphere, placed(o + glm::vec3(0.6f, 4.4f * k, 0.3f), p.yaw, glm::vec3(2.2f) * k), leaf * 1.1f);
+            mb.shape(*s.sphere, placed(o + glm::vec3(0, 3.4f * k, 0), p.yaw, glm::vec3(3.4f, 3.0f, 3.4f) * k),
+                     leaf);
+            mb.shape(*s.sphere, placed(o + glm::vec3(0.6f, 4.4f * k, 0.3f), p.yaw, glm::vec3(2.2f) * k),
+                     leaf * 1.1f);
             break;
         }
         case PropKind::Bench: {
@@ -209,24 +215,33 @@ void prop(Tiler& t, const Prop& p, const PropShapes& s, CityRandom& rng) {
             mb.orientedBox(o + glm::vec3(0, 0.45f, 0), {1.8f, 0.08f, 0.5f}, p.yaw, wood);
             mb.orientedBox(o + glm::vec3(0, 0.75f, 0) - f * 0.25f, {1.8f, 0.4f, 0.06f}, p.yaw, wood);
             const glm::vec3 r{f.z, 0.0f, -f.x};
-            for (float x : {-0.75f, 0.75f}) mb.orientedBox(o + r * x + glm::vec3(0, 0.22f, 0), {0.08f, 0.45f, 0.5f}, p.yaw, iron);
+            for (float x : {-0.75f, 0.75f})
+                mb.orientedBox(o + r * x + glm::vec3(0, 0.22f, 0), {0.08f, 0.45f, 0.5f}, p.yaw, iron);
             break;
         }
         case PropKind::Bin:
-            mb.shape(*s.cylinder, placed(o + glm::vec3(0, 0.45f, 0), 0, {0.55f, 0.9f, 0.55f}), {0.15f, 0.35f, 0.2f, 1.0f});
+            mb.shape(*s.cylinder, placed(o + glm::vec3(0, 0.45f, 0), 0, {0.55f, 0.9f, 0.55f}),
+                     {0.15f, 0.35f, 0.2f, 1.0f});
             break;
         case PropKind::Hydrant:
-            mb.shape(*s.cylinder, placed(o + glm::vec3(0, 0.35f, 0), 0, {0.25f, 0.7f, 0.25f}), {0.8f, 0.12f, 0.1f, 1.0f});
-            mb.shape(*s.sphere, placed(o + glm::vec3(0, 0.7f, 0), 0, glm::vec3(0.26f)), {0.8f, 0.12f, 0.1f, 1.0f});
+            mb.shape(*s.cylinder, placed(o + glm::vec3(0, 0.35f, 0), 0, {0.25f, 0.7f, 0.25f}),
+                     {0.8f, 0.12f, 0.1f, 1.0f});
+            mb.shape(*s.sphere, placed(o + glm::vec3(0, 0.7f, 0), 0, glm::vec3(0.26f)),
+                     {0.8f, 0.12f, 0.1f, 1.0f});
             break;
         case PropKind::Fountain:
-            mb.shape(*s.disc, placed(o + glm::vec3(0, 0.3f, 0), 0, {8.0f, 0.6f, 8.0f}), {0.78f, 0.76f, 0.72f, 1.0f});
-            mb.shape(*s.disc, placed(o + glm::vec3(0, 0.35f, 0), 0, {7.3f, 0.6f, 7.3f}), {0.30f, 0.55f, 0.75f, 1.0f});
-            mb.shape(*s.disc, placed(o + glm::vec3(0, 1.2f, 0), 0, {0.8f, 2.4f, 0.8f}), {0.78f, 0.76f, 0.72f, 1.0f});
-            mb.shape(*s.disc, placed(o + glm::vec3(0, 2.3f, 0), 0, {2.4f, 0.2f, 2.4f}), {0.78f, 0.76f, 0.72f, 1.0f});
+            mb.shape(*s.disc, placed(o + glm::vec3(0, 0.3f, 0), 0, {8.0f, 0.6f, 8.0f}),
+                     {0.78f, 0.76f, 0.72f, 1.0f});
+            mb.shape(*s.disc, placed(o + glm::vec3(0, 0.35f, 0), 0, {7.3f, 0.6f, 7.3f}),
+                     {0.30f, 0.55f, 0.75f, 1.0f});
+            mb.shape(*s.disc, placed(o + glm::vec3(0, 1.2f, 0), 0, {0.8f, 2.4f, 0.8f}),
+                     {0.78f, 0.76f, 0.72f, 1.0f});
+            mb.shape(*s.disc, placed(o + glm::vec3(0, 2.3f, 0), 0, {2.4f, 0.2f, 2.4f}),
+                     {0.78f, 0.76f, 0.72f, 1.0f});
             break;
         case PropKind::Planter:
-            mb.box(o + glm::vec3(-1.5f, 0, -1.5f), o + glm::vec3(1.5f, 0.6f, 1.5f), {0.66f, 0.62f, 0.56f, 1.0f});
+            mb.box(o + glm::vec3(-1.5f, 0, -1.5f), o + glm::vec3(1.5f, 0.6f, 1.5f),
+                   {0.66f, 0.62f, 0.56f, 1.0f});
             mb.floor(o.x - 1.3f, o.z - 1.3f, o.x + 1.3f, o.z + 1.3f, o.y + 0.61f, {0.25f, 0.4f, 0.18f, 1.0f});
             break;
     }
@@ -238,7 +253,8 @@ void ramp(Tiler& t, const Ramp& r) {
     const glm::vec3 down(0.0f, -r.height, 0.0f);
     const glm::vec4 top{0.92f, 0.55f, 0.12f, 1.0f}, side{0.55f, 0.52f, 0.5f, 1.0f};
     const glm::vec3 slopeNormal = glm::normalize(glm::cross(c.highLeft - c.lowLeft, c.lowRight - c.lowLeft));
-    mb.quad(c.lowLeft, c.lowRight, c.highRight, c.highLeft, slopeNormal.y > 0 ? slopeNormal : -slopeNormal, top);
+    mb.quad(c.lowLeft, c.lowRight, c.highRight, c.highLeft, slopeNormal.y > 0 ? slopeNormal : -slopeNormal,
+            top);
     const glm::vec3 back = glm::normalize(c.highLeft - c.lowLeft - glm::vec3(0, r.height, 0));
     mb.quad(c.highLeft, c.highRight, c.highRight + down, c.highLeft + down, back, side);
     mb.triangle(c.lowLeft, c.highLeft + down, c.highLeft, side);

@@ -12,8 +12,8 @@ enum class CitySurface { Asphalt, Markings, Paving, Grass, Facade0, Facade1, Fac
 
 struct CityTileMesh {
     int tx = 0, tz = 0;
-    engine::MeshPtr mesh;                // world coordinates
-    std::vector<CitySurface> surfaces;   // the material of each submesh, in order
+    engine::MeshPtr mesh;               // world coordinates
+    std::vector<CitySurface> surfaces;  // the material of each submesh, in order
 };
 
 std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = 4);

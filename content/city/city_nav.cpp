@@ -30,10 +30,14 @@ engine::NavGeometry cityNavGeometry(const CityPlan& plan) {
     for (const CityBlock& blk : plan.blocks) {
         const CityRect& a = blk.area;
         g.addFloor(a.minX, a.minZ, a.maxX, a.maxZ, y, walk);
-        g.addQuad({a.minX, 0, a.minZ}, {a.maxX, 0, a.minZ}, {a.maxX, y, a.minZ}, {a.minX, y, a.minZ}, engine::kNavObstacle);
-        g.addQuad({a.minX, 0, a.maxZ}, {a.maxX, 0, a.maxZ}, {a.maxX, y, a.maxZ}, {a.minX, y, a.maxZ}, engine::kNavObstacle);
-        g.addQuad({a.minX, 0, a.minZ}, {a.minX, 0, a.maxZ}, {a.minX, y, a.maxZ}, {a.minX, y, a.minZ}, engine::kNavObstacle);
-        g.addQuad({a.maxX, 0, a.minZ}, {a.maxX, 0, a.maxZ}, {a.maxX, y, a.maxZ}, {a.maxX, y, a.minZ}, engine::kNavObstacle);
+        g.addQuad({a.minX, 0, a.minZ}, {a.maxX, 0, a.minZ}, {a.maxX, y, a.minZ}, {a.minX, y, a.minZ},
+                  engine::kNavObstacle);
+        g.addQuad({a.minX, 0, a.maxZ}, {a.maxX, 0, a.maxZ}, {a.maxX, y, a.maxZ}, {a.minX, y, a.maxZ},
+                  engine::kNavObstacle);
+        g.addQuad({a.minX, 0, a.minZ}, {a.minX, 0, a.maxZ}, {a.minX, y, a.maxZ}, {a.minX, y, a.minZ},
+                  engine::kNavObstacle);
+        g.addQuad({a.maxX, 0, a.minZ}, {a.maxX, 0, a.maxZ}, {a.maxX, y, a.maxZ}, {a.maxX, y, a.minZ},
+                  engine::kNavObstacle);
     }
     for (const Building& bd : plan.buildings) {
         const CityRect& f = bd.footprint;
@@ -41,9 +45,12 @@ engine::NavGeometry cityNavGeometry(const CityPlan& plan) {
     }
     for (const Prop& p : plan.props) {
         float half = 0.0f, h = 0.0f;
-        if (p.kind == PropKind::Fountain) half = 4.0f, h = 0.8f;
-        else if (p.kind == PropKind::Planter) half = 1.5f, h = 0.6f;
-        else continue;  // poles, trunks and benches are too small to matter to a route
+        if (p.kind == PropKind::Fountain)
+            half = 4.0f, h = 0.8f;
+        else if (p.kind == PropKind::Planter)
+            half = 1.5f, h = 0.6f;
+        else
+            continue;  // poles, trunks and benches are too small to matter to a route
         g.addBox({p.position.x - half, p.position.y, p.position.z - half},
                  {p.position.x + half, p.position.y + h, p.position.z + half}, engine::kNavObstacle);
     }

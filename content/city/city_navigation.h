@@ -7,7 +7,7 @@
 namespace courier::content {
 
 class CityNavigation : public engine::Component {
-public:
+  public:
     engine::NavMesh mesh;
     bool loaded() const { return mesh.loaded(); }
 };

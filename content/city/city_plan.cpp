@@ -26,10 +26,14 @@ struct Side {
 Side blockSide(const CityBlock& b, int side) {
     const CityRect& r = b.area;
     switch (side) {
-        case 0: return {{r.maxX, r.minZ}, {r.minX, r.minZ}, {0, 1}, 270.0f};   // low Z, traffic -X
-        case 1: return {{r.minX, r.maxZ}, {r.maxX, r.maxZ}, {0, -1}, 90.0f};   // high Z, traffic +X
-        case 2: return {{r.minX, r.minZ}, {r.minX, r.maxZ}, {1, 0}, 0.0f};     // low X, traffic +Z
-        default: return {{r.maxX, r.maxZ}, {r.maxX, r.minZ}, {-1, 0}, 180.0f}; // high X, traffic -Z
+        case 0:
+            return {{r.maxX, r.minZ}, {r.minX, r.minZ}, {0, 1}, 270.0f};  // low Z, traffic -X
+        case 1:
+            return {{r.minX, r.maxZ}, {r.maxX, r.maxZ}, {0, -1}, 90.0f};  // high Z, traffic +X
+        case 2:
+            return {{r.minX, r.minZ}, {r.minX, r.maxZ}, {1, 0}, 0.0f};  // low X, traffic +Z
+        default:
+            return {{r.maxX, r.maxZ}, {r.maxX, r.minZ}, {-1, 0}, 180.0f};  // high X, traffic -Z
     }
 }
 
@@ -71,7 +75,8 @@ void placeBuildings(CityPlan& plan, const CityBlock& block, CityRandom& rng) {
         // A few lots stay open as small courtyards with a tree.
         if (rng.chance(0.07f)) {
             glm::vec2 m = lot.centre();
-            plan.props.push_back({PropKind::Tree, {m.x, plan.sidewalkY, m.y}, rng.range(0.0f, 360.0f), rng.range(0.9f, 1.3f)});
+            plan.props.push_back(
+                {PropKind::Tree, {m.x, plan.sidewalkY, m.y}, rng.range(0.0f, 360.0f), rng.range(0.9f, 1.3f)});
             continue;
         }
         Building b;
@@ -117,8 +122,10 @@ void placePlaza(CityPlan& plan, const CityBlock& block, CityRandom& rng) {
         glm::vec2 corner{c.x + (k & 1 ? q : -q), c.y + (k & 2 ? q : -q)};
         plan.props.push_back({PropKind::Planter, {corner.x, y, corner.y}, 0.0f, 1.0f});
         plan.props.push_back({PropKind::Tree, {corner.x, y + 0.6f, corner.y}, rng.range(0.0f, 360.0f), 1.1f});
-        plan.props.push_back({PropKind::Bench, {c.x + (k & 1 ? 9.0f : -9.0f), y, c.y + (k & 2 ? 3.0f : -3.0f)},
-                              k & 1 ? 270.0f : 90.0f, 1.0f});
+        plan.props.push_back({PropKind::Bench,
+                              {c.x + (k & 1 ? 9.0f : -9.0f), y, c.y + (k & 2 ? 3.0f : -3.0f)},
+                              k & 1 ? 270.0f : 90.0f,
+                              1.0f});
     }
 }
 
@@ -142,7 +149,8 @@ void placeSidewalk(CityPlan& plan, const CityBlock& block, int side, CityRandom&
             const float roll = rng.unit();
             if (roll < 0.55f) {
                 glm::vec2 t = mid + s.inward * 1.3f;
-                plan.props.push_back({PropKind::Tree, {t.x, y, t.y}, rng.range(0.0f, 360.0f), rng.range(0.7f, 1.0f)});
+                plan.props.push_back(
+                    {PropKind::Tree, {t.x, y, t.y}, rng.range(0.0f, 360.0f), rng.range(0.7f, 1.0f)});
             } else if (roll < 0.7f) {
                 glm::vec2 t = mid + s.inward * 0.7f;
                 plan.props.push_back({PropKind::Bin, {t.x, y, t.y}, armYaw, 1.0f});
@@ -208,10 +216,12 @@ CityPlan generateCityPlan(const CityParams& params) {
 
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i)
-            plan.junctions.push_back({i, j, {plan.roadX[size_t(i)] + R * 0.5f, 0.0f, plan.roadZ[size_t(j)] + R * 0.5f}});
+            plan.junctions.push_back(
+                {i, j, {plan.roadX[size_t(i)] + R * 0.5f, 0.0f, plan.roadZ[size_t(j)] + R * 0.5f}});
     for (int i = 0; i <= nx; ++i)
         for (int j = 0; j < nz; ++j)
-            plan.segments.push_back({false, i, j, plan.junction(i, j).centre, plan.junction(i, j + 1).centre});
+            plan.segments.push_back(
+                {false, i, j, plan.junction(i, j).centre, plan.junction(i, j + 1).centre});
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i < nx; ++i)
             plan.segments.push_back({true, j, i, plan.junction(i, j).centre, plan.junction(i + 1, j).centre});
@@ -228,17 +238,25 @@ CityPlan generateCityPlan(const CityParams& params) {
             b.interior = b.area.inset(S);
             const float roll = rng.unit();
             if (!(bx == spawnBx && bz == spawnBz)) {
-                if (roll < 0.09f) b.kind = BlockKind::Park;
-                else if (roll < 0.14f) b.kind = BlockKind::Plaza;
+                if (roll < 0.09f)
+                    b.kind = BlockKind::Park;
+                else if (roll < 0.14f)
+                    b.kind = BlockKind::Plaza;
             }
             plan.blocks.push_back(b);
         }
     }
     for (const CityBlock& b : plan.blocks) {
         switch (b.kind) {
-            case BlockKind::Buildings: placeBuildings(plan, b, rng); break;
-            case BlockKind::Park: placePark(plan, b, rng); break;
-            case BlockKind::Plaza: placePlaza(plan, b, rng); break;
+            case BlockKind::Buildings:
+                placeBuildings(plan, b, rng);
+                break;
+            case BlockKind::Park:
+                placePark(plan, b, rng);
+                break;
+            case BlockKind::Plaza:
+                placePlaza(plan, b, rng);
+                break;
         }
         for (int side = 0; side < 4; ++side) placeSidewalk(plan, b, side, rng);
     }
@@ -254,8 +272,8 @@ CityPlan generateCityPlan(const CityParams& params) {
         // Four metres behind the first bike and two in from the kerb, looking the way it faces.
         const BikeSpot& s = plan.bikeSpots[0];
         const glm::vec3 f = yawForward(s.yaw);
-        plan.playerSpawn = s.position - f * 4.0f + glm::vec3(0.0f, plan.sidewalkY, 0.0f) +
-                           glm::vec3(0.0f, 0.0f, 3.0f);
+        plan.playerSpawn =
+            s.position - f * 4.0f + glm::vec3(0.0f, plan.sidewalkY, 0.0f) + glm::vec3(0.0f, 0.0f, 3.0f);
         plan.playerSpawnYaw = s.yaw;
     }
 
@@ -266,7 +284,8 @@ CityPlan generateCityPlan(const CityParams& params) {
             if (glm::length(glm::vec2(p.x - s.position.x, p.z - s.position.z)) < 3.5f) return true;
         return false;
     };
-    std::erase_if(plan.props, [&](const Prop& p) { return p.kind != PropKind::Fountain && nearSpot(p.position); });
+    std::erase_if(plan.props,
+                  [&](const Prop& p) { return p.kind != PropKind::Fountain && nearSpot(p.position); });
 
     // Ramps on the outer lane of a few segments, a quarter of the way along, clear of junctions.
     for (int k = 0, tries = 0; k < params.ramps && tries < 100; ++tries) {

@@ -17,8 +17,8 @@ struct CityParams {
     unsigned seed = 7;
     int blocksX = 10;
     int blocksZ = 10;
-    float blockSize = 86.0f;     // side of a block, sidewalks included
-    float roadWidth = 14.0f;     // kerb to kerb: two lanes each way
+    float blockSize = 86.0f;  // side of a block, sidewalks included
+    float roadWidth = 14.0f;  // kerb to kerb: two lanes each way
     float laneWidth = 3.5f;
     float sidewalkWidth = 4.5f;
     float kerbHeight = 0.15f;
@@ -45,9 +45,9 @@ struct Junction {
 
 // The stretch of one road between two neighbouring junctions.
 struct RoadSegment {
-    bool alongX = false;  // the direction of travel
-    int road = 0;         // index of the road it belongs to
-    int span = 0;         // index of the block row or column it passes
+    bool alongX = false;         // the direction of travel
+    int road = 0;                // index of the road it belongs to
+    int span = 0;                // index of the block row or column it passes
     glm::vec3 a{0.0f}, b{0.0f};  // junction centres at its ends
     glm::vec3 centre() const { return (a + b) * 0.5f; }
 };
@@ -65,8 +65,8 @@ struct Building {
     CityRect footprint;
     float height = 10.0f;
     glm::vec3 colour{0.8f};
-    int windowStyle = 0;  // which window pattern the facade uses
-    bool roofBox = false; // a plant room on the roof
+    int windowStyle = 0;   // which window pattern the facade uses
+    bool roofBox = false;  // a plant room on the roof
 };
 
 enum class PropKind { StreetLight, Tree, Bench, Bin, Hydrant, Fountain, Planter };

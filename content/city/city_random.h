@@ -7,7 +7,7 @@
 namespace courier::content {
 
 class CityRandom {
-public:
+  public:
     explicit CityRandom(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t next() {
@@ -23,7 +23,7 @@ public:
     int range(int lo, int hi) { return lo + int(next() % std::uint64_t(hi - lo + 1)); }
     bool chance(float p) { return unit() < p; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

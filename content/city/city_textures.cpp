@@ -58,7 +58,8 @@ TexturePtr windowTexture(int style) {
         for (int x = 0; x < w; ++x) {
             glm::vec3 c(0.95f);
             const bool inWindow = x >= r[0] && x < r[1] && fromBottom >= r[2] && fromBottom < r[3];
-            const bool frame = x >= r[0] - 2 && x < r[1] + 2 && fromBottom >= r[2] - 2 && fromBottom < r[3] + 2;
+            const bool frame =
+                x >= r[0] - 2 && x < r[1] + 2 && fromBottom >= r[2] - 2 && fromBottom < r[3] + 2;
             if (inWindow) {
                 const float v = float(fromBottom - r[2]) / float(r[3] - r[2]);
                 c = glm::mix(glm::vec3(0.16f, 0.22f, 0.30f), glm::vec3(0.45f, 0.58f, 0.70f), v * v);

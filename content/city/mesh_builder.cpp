@@ -31,23 +31,25 @@ void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colo
     mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
 }
 
-void MeshBuilder::floor(float minX, float minZ, float maxX, float maxZ, float y, glm::vec4 colour, float uvMetres) {
+void MeshBuilder::floor(float minX, float minZ, float maxX, float maxZ, float y, glm::vec4 colour,
+                        float uvMetres) {
     const float s = 1.0f / uvMetres;
-    quad({minX, y, minZ}, {maxX, y, minZ}, {maxX, y, maxZ}, {minX, y, maxZ}, {0, 1, 0}, colour, glm::vec2(minX, minZ) * s,
-         glm::vec2(maxX, minZ) * s, glm::vec2(maxX, maxZ) * s, glm::vec2(minX, maxZ) * s);
+    quad({minX, y, minZ}, {maxX, y, minZ}, {maxX, y, maxZ}, {minX, y, maxZ}, {0, 1, 0}, colour,
+         glm::vec2(minX, minZ) * s, glm::vec2(maxX, minZ) * s, glm::vec2(maxX, maxZ) * s,
+         glm::vec2(minX, maxZ) * s);
 }
 
 void MeshBuilder::box(glm::vec3 lo, glm::vec3 hi, glm::vec4 colour, glm::vec2 uvSize, bool top) {
     const float h = (hi.y - lo.y) / uvSize.y;
     const float w = (hi.x - lo.x) / uvSize.x, d = (hi.z - lo.z) / uvSize.x;
-    quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, colour, {0, 0}, {w, 0},
-         {w, h}, {0, h});
-    quad({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1}, colour, {0, 0}, {w, 0},
-         {w, h}, {0, h});
-    quad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0}, colour, {0, 0}, {d, 0},
-         {d, h}, {0, h});
-    quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0}, colour, {0, 0}, {d, 0},
-         {d, h}, {0, h});
+    quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, colour,
+         {0, 0}, {w, 0}, {w, h}, {0, h});
+    quad({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1}, colour,
+         {0, 0}, {w, 0}, {w, h}, {0, h});
+    quad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0}, colour,
+         {0, 0}, {d, 0}, {d, h}, {0, h});
+    quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0}, colour,
+         {0, 0}, {d, 0}, {d, h}, {0, h});
     if (top) floor(lo.x, lo.z, hi.x, hi.z, hi.y, colour, uvSize.x);
 }
 
@@ -67,9 +69,10 @@ void MeshBuilder::shape(const engine::Mesh& source, const glm::mat4& m, glm::vec
     const uint32_t base = uint32_t(mesh_.positions.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t i = 0; i < source.positions.size(); ++i) {
-        const glm::vec3 n = i < source.normals.size() ? glm::normalize(nm * source.normals[i]) : glm::vec3(0, 1, 0);
-        vertex(glm::vec3(m * glm::vec4(source.positions[i], 1.0f)), n, i < source.uvs.size() ? source.uvs[i] : glm::vec2(0),
-               colour);
+        const glm::vec3 n =
+            i < source.normals.size() ? glm::normalize(nm * source.normals[i]) : glm::vec3(0, 1, 0);
+        vertex(glm::vec3(m * glm::vec4(source.positions[i], 1.0f)), n,
+               i < source.uvs.size() ? source.uvs[i] : glm::vec2(0), colour);
     }
     for (uint32_t idx : source.indices) mesh_.indices.push_back(base + idx);
 }

@@ -6,8 +6,8 @@
 #include "content/scenes/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/storage/settings_store.h"
 #include "engine/log/log.h"
+#include "engine/storage/settings_store.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -19,7 +19,9 @@
 
 namespace courier::content {
 
-bool levelDebugControls(engine::Engine& engine) { return engine.settings().getInt("debug.levelControls", 0) == 1; }
+bool levelDebugControls(engine::Engine& engine) {
+    return engine.settings().getInt("debug.levelControls", 0) == 1;
+}
 
 namespace {
 
@@ -49,8 +51,8 @@ SceneObject& modal(Scene& s, SceneObject& canvas, const std::string& name, const
                    const glm::vec4& titleColor, glm::vec2 cardSize) {
     auto& dim = engine::createImage(s, canvas, name, UiPlace::fill(), {0, 0, 0, 0.6f});
     auto& card = engine::createImage(s, dim.object(), "Card", centred(cardSize), palette::panel);
-    auto& t = label(s, card.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 40, 120}, {0, -30}), title,
-                    76.0f, titleColor);
+    auto& t = label(s, card.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 40, 120}, {0, -30}),
+                    title, 76.0f, titleColor);
     t.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
     t.fontStyle = engine::FontStyle::Bold;
     dim.object().setActive(false);
@@ -58,7 +60,8 @@ SceneObject& modal(Scene& s, SceneObject& canvas, const std::string& name, const
 }
 
 // Three buttons side by side, `y` from the card's centre.
-void buttonRow(Scene& s, SceneObject& card, float y, const std::string (&names)[3], const std::string (&texts)[3]) {
+void buttonRow(Scene& s, SceneObject& card, float y, const std::string (&names)[3],
+               const std::string (&texts)[3]) {
     for (int i = 0; i < 3; ++i)
         button(s, card, names[i], centred({300, 110}, {float(i - 1) * 330.0f, y}), texts[i],
                i == 1 ? palette::button : palette::quietButton);
@@ -74,7 +77,9 @@ template <class T>
 T* needComponent(Scene& s, const std::string& name) {
     SceneObject* o = need(s, name);
     T* c = o ? o->getComponent<T>() : nullptr;
-    if (o && !c) engine::log::warn("PlayHud: '{}' lacks its {} component", name, std::is_same_v<T, engine::Text> ? "Text" : "Button");
+    if (o && !c)
+        engine::log::warn("PlayHud: '{}' lacks its {} component", name,
+                          std::is_same_v<T, engine::Text> ? "Text" : "Button");
     return c;
 }
 
@@ -105,33 +110,39 @@ void buildPlayHud(Scene& s) {
     pop.to = {1.0f, 1.0f, 1.0f};
     pop.duration = 0.35f;
     pop.ease = engine::Ease::OutBack;
-    button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -40}), "II", palette::quietButton);
+    button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -40}), "II",
+           palette::quietButton);
 
     // For developers and scene tests: the order, the delivery and a failure by hand (F1, F2, F3),
     // shown only with the stored setting "debug.levelControls" = 1.
-    auto& debug = engine::createPanel(s, canvas, "DebugControls", UiPlace::at({1.0f, 0.0f}, {1160, 100}, {-40, 40}));
+    auto& debug =
+        engine::createPanel(s, canvas, "DebugControls", UiPlace::at({1.0f, 0.0f}, {1160, 100}, {-40, 40}));
     debug.setActive(levelDebugControls(s.engine()));
     const char* debugNames[] = {"AcceptOrderButton", "DeliverButton", "FailButton"};
     const char* debugTexts[] = {"Accept order (F1)", "Deliver (F2)", "Fail (F3)"};
     for (int i = 0; i < 3; ++i)
-        button(s, debug, debugNames[i], UiPlace::at({0.0f, 0.5f}, {380, 90}, {float(i) * 390.0f, 0}), debugTexts[i],
-               palette::debugButton);
+        button(s, debug, debugNames[i], UiPlace::at({0.0f, 0.5f}, {380, 90}, {float(i) * 390.0f, 0}),
+               debugTexts[i], palette::debugButton);
 
     // Short banners, shown for a second before their panel.
-    auto& won = label(s, canvas, "MissionAccomplishText", centred({1400, 200}), "Delivered!", 120.0f, palette::success);
+    auto& won = label(s, canvas, "MissionAccomplishText", centred({1400, 200}), "Delivered!", 120.0f,
+                      palette::success);
     won.fontStyle = engine::FontStyle::Bold;
     won.object().setActive(false);
-    auto& lost = label(s, canvas, "MissionLoseText", centred({1400, 200}), "Mission failed", 120.0f, palette::failure);
+    auto& lost =
+        label(s, canvas, "MissionLoseText", centred({1400, 200}), "Mission failed", 120.0f, palette::failure);
     lost.fontStyle = engine::FontStyle::Bold;
     lost.object().setActive(false);
 
     auto& pause = modal(s, canvas, "PauseMenu", "Paused", palette::text, {1100, 520});
-    buttonRow(s, pause, -120, {"PauseRestartButton", "ResumeButton", "PauseMenuButton"}, {"Restart", "Resume", "Menu"});
+    buttonRow(s, pause, -120, {"PauseRestartButton", "ResumeButton", "PauseMenuButton"},
+              {"Restart", "Resume", "Menu"});
 
     auto& success = modal(s, canvas, "MissionAccomplish", "Mission Complete", palette::success, {1100, 760});
     auto& reward = engine::createPanel(s, success, "RewardCoins", centred({900, 200}, {0, 90}));
     label(s, reward, "FareCaption", UiPlace::at({0.0f, 1.0f}, {450, 80}), "Fare", 44.0f);
-    label(s, reward, "MissionAccomplishReward", UiPlace::at({1.0f, 1.0f}, {450, 80}), "0", 56.0f, palette::cash);
+    label(s, reward, "MissionAccomplishReward", UiPlace::at({1.0f, 1.0f}, {450, 80}), "0", 56.0f,
+          palette::cash);
     label(s, reward, "BonusCaption", UiPlace::at({0.0f, 0.0f}, {450, 80}, {0, 60}), "Time bonus", 44.0f);
     label(s, reward, "TimerR", UiPlace::at({1.0f, 0.0f}, {450, 80}, {0, 60}), "0", 56.0f, palette::cash);
     button(s, success, "DoubleYourReward", centred({520, 90}, {0, -50}), "Double the fare", palette::success);
@@ -139,7 +150,8 @@ void buildPlayHud(Scene& s) {
     addCashLabel(s, success, centred({360, 80}, {0, -310}));
 
     auto& failure = modal(s, canvas, "MissionLose", "Mission Failed", palette::failure, {1100, 520});
-    buttonRow(s, failure, -120, {"FailRestartButton", "FailNextButton", "FailMenuButton"}, {"Restart", "Next", "Menu"});
+    buttonRow(s, failure, -120, {"FailRestartButton", "FailNextButton", "FailMenuButton"},
+              {"Restart", "Next", "Menu"});
 
     // Last: drawn over everything while the next scene loads.
     addLoadingPanel(s, canvas);

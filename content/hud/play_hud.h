@@ -5,7 +5,7 @@
 namespace engine {
 class Engine;
 class Scene;
-}
+}  // namespace engine
 class ZV_GameManger;
 
 namespace courier::content {

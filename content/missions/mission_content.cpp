@@ -107,18 +107,30 @@ SceneObject& person(Scene& s, const std::string& name, SceneObject& parent, glm:
 }
 
 const RiderLook& giverLook() {
-    static const RiderLook look{"Shopkeeper", {0.20f, 0.42f, 0.30f}, {0.25f, 0.24f, 0.28f}, {0.86f, 0.68f, 0.54f},
-                                {0.18f, 0.12f, 0.08f}, {0.15f, 0.12f, 0.10f}};
+    static const RiderLook look{"Shopkeeper",          {0.20f, 0.42f, 0.30f}, {0.25f, 0.24f, 0.28f},
+                                {0.86f, 0.68f, 0.54f}, {0.18f, 0.12f, 0.08f}, {0.15f, 0.12f, 0.10f}};
     return look;
 }
 
 const RiderLook& customerLook(int i) {
     static const std::array<RiderLook, 3> looks{{
-        {"Customer", {0.62f, 0.22f, 0.30f}, {0.20f, 0.24f, 0.40f}, {0.95f, 0.80f, 0.68f}, {0.40f, 0.26f, 0.12f},
+        {"Customer",
+         {0.62f, 0.22f, 0.30f},
+         {0.20f, 0.24f, 0.40f},
+         {0.95f, 0.80f, 0.68f},
+         {0.40f, 0.26f, 0.12f},
          {0.12f, 0.12f, 0.12f}},
-        {"Customer", {0.85f, 0.80f, 0.35f}, {0.30f, 0.30f, 0.32f}, {0.60f, 0.42f, 0.30f}, {0.08f, 0.07f, 0.07f},
+        {"Customer",
+         {0.85f, 0.80f, 0.35f},
+         {0.30f, 0.30f, 0.32f},
+         {0.60f, 0.42f, 0.30f},
+         {0.08f, 0.07f, 0.07f},
          {0.40f, 0.20f, 0.10f}},
-        {"Customer", {0.30f, 0.50f, 0.80f}, {0.55f, 0.50f, 0.42f}, {0.78f, 0.58f, 0.44f}, {0.55f, 0.52f, 0.50f},
+        {"Customer",
+         {0.30f, 0.50f, 0.80f},
+         {0.55f, 0.50f, 0.42f},
+         {0.78f, 0.58f, 0.44f},
+         {0.55f, 0.52f, 0.50f},
          {0.20f, 0.20f, 0.22f}},
     }};
     return looks[size_t(i) % looks.size()];
@@ -140,13 +152,15 @@ SceneObject& cutscene(Scene& s, const std::string& name, SceneObject& parent, st
     return root;
 }
 
-glm::vec3 forwardOf(float yaw) { return engine::math::forwardOf(engine::math::angleAxis(yaw, engine::math::worldUp())); }
+glm::vec3 forwardOf(float yaw) {
+    return engine::math::forwardOf(engine::math::angleAxis(yaw, engine::math::worldUp()));
+}
 
 void buildMission(Scene& s, SceneObject& root, int i) {
     const MissionPlace& m = missionPlaces()[size_t(i)];
     // The bike is put with its origin here: its body rides at its rest height over the road.
-    SceneObject& spawn =
-        point(s, "SpawnPoint", root, m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
+    SceneObject& spawn = point(s, "SpawnPoint", root,
+                               m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
 
     SceneObject& pickup = point(s, "PickupPoint", root, m.pickup);
     groundRing(s, pickup, kPickupColour, 2.2f);
@@ -177,7 +191,8 @@ void buildMission(Scene& s, SceneObject& root, int i) {
     // The start cutscene swings round the bike at its start; the finish one looks at the door.
     const glm::vec3 f = forwardOf(m.spawnYaw), r{f.z, 0.0f, -f.x}, up{0.0f, 1.0f, 0.0f};
     cutscene(s, "StartCutscene", root,
-             {m.spawn - f * 14.0f + up * 7.0f, m.spawn + r * 9.0f + up * 3.5f, m.spawn + f * 7.0f - r * 3.0f + up * 2.0f},
+             {m.spawn - f * 14.0f + up * 7.0f, m.spawn + r * 9.0f + up * 3.5f,
+              m.spawn + f * 7.0f - r * 3.0f + up * 2.0f},
              spawn, 5.0f);
     const glm::vec3 out = forwardOf(m.customerYaw), side{out.z, 0.0f, -out.x};
     cutscene(s, "FinishCutscene", root,
@@ -191,9 +206,11 @@ std::shared_ptr<const engine::AnimatorController> bagController() {
     static const auto controller = [] {
         auto open = std::make_shared<engine::AnimationClip>("OpenBox", 1.0f);
         open->addEulerKey("Lid", 0.0f, {0.0f, 0.0f, 0.0f}).addPositionKey("Lid", 0.0f, {0.0f, 0.22f, 0.0f});
-        open->addEulerKey("Lid", 1.0f, {-105.0f, 0.0f, 0.0f}).addPositionKey("Lid", 1.0f, {0.0f, 0.45f, -0.24f});
+        open->addEulerKey("Lid", 1.0f, {-105.0f, 0.0f, 0.0f})
+            .addPositionKey("Lid", 1.0f, {0.0f, 0.45f, -0.24f});
         auto held = std::make_shared<engine::AnimationClip>("Open", 1.0f);
-        held->addEulerKey("Lid", 0.0f, {-105.0f, 0.0f, 0.0f}).addPositionKey("Lid", 0.0f, {0.0f, 0.45f, -0.24f});
+        held->addEulerKey("Lid", 0.0f, {-105.0f, 0.0f, 0.0f})
+            .addPositionKey("Lid", 0.0f, {0.0f, 0.45f, -0.24f});
         auto c = std::make_shared<engine::AnimatorController>();
         c->addTrigger("OpenBox");
         c->addState("Closed");
@@ -219,8 +236,9 @@ BikeBag* fitBag(Scene& s, SceneObject& bike, bool parked) {
     SceneObject& holder = s.create("BagGlow", &bag);
     glm::vec4 glowColour = kParcelColour + glm::vec4(0.3f, 0.3f, 0.1f, 0.0f);
     glowColour.a = 0.45f;
-    shape(s, "Glow", &holder, prim::box({0.62f, 0.54f, 0.6f}), material(engine::Shader::Transparent, glowColour, "Mission/BagGlow"),
-          {}).setActive(false);
+    shape(s, "Glow", &holder, prim::box({0.62f, 0.54f, 0.6f}),
+          material(engine::Shader::Transparent, glowColour, "Mission/BagGlow"), {})
+        .setActive(false);
     auto& b = bag.addComponent<BikeBag>();
     b.animatedBag = &bag;
     b.glowHolder = &holder;
@@ -265,19 +283,22 @@ UiPlace centred(glm::vec2 size, glm::vec2 position = {0, 0}) {
 
 OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     OrderUi ui;
-    ui.orderButton = &engine::createButton(s, canvas, "OrderButton", UiPlace::at({1.0f, 0.5f}, {340, 150}, {-60, 60}),
-                                           "NEW ORDER", palette::button);
+    ui.orderButton =
+        &engine::createButton(s, canvas, "OrderButton", UiPlace::at({1.0f, 0.5f}, {340, 150}, {-60, 60}),
+                              "NEW ORDER", palette::button);
     ui.orderTimer = &engine::createText(s, ui.orderButton->object(), "OrderTimer",
                                         UiPlace::at({1.0f, 1.0f}, {90, 60}, {-8, -4}), "15", 40.0f,
                                         engine::TextAnchor::MiddleRight, {0.1f, 0.1f, 0.1f, 1.0f});
-    ui.noOrderButton = &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-60, -80}),
-                                             "No order?", palette::quietButton);
+    ui.noOrderButton =
+        &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-60, -80}),
+                              "No order?", palette::quietButton);
 
     auto& noOrder = engine::createImage(s, canvas, "NoOrderPanel", centred({820, 320}), palette::panel);
     ui.noOrderPanel = &noOrder.object();
-    ui.noOrderText = &engine::createText(s, noOrder.object(), "NoOrderText", centred({760, 120}, {0, 60}), "", 44.0f);
-    auto& close = engine::createButton(s, noOrder.object(), "NoOrderCloseButton", centred({260, 100}, {0, -90}), "OK",
-                                       palette::quietButton);
+    ui.noOrderText =
+        &engine::createText(s, noOrder.object(), "NoOrderText", centred({760, 120}, {0, 60}), "", 44.0f);
+    auto& close = engine::createButton(s, noOrder.object(), "NoOrderCloseButton",
+                                       centred({260, 100}, {0, -90}), "OK", palette::quietButton);
     engine::Ref<SceneObject> panelRef = &noOrder.object();
     bindClick(close, [panelRef] {
         if (panelRef) panelRef->setActive(false);
@@ -285,32 +306,42 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
 
     auto& card = engine::createImage(s, canvas, "MissionPanel", centred({1100, 660}), palette::panel);
     ui.panel = &card.object();
-    ui.picture = &engine::createImage(s, card.object(), "MissionImage", UiPlace::at({0.0f, 1.0f}, {260, 260}, {40, -40}));
-    ui.title = &engine::createText(s, card.object(), "MissionTitle", UiPlace::at({0.0f, 1.0f}, {720, 100}, {330, -40}),
-                                   "", 64.0f, engine::TextAnchor::MiddleLeft, palette::button);
+    ui.picture = &engine::createImage(s, card.object(), "MissionImage",
+                                      UiPlace::at({0.0f, 1.0f}, {260, 260}, {40, -40}));
+    ui.title = &engine::createText(s, card.object(), "MissionTitle",
+                                   UiPlace::at({0.0f, 1.0f}, {720, 100}, {330, -40}), "", 64.0f,
+                                   engine::TextAnchor::MiddleLeft, palette::button);
     ui.description = &engine::createText(s, card.object(), "MissionDescription",
                                          UiPlace::at({0.0f, 1.0f}, {720, 160}, {330, -150}), "", 40.0f,
                                          engine::TextAnchor::UpperLeft);
-    ui.countdown = &engine::createText(s, card.object(), "MissionCountdown", UiPlace::at({1.0f, 1.0f}, {140, 100}, {-30, -30}),
-                                       "15", 64.0f, engine::TextAnchor::MiddleRight);
-    ui.accept = &engine::createButton(s, card.object(), "AcceptButton", UiPlace::at({0.5f, 0.0f}, {400, 130}, {-230, 50}),
-                                      "ACCEPT", palette::success);
-    ui.reject = &engine::createButton(s, card.object(), "RejectButton", UiPlace::at({0.5f, 0.0f}, {400, 130}, {230, 50}),
-                                      "REJECT", palette::failure);
+    ui.countdown = &engine::createText(s, card.object(), "MissionCountdown",
+                                       UiPlace::at({1.0f, 1.0f}, {140, 100}, {-30, -30}), "15", 64.0f,
+                                       engine::TextAnchor::MiddleRight);
+    ui.accept =
+        &engine::createButton(s, card.object(), "AcceptButton",
+                              UiPlace::at({0.5f, 0.0f}, {400, 130}, {-230, 50}), "ACCEPT", palette::success);
+    ui.reject =
+        &engine::createButton(s, card.object(), "RejectButton",
+                              UiPlace::at({0.5f, 0.0f}, {400, 130}, {230, 50}), "REJECT", palette::failure);
 
-    ui.skip = &engine::createButton(s, canvas, "SkipCutsceneButton", UiPlace::at({0.5f, 1.0f}, {300, 100}, {0, -290}),
-                                    "SKIP", palette::quietButton);
+    ui.skip =
+        &engine::createButton(s, canvas, "SkipCutsceneButton",
+                              UiPlace::at({0.5f, 1.0f}, {300, 100}, {0, -290}), "SKIP", palette::quietButton);
     const glm::vec2 promptSize{460, 130}, promptAt{0, 220};
-    ui.takeParcel = &engine::createButton(s, canvas, "TakeParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
-                                          "TAKE THE PARCEL", palette::button);
-    ui.stowParcel = &engine::createButton(s, canvas, "StowParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
-                                          "PUT IT IN THE BOX", palette::button);
-    ui.takeOut = &engine::createButton(s, canvas, "TakeOutParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
-                                       "TAKE THE PARCEL OUT", palette::button);
+    ui.takeParcel =
+        &engine::createButton(s, canvas, "TakeParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
+                              "TAKE THE PARCEL", palette::button);
+    ui.stowParcel =
+        &engine::createButton(s, canvas, "StowParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
+                              "PUT IT IN THE BOX", palette::button);
+    ui.takeOut = &engine::createButton(s, canvas, "TakeOutParcelButton",
+                                       UiPlace::at({0.5f, 0.0f}, promptSize, promptAt), "TAKE THE PARCEL OUT",
+                                       palette::button);
     for (engine::Button* b : {ui.takeParcel, ui.stowParcel, ui.takeOut}) b->object().setActive(false);
 
     // Drawn over everything else on the HUD, so it also keeps the controls from being pressed.
-    auto& loading = engine::createImage(s, canvas, "FakeLoadingPanel", UiPlace::fill(), {0.04f, 0.05f, 0.08f, 1.0f});
+    auto& loading =
+        engine::createImage(s, canvas, "FakeLoadingPanel", UiPlace::fill(), {0.04f, 0.05f, 0.08f, 1.0f});
     engine::createText(s, loading.object(), "LoadingText", centred({900, 140}), "Loading...", 72.0f);
     loading.object().setActive(false);
     ui.loading = &loading.object();
@@ -393,7 +424,8 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
         d.finalDestinationPoint = child("FinalDestination");
         d.parcelInteract = child("Parcel-Interact");
         d.secondParcelInteract = child("SecondParcelInteract");
-        if (SceneObject* p = child("Parcel-Interact")) p->getComponent<InteractionPrompt>()->control = &ui.takeParcel->object();
+        if (SceneObject* p = child("Parcel-Interact"))
+            p->getComponent<InteractionPrompt>()->control = &ui.takeParcel->object();
         if (SceneObject* p = child("SecondParcelInteract"))
             p->getComponent<InteractionPrompt>()->control = &ui.takeOut->object();
         mission.missionFlowData.push_back(std::move(d));
@@ -409,7 +441,8 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
         });
     }
 
-    for (engine::NavigationMarker* m : s.findObjectsOfType<engine::NavigationMarker>(true)) m->canvas = canvas;
+    for (engine::NavigationMarker* m : s.findObjectsOfType<engine::NavigationMarker>(true))
+        m->canvas = canvas;
 
     // The parcel box on every bike, and the parcels a rider can hold.
     std::vector<engine::Ref<BikeBag>> bags;
@@ -434,12 +467,15 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
             carried.setActive(false);
         }
     } else {
-        engine::log::warn("buildMissionSystem: no BikeEnterExitSystem in the scene; missions cannot be played");
+        engine::log::warn(
+            "buildMissionSystem: no BikeEnterExitSystem in the scene; missions cannot be played");
     }
 
     // ---- the interaction controls ----
     engine::Ref<BikeEnterExitSystem> boardingRef = boarding;
-    auto current = [missionRef]() -> MissionFlowData* { return missionRef ? missionRef->GetCurrentMissionData() : nullptr; };
+    auto current = [missionRef]() -> MissionFlowData* {
+        return missionRef ? missionRef->GetCurrentMissionData() : nullptr;
+    };
     auto currentProps = [props]() -> const MissionProps* {
         const int i = JN_HiddenData::instance.CurrentMission;
         return i >= 0 && size_t(i) < props.size() ? &props[size_t(i)] : nullptr;
@@ -470,13 +506,15 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
         if (!missionRef) return;
         missionRef->SecondOpenBagAndEnableBikeEnter();
         missionRef->UI_PickParcelForCustomer();
-        if (MissionFlowData* d = current(); d && d->secondParcelInteract) d->secondParcelInteract->setActive(false);
+        if (MissionFlowData* d = current(); d && d->secondParcelInteract)
+            d->secondParcelInteract->setActive(false);
     });
 
     // ---- the route on the road ----
     SceneObject& routeObject = s.create("BikeNavigation");
     auto& line = routeObject.addComponent<engine::LineRenderer>();
-    line.setSharedMaterial(material(engine::Shader::Transparent, {0.2f, 0.75f, 1.0f, 0.55f}, "Mission/Route"));
+    line.setSharedMaterial(
+        material(engine::Shader::Transparent, {0.2f, 0.75f, 1.0f, 0.55f}, "Mission/Route"));
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);

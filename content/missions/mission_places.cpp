@@ -41,10 +41,14 @@ struct Side {
 Side blockSide(const CityBlock& b, int side) {
     const CityRect& r = b.area;
     switch (side) {
-        case 0: return {{r.maxX, r.minZ}, {r.minX, r.minZ}, {0, 1}, 270.0f};
-        case 1: return {{r.minX, r.maxZ}, {r.maxX, r.maxZ}, {0, -1}, 90.0f};
-        case 2: return {{r.minX, r.minZ}, {r.minX, r.maxZ}, {1, 0}, 0.0f};
-        default: return {{r.maxX, r.maxZ}, {r.maxX, r.minZ}, {-1, 0}, 180.0f};
+        case 0:
+            return {{r.maxX, r.minZ}, {r.minX, r.minZ}, {0, 1}, 270.0f};
+        case 1:
+            return {{r.minX, r.maxZ}, {r.maxX, r.maxZ}, {0, -1}, 90.0f};
+        case 2:
+            return {{r.minX, r.minZ}, {r.minX, r.maxZ}, {1, 0}, 0.0f};
+        default:
+            return {{r.maxX, r.maxZ}, {r.maxX, r.minZ}, {-1, 0}, 180.0f};
     }
 }
 
@@ -53,8 +57,12 @@ const CityBlock* blockAt(const CityPlan& plan, int bx, int bz) {
     return &plan.blocks[size_t(bz * plan.params.blocksX + bx)];
 }
 
-float yawOf(glm::vec2 dir) { return std::atan2(dir.x, dir.y) / kDeg2Rad; }
-glm::vec3 at(glm::vec2 p, float y) { return {p.x, y, p.y}; }
+float yawOf(glm::vec2 dir) {
+    return std::atan2(dir.x, dir.y) / kDeg2Rad;
+}
+glm::vec3 at(glm::vec2 p, float y) {
+    return {p.x, y, p.y};
+}
 
 float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -85,7 +93,8 @@ struct Stop {
 };
 
 // The lane point at t and, across the sidewalk, the first building front.
-std::optional<Stop> stopAt(const CityPlan& plan, const CityBlock& block, int side, float t, bool needBuilding) {
+std::optional<Stop> stopAt(const CityPlan& plan, const CityBlock& block, int side, float t,
+                           bool needBuilding) {
     const Side s = blockSide(block, side);
     const glm::vec2 kerb = s.kerbA + (s.kerbB - s.kerbA) * t;
     Stop stop{kerb - s.inward * kLaneOffset, kerb, s.inward, s.trafficYaw};
@@ -120,7 +129,8 @@ Stop resolve(const CityPlan& plan, const KerbSpot& spot, bool needBuilding) {
             }
         }
     }
-    engine::log::error("missionPlaces: no clear spot near block ({}, {}) side {}", spot.bx, spot.bz, spot.side);
+    engine::log::error("missionPlaces: no clear spot near block ({}, {}) side {}", spot.bx, spot.bz,
+                       spot.side);
     const CityBlock* block = blockAt(plan, spot.bx, spot.bz);
     if (!block) block = &plan.blocks.front();
     return *stopAt(plan, *block, spot.side, spot.t, false);
@@ -146,7 +156,9 @@ MissionPlace place(const CityPlan& plan, const MissionSpots& spots) {
 
 }  // namespace
 
-const std::array<MissionSpots, kMissionCount>& missionSpots() { return kSpots; }
+const std::array<MissionSpots, kMissionCount>& missionSpots() {
+    return kSpots;
+}
 
 const std::array<MissionPlace, kMissionCount>& missionPlaces() {
     static const std::array<MissionPlace, kMissionCount> places = [] {

@@ -24,9 +24,9 @@ struct KerbSpot {
 struct MissionPlace {
     glm::vec3 spawn{0.0f};  // on the road; the bike heads along the traffic
     float spawnYaw = 0.0f;
-    glm::vec3 pickup{0.0f};  // where the bike stops for the parcel
-    glm::vec3 giver{0.0f};   // the parcel giver, at the shop's door
-    float giverYaw = 0.0f;   // facing the road
+    glm::vec3 pickup{0.0f};             // where the bike stops for the parcel
+    glm::vec3 giver{0.0f};              // the parcel giver, at the shop's door
+    float giverYaw = 0.0f;              // facing the road
     glm::vec3 secondDestination{0.0f};  // where the bike stops at the customer's
     glm::vec3 door{0.0f};               // the hand-over spot at the customer's door
     glm::vec3 customer{0.0f};

@@ -39,7 +39,7 @@ struct Palette {
 // The static pieces of one moving part, merged into a single mesh with one range per material:
 // a bike of a dozen objects instead of sixty keeps transform updates cheap.
 class Group {
-public:
+  public:
     explicit Group(SceneObject& object) : object_(object) {}
     ~Group() {
         auto mesh = std::make_shared<engine::Mesh>();
@@ -69,13 +69,13 @@ public:
     }
     SceneObject& object() { return object_; }
 
-private:
+  private:
     SceneObject& object_;
     std::vector<std::pair<MaterialPtr, engine::Mesh>> pieces_;
 };
 
-void part(Group& g, const std::string&, engine::MeshPtr mesh, const MaterialPtr& material, const glm::vec3& position,
-          const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+void part(Group& g, const std::string&, engine::MeshPtr mesh, const MaterialPtr& material,
+          const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
     g.add(mesh, material, position, rotation);
 }
 
@@ -100,8 +100,10 @@ void wheelMeshes(SceneObject& wheelObject, const BikeModelDimensions& d, const P
     Group wheel(wheelObject);
     const glm::quat axleX = m::angleAxis(90.0f, m::worldForward());
     part(wheel, "Tyre", engine::primitives::cylinder(d.wheelRadius, d.wheelWidth, 28), p.tyre, {}, axleX);
-    part(wheel, "Rim", engine::primitives::cylinder(d.wheelRadius * 0.72f, d.wheelWidth * 1.05f, 24), p.rim, {}, axleX);
-    part(wheel, "Hub", engine::primitives::cylinder(d.wheelRadius * 0.18f, d.wheelWidth * 1.3f, 12), p.chrome, {}, axleX);
+    part(wheel, "Rim", engine::primitives::cylinder(d.wheelRadius * 0.72f, d.wheelWidth * 1.05f, 24), p.rim,
+         {}, axleX);
+    part(wheel, "Hub", engine::primitives::cylinder(d.wheelRadius * 0.18f, d.wheelWidth * 1.3f, 12), p.chrome,
+         {}, axleX);
     for (int i = 0; i < 3; ++i) {
         glm::quat q = m::angleAxis(60.0f * float(i), m::worldRight());
         part(wheel, "Spoke" + std::to_string(i),
@@ -115,8 +117,10 @@ void rider(SceneObject& riderObject, const Palette& p) {
     const glm::vec3 hip{0.0f, 0.98f, -0.22f};
     const glm::vec3 shoulder{0.0f, 1.45f, 0.0f};
     bar(root, "Torso", hip, shoulder, 0.17f, p.jacket);
-    part(root, "Head", engine::primitives::sphere(0.15f, 16, 10), p.helmet, shoulder + glm::vec3(0.0f, 0.24f, 0.06f));
-    part(root, "Visor", engine::primitives::box({0.2f, 0.07f, 0.05f}), p.dark, shoulder + glm::vec3(0.0f, 0.25f, 0.2f));
+    part(root, "Head", engine::primitives::sphere(0.15f, 16, 10), p.helmet,
+         shoulder + glm::vec3(0.0f, 0.24f, 0.06f));
+    part(root, "Visor", engine::primitives::box({0.2f, 0.07f, 0.05f}), p.dark,
+         shoulder + glm::vec3(0.0f, 0.25f, 0.2f));
     for (int side = -1; side <= 1; side += 2) {
         const float s = float(side);
         const std::string n = side < 0 ? "Left" : "Right";
@@ -131,7 +135,8 @@ void rider(SceneObject& riderObject, const Palette& p) {
         const glm::vec3 foot{0.17f * s, 0.36f, 0.02f};
         bar(root, n + "Thigh", h, knee, 0.075f, p.trousers);
         bar(root, n + "Shin", knee, foot, 0.06f, p.trousers);
-        part(root, n + "Boot", engine::primitives::box({0.09f, 0.08f, 0.22f}), p.dark, foot + glm::vec3(0, -0.03f, 0.05f));
+        part(root, n + "Boot", engine::primitives::box({0.09f, 0.08f, 0.22f}), p.dark,
+             foot + glm::vec3(0, -0.03f, 0.05f));
     }
 }
 
@@ -145,19 +150,19 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
 
     // Frame: backbone from the head tube to the seat, tank, saddle, engine, swing arm, exhaust.
     {
-    Group frame(empty(lean, "Frame", {}));
-    bar(frame, "Backbone", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.8f, zr + 0.25f}, 0.045f, p.dark);
-    bar(frame, "DownTube", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.35f, 0.05f}, 0.04f, p.dark);
-    part(frame, "Tank", engine::primitives::box({0.34f, 0.22f, 0.5f}), p.paint, {0.0f, 0.98f, 0.2f},
-         m::angleAxis(-8.0f, m::worldRight()));
-    part(frame, "Saddle", engine::primitives::box({0.3f, 0.09f, 0.62f}), p.dark, {0.0f, 0.9f, -0.28f});
-    part(frame, "SideCover", engine::primitives::box({0.32f, 0.2f, 0.4f}), p.paint, {0.0f, 0.76f, -0.3f});
-    part(frame, "Engine", engine::primitives::box({0.3f, 0.32f, 0.42f}), p.chrome, {0.0f, 0.45f, 0.05f});
-    bar(frame, "SwingArmL", {0.1f, 0.42f, -0.05f}, {0.1f, axle, zr}, 0.03f, p.dark);
-    bar(frame, "SwingArmR", {-0.1f, 0.42f, -0.05f}, {-0.1f, axle, zr}, 0.03f, p.dark);
-    bar(frame, "Exhaust", {0.17f, 0.35f, 0.1f}, {0.2f, 0.45f, zr + 0.05f}, 0.045f, p.chrome);
-    part(frame, "Mudguard", engine::primitives::box({0.16f, 0.03f, 0.5f}), p.paint, {0.0f, axle + 0.36f, zr - 0.05f});
-
+        Group frame(empty(lean, "Frame", {}));
+        bar(frame, "Backbone", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.8f, zr + 0.25f}, 0.045f, p.dark);
+        bar(frame, "DownTube", {0.0f, 0.95f, zf - 0.2f}, {0.0f, 0.35f, 0.05f}, 0.04f, p.dark);
+        part(frame, "Tank", engine::primitives::box({0.34f, 0.22f, 0.5f}), p.paint, {0.0f, 0.98f, 0.2f},
+             m::angleAxis(-8.0f, m::worldRight()));
+        part(frame, "Saddle", engine::primitives::box({0.3f, 0.09f, 0.62f}), p.dark, {0.0f, 0.9f, -0.28f});
+        part(frame, "SideCover", engine::primitives::box({0.32f, 0.2f, 0.4f}), p.paint, {0.0f, 0.76f, -0.3f});
+        part(frame, "Engine", engine::primitives::box({0.3f, 0.32f, 0.42f}), p.chrome, {0.0f, 0.45f, 0.05f});
+        bar(frame, "SwingArmL", {0.1f, 0.42f, -0.05f}, {0.1f, axle, zr}, 0.03f, p.dark);
+        bar(frame, "SwingArmR", {-0.1f, 0.42f, -0.05f}, {-0.1f, axle, zr}, 0.03f, p.dark);
+        bar(frame, "Exhaust", {0.17f, 0.35f, 0.1f}, {0.2f, 0.45f, zr + 0.05f}, 0.045f, p.chrome);
+        part(frame, "Mudguard", engine::primitives::box({0.16f, 0.03f, 0.5f}), p.paint,
+             {0.0f, axle + 0.36f, zr - 0.05f});
     }
 
     // Parcel box behind the saddle, with the tail light on its back.
@@ -165,7 +170,8 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     {
         Group box(boxObject);
         part(box, "Box", engine::primitives::box({0.48f, 0.4f, 0.46f}), p.box, {});
-        part(box, "TailLight", engine::primitives::box({0.22f, 0.06f, 0.02f}), p.taillight, {0.0f, -0.12f, -0.24f});
+        part(box, "TailLight", engine::primitives::box({0.22f, 0.06f, 0.02f}), p.taillight,
+             {0.0f, -0.12f, -0.24f});
     }
     // The lid is its own object: the bag animation swings it open.
     {
@@ -179,12 +185,15 @@ BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     SceneObject& steering = empty(lean, "BikeSteering", {0.0f, d.mountHeight, zf});
     const float rake = 0.18f;  // the fork leans back towards the rider
     {
-    Group fork(empty(steering, "Fork", {}));
-    bar(fork, "ForkL", {0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
-    bar(fork, "ForkR", {-0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {-0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
-    bar(fork, "Handlebar", {-0.34f, 1.12f - d.mountHeight, -0.15f}, {0.34f, 1.12f - d.mountHeight, -0.15f}, 0.022f, p.dark);
-    part(fork, "FrontMudguard", engine::primitives::box({0.14f, 0.03f, 0.36f}), p.paint,
-         {0.0f, axle - d.mountHeight + d.wheelRadius + 0.06f, 0.0f});
+        Group fork(empty(steering, "Fork", {}));
+        bar(fork, "ForkL", {0.09f, axle - d.mountHeight - 0.05f, 0.0f}, {0.09f, 0.95f - d.mountHeight, -rake},
+            0.028f, p.chrome);
+        bar(fork, "ForkR", {-0.09f, axle - d.mountHeight - 0.05f, 0.0f},
+            {-0.09f, 0.95f - d.mountHeight, -rake}, 0.028f, p.chrome);
+        bar(fork, "Handlebar", {-0.34f, 1.12f - d.mountHeight, -0.15f},
+            {0.34f, 1.12f - d.mountHeight, -0.15f}, 0.022f, p.dark);
+        part(fork, "FrontMudguard", engine::primitives::box({0.14f, 0.03f, 0.36f}), p.paint,
+             {0.0f, axle - d.mountHeight + d.wheelRadius + 0.06f, 0.0f});
     }
     SceneObject& headlight = empty(steering, "Headlight", {0.0f, 0.92f - d.mountHeight, -rake + 0.1f});
     headlight.transform().setLocalRotation(m::angleAxis(90.0f, m::worldRight()));

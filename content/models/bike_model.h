@@ -20,10 +20,10 @@ struct BikeModelDimensions {
 
 // The transforms a bike controller moves.
 struct BikeModelParts {
-    engine::Transform* steering = nullptr;     // handlebar pivot above the front axle
-    engine::Transform* frontMount = nullptr;   // child of steering
+    engine::Transform* steering = nullptr;    // handlebar pivot above the front axle
+    engine::Transform* frontMount = nullptr;  // child of steering
     engine::Transform* rearMount = nullptr;
-    engine::Transform* frontWheel = nullptr;   // spin and travel; the tyre meshes hang below
+    engine::Transform* frontWheel = nullptr;  // spin and travel; the tyre meshes hang below
     engine::Transform* rearWheel = nullptr;
     engine::SceneObject* parcelBox = nullptr;  // where a stowed parcel goes
     engine::SceneObject* rider = nullptr;

@@ -29,8 +29,8 @@ engine::MaterialPtr colourMaterial(glm::vec3 c, float gloss = 0.2f) {
     return m;
 }
 
-void part(engine::Scene& scene, engine::SceneObject* bone, const char* name, engine::MeshPtr mesh, glm::vec3 offset,
-          glm::vec3 colour, glm::vec3 scale = glm::vec3(1.0f), float gloss = 0.2f) {
+void part(engine::Scene& scene, engine::SceneObject* bone, const char* name, engine::MeshPtr mesh,
+          glm::vec3 offset, glm::vec3 colour, glm::vec3 scale = glm::vec3(1.0f), float gloss = 0.2f) {
     engine::SceneObject& o = scene.create(name, bone);
     o.transform().setLocalPosition(offset);
     o.transform().setLocalScale(scale);
@@ -38,16 +38,18 @@ void part(engine::Scene& scene, engine::SceneObject* bone, const char* name, eng
     r.castShadows = true;
 }
 
-std::string boneName(HumanBone b) { return std::string(engine::humanBoneName(b)); }
+std::string boneName(HumanBone b) {
+    return std::string(engine::humanBoneName(b));
+}
 
 // Adds a looping X swing to a bone: value(t) at each of the given times.
-void swing(AnimationClip& clip, HumanBone bone, std::initializer_list<std::pair<float, float>> keys, float y = 0.0f,
-           float z = 0.0f) {
+void swing(AnimationClip& clip, HumanBone bone, std::initializer_list<std::pair<float, float>> keys,
+           float y = 0.0f, float z = 0.0f) {
     for (auto [t, x] : keys) clip.addEulerKey(boneName(bone), t, {x, y, z});
 }
 
-std::shared_ptr<AnimationClip> gait(const char* name, float length, float hip, float knee, float arm, float elbow,
-                                    float lean, float bob) {
+std::shared_ptr<AnimationClip> gait(const char* name, float length, float hip, float knee, float arm,
+                                    float elbow, float lean, float bob) {
     auto c = std::make_shared<AnimationClip>(name, length, true);
     const float L = length;
     // Negative X swings a hanging limb forward.
@@ -65,7 +67,8 @@ std::shared_ptr<AnimationClip> gait(const char* name, float length, float hip, f
     c->addEulerKey(boneName(HumanBone::Spine), L * 0.5f, {lean, -6, 0});
     c->addEulerKey(boneName(HumanBone::Spine), L, {lean, 6, 0});
     const float y = 0.95f;
-    for (int k = 0; k <= 4; ++k) c->addPositionKey(boneName(HumanBone::Hips), L * float(k) / 4.0f, {0, y - (k % 2 ? bob : 0.0f), 0});
+    for (int k = 0; k <= 4; ++k)
+        c->addPositionKey(boneName(HumanBone::Hips), L * float(k) / 4.0f, {0, y - (k % 2 ? bob : 0.0f), 0});
     return c;
 }
 
@@ -73,16 +76,42 @@ std::shared_ptr<AnimationClip> gait(const char* name, float length, float hip, f
 
 const std::vector<RiderLook>& riderLooks() {
     static const std::vector<RiderLook> looks = {
-        {"Rider_Red", {0.80f, 0.16f, 0.12f}, {0.16f, 0.18f, 0.24f}, {0.86f, 0.66f, 0.52f}, {0.95f, 0.95f, 0.95f}, {0.1f, 0.1f, 0.1f}},
-        {"Rider_Blue", {0.14f, 0.36f, 0.80f}, {0.22f, 0.22f, 0.22f}, {0.62f, 0.45f, 0.32f}, {0.96f, 0.78f, 0.10f}, {0.9f, 0.9f, 0.9f}},
-        {"Rider_Green", {0.18f, 0.62f, 0.30f}, {0.30f, 0.25f, 0.18f}, {0.94f, 0.78f, 0.66f}, {0.10f, 0.10f, 0.12f}, {0.4f, 0.25f, 0.1f}},
-        {"Rider_Yellow", {0.96f, 0.74f, 0.10f}, {0.12f, 0.14f, 0.30f}, {0.42f, 0.30f, 0.22f}, {0.80f, 0.10f, 0.10f}, {0.15f, 0.15f, 0.15f}},
-        {"Rider_Purple", {0.50f, 0.24f, 0.66f}, {0.10f, 0.10f, 0.10f}, {0.80f, 0.60f, 0.46f}, {0.20f, 0.70f, 0.75f}, {0.95f, 0.95f, 0.95f}},
+        {"Rider_Red",
+         {0.80f, 0.16f, 0.12f},
+         {0.16f, 0.18f, 0.24f},
+         {0.86f, 0.66f, 0.52f},
+         {0.95f, 0.95f, 0.95f},
+         {0.1f, 0.1f, 0.1f}},
+        {"Rider_Blue",
+         {0.14f, 0.36f, 0.80f},
+         {0.22f, 0.22f, 0.22f},
+         {0.62f, 0.45f, 0.32f},
+         {0.96f, 0.78f, 0.10f},
+         {0.9f, 0.9f, 0.9f}},
+        {"Rider_Green",
+         {0.18f, 0.62f, 0.30f},
+         {0.30f, 0.25f, 0.18f},
+         {0.94f, 0.78f, 0.66f},
+         {0.10f, 0.10f, 0.12f},
+         {0.4f, 0.25f, 0.1f}},
+        {"Rider_Yellow",
+         {0.96f, 0.74f, 0.10f},
+         {0.12f, 0.14f, 0.30f},
+         {0.42f, 0.30f, 0.22f},
+         {0.80f, 0.10f, 0.10f},
+         {0.15f, 0.15f, 0.15f}},
+        {"Rider_Purple",
+         {0.50f, 0.24f, 0.66f},
+         {0.10f, 0.10f, 0.10f},
+         {0.80f, 0.60f, 0.46f},
+         {0.20f, 0.70f, 0.75f},
+         {0.95f, 0.95f, 0.95f}},
     };
     return looks;
 }
 
-engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject* parent, const RiderLook& look) {
+engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject* parent,
+                                      const RiderLook& look) {
     using namespace engine::primitives;
     engine::SceneObject& root = scene.create("RiderModel", parent);
     auto bones = buildHumanoidBones(scene, root);
@@ -98,21 +127,31 @@ engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject*
     part(scene, b(HumanBone::Hips), "Pelvis", cube, {0, -0.02f, 0}, look.trousers, {0.34f, 0.18f, 0.22f});
     part(scene, b(HumanBone::Spine), "Belly", cube, {0, 0.07f, 0}, look.jacket, {0.31f, 0.16f, 0.20f});
     part(scene, b(HumanBone::Chest), "Torso", cube, {0, 0.07f, 0}, look.jacket, {0.35f, 0.16f, 0.22f});
-    part(scene, b(HumanBone::UpperChest), "Shoulders", cube, {0, 0.07f, 0}, look.jacket, {0.42f, 0.16f, 0.24f});
-    part(scene, b(HumanBone::UpperChest), "Stripe", cube, {0, 0.05f, -0.121f}, look.helmet, {0.30f, 0.04f, 0.01f});
+    part(scene, b(HumanBone::UpperChest), "Shoulders", cube, {0, 0.07f, 0}, look.jacket,
+         {0.42f, 0.16f, 0.24f});
+    part(scene, b(HumanBone::UpperChest), "Stripe", cube, {0, 0.05f, -0.121f}, look.helmet,
+         {0.30f, 0.04f, 0.01f});
     part(scene, b(HumanBone::Neck), "NeckPart", neck, {0, 0.04f, 0}, look.skin);
     part(scene, b(HumanBone::Head), "Face", ball, {0, 0.1f, 0.01f}, look.skin, {0.2f, 0.23f, 0.21f});
-    part(scene, b(HumanBone::Head), "Helmet", ball, {0, 0.135f, -0.01f}, look.helmet, {0.25f, 0.23f, 0.27f}, 0.7f);
-    part(scene, b(HumanBone::Head), "Visor", cube, {0, 0.12f, 0.115f}, {0.08f, 0.08f, 0.1f}, {0.18f, 0.06f, 0.03f}, 0.9f);
+    part(scene, b(HumanBone::Head), "Helmet", ball, {0, 0.135f, -0.01f}, look.helmet, {0.25f, 0.23f, 0.27f},
+         0.7f);
+    part(scene, b(HumanBone::Head), "Visor", cube, {0, 0.12f, 0.115f}, {0.08f, 0.08f, 0.1f},
+         {0.18f, 0.06f, 0.03f}, 0.9f);
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
         auto pick = [&](HumanBone l, HumanBone r) { return b(left ? l : r); };
-        part(scene, pick(HumanBone::LeftUpperArm, HumanBone::RightUpperArm), "UpperArmPart", upperArm, {0, -0.13f, 0}, look.jacket);
-        part(scene, pick(HumanBone::LeftLowerArm, HumanBone::RightLowerArm), "LowerArmPart", lowerArm, {0, -0.12f, 0}, look.jacket);
-        part(scene, pick(HumanBone::LeftHand, HumanBone::RightHand), "HandPart", ball, {0, -0.05f, 0}, look.shoes, {0.08f, 0.1f, 0.05f});
-        part(scene, pick(HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg), "ThighPart", thigh, {0, -0.2f, 0}, look.trousers);
-        part(scene, pick(HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg), "ShinPart", shin, {0, -0.2f, 0}, look.trousers);
-        part(scene, pick(HumanBone::LeftFoot, HumanBone::RightFoot), "Shoe", cube, {0, -0.035f, 0.05f}, look.shoes, {0.11f, 0.08f, 0.26f});
+        part(scene, pick(HumanBone::LeftUpperArm, HumanBone::RightUpperArm), "UpperArmPart", upperArm,
+             {0, -0.13f, 0}, look.jacket);
+        part(scene, pick(HumanBone::LeftLowerArm, HumanBone::RightLowerArm), "LowerArmPart", lowerArm,
+             {0, -0.12f, 0}, look.jacket);
+        part(scene, pick(HumanBone::LeftHand, HumanBone::RightHand), "HandPart", ball, {0, -0.05f, 0},
+             look.shoes, {0.08f, 0.1f, 0.05f});
+        part(scene, pick(HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg), "ThighPart", thigh,
+             {0, -0.2f, 0}, look.trousers);
+        part(scene, pick(HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg), "ShinPart", shin, {0, -0.2f, 0},
+             look.trousers);
+        part(scene, pick(HumanBone::LeftFoot, HumanBone::RightFoot), "Shoe", cube, {0, -0.035f, 0.05f},
+             look.shoes, {0.11f, 0.08f, 0.26f});
     }
 
     auto& animator = root.addComponent<engine::Animator>();

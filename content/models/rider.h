@@ -27,7 +27,8 @@ const std::vector<RiderLook>& riderLooks();
 
 // A figure under `parent`: a root named "RiderModel" (the rig root, with an Animator playing
 // riderController()) holding the bones and their body parts. Returns the root.
-engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject* parent, const RiderLook& look);
+engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject* parent,
+                                      const RiderLook& look);
 
 std::shared_ptr<const engine::AnimationClip> riderIdleClip();
 std::shared_ptr<const engine::AnimationClip> riderWalkClip();  // one stride pair at kRiderWalkSpeed

@@ -25,7 +25,8 @@ RiderRoster buildRiders(engine::Scene& scene, const glm::vec3& spawn, float yawD
         engine::SceneObject& r = scene.create(fmt::format("Rider{}", i), &root);
         r.setTag("Player");
         r.setLayer(layers::kPlayer);
-        r.transform().setPositionAndRotation(spawn, engine::math::angleAxis(yawDegrees, engine::math::worldUp()));
+        r.transform().setPositionAndRotation(spawn,
+                                             engine::math::angleAxis(yawDegrees, engine::math::worldUp()));
         auto& mover = r.addComponent<engine::CharacterMover>();
         mover.collisionMask = layers::kCityStatic;
         mover.walkSpeed = kRiderWalkSpeed;
@@ -51,7 +52,8 @@ RiderRoster buildRiders(engine::Scene& scene, const glm::vec3& spawn, float yawD
     for (engine::SceneObject* r : roster.riders) follow.targetCandidates.emplace_back(r);
     // Until a rider is switched on the camera waits where the first one stands.
     cam.transform().setPosition(spawn + glm::vec3(0.0f, 3.0f, 0.0f));
-    for (engine::SceneObject* r : roster.riders) r->getComponent<engine::CharacterInput>()->cameraTransform = &cam;
+    for (engine::SceneObject* r : roster.riders)
+        r->getComponent<engine::CharacterInput>()->cameraTransform = &cam;
     roster.followCamera = &cam;
     return roster;
 }

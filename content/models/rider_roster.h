@@ -14,7 +14,7 @@ class SceneObject;
 namespace courier::content {
 
 struct RiderRoster {
-    std::vector<engine::SceneObject*> riders;  // "Rider0", "Rider1", ...
+    std::vector<engine::SceneObject*> riders;     // "Rider0", "Rider1", ...
     engine::SceneObject* followCamera = nullptr;  // "FollowCameraRoot"
 };
 

@@ -34,8 +34,8 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     const char* names[] = {"MainMenuSlider", "GamePlaySlider"};
     for (int i = 0; i < 2; ++i) {
         const float y = -150.0f - float(i) * 115.0f;
-        label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}), captions[i], 42,
-              TextAnchor::MiddleLeft, colors::text, true);
+        label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
+              captions[i], 42, TextAnchor::MiddleLeft, colors::text, true);
         auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 60}, {-90, y - 10}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
@@ -53,12 +53,14 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         auto& marker = panel(s, b.object(), std::string(tiers[i]) + "_Selected",
                              UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), colors::primary, 5);
         marker.raycastTarget = false;
-        (i == 0 ? settings.Low_Selected : i == 1 ? settings.Medium_Selected : settings.High_Selected) = &marker.object();
+        (i == 0   ? settings.Low_Selected
+         : i == 1 ? settings.Medium_Selected
+                  : settings.High_Selected) = &marker.object();
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
-    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40}), "Done",
-                         colors::primary, 46);
+    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40}),
+                         "Done", colors::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");
     onClick(close, menuScreen, "playBtnSound");
@@ -67,8 +69,8 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
 
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
     auto& card = modal(s, canvas, "ExitPanel", "Leave the city?", {900, 440});
-    label(s, card, "ExitText", UiPlace::at({0.5f, 0.5f}, {780, 80}, {0, 10}), "Your cash and unlocks are kept.", 40,
-          TextAnchor::MiddleCenter, colors::quietText);
+    label(s, card, "ExitText", UiPlace::at({0.5f, 0.5f}, {780, 80}, {0, 10}),
+          "Your cash and unlocks are kept.", 40, TextAnchor::MiddleCenter, colors::quietText);
     auto& yes = button(s, card, "ExitYesButton", UiPlace::at({0.5f, 0.0f}, {300, 100}, {-170, 50}), "Exit",
                        colors::danger, 46);
     auto& no = button(s, card, "ExitNoButton", UiPlace::at({0.5f, 0.0f}, {300, 100}, {170, 50}), "Stay",
@@ -108,8 +110,10 @@ void buildGameMenu(engine::Scene& s) {
         const char* text;
         float height;
     };
-    const Entry entries[] = {{"PlayButton", "PLAY", 150}, {"SettingsButton", "Settings", 100},
-                             {"MoreGamesButton", "More Games", 100}, {"RateUsButton", "Rate Us", 100},
+    const Entry entries[] = {{"PlayButton", "PLAY", 150},
+                             {"SettingsButton", "Settings", 100},
+                             {"MoreGamesButton", "More Games", 100},
+                             {"RateUsButton", "Rate Us", 100},
                              {"ExitButton", "Exit", 100}};
     float y = 0.0f;
     for (const Entry& e : entries) {
@@ -128,11 +132,13 @@ void buildGameMenu(engine::Scene& s) {
     auto& settingsPanel = buildSettings(s, canvas, screen);
     auto& exitPanel = buildExit(s, canvas, screen);
     onClick(*column.child("SettingsButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
-         std::string("SettingsPanel"));
-    onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen", std::string("ExitPanel"));
+            std::string("SettingsPanel"));
+    onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
+            std::string("ExitPanel"));
     screen.OnStartOff = {&settingsPanel, &exitPanel};
 
-    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);
+    screen.LoadingScreen =
+        &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);
 }
 
 }  // namespace courier::content

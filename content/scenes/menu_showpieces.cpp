@@ -25,8 +25,8 @@ engine::MaterialPtr lit(glm::vec4 color, float gloss) {
     return m;
 }
 
-engine::SceneObject& shape(engine::Scene& s, const char* name, engine::SceneObject* parent, engine::MeshPtr mesh,
-                           engine::MaterialPtr material, glm::vec3 position) {
+engine::SceneObject& shape(engine::Scene& s, const char* name, engine::SceneObject* parent,
+                           engine::MeshPtr mesh, engine::MaterialPtr material, glm::vec3 position) {
     auto& o = s.create(name, parent);
     o.transform().setLocalPosition(position);
     o.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
@@ -69,11 +69,11 @@ Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float
     env.settings.fogEnd = distance + 14.0f;
     env.settings.shadowDistance = 20.0f;
 
-    shape(s, "Floor", nullptr, engine::primitives::plane(80.0f, 80.0f), lit({0.10f, 0.14f, 0.24f, 1.0f}, 0.0f),
-          {0.0f, 0.0f, 0.0f});
+    shape(s, "Floor", nullptr, engine::primitives::plane(80.0f, 80.0f),
+          lit({0.10f, 0.14f, 0.24f, 1.0f}, 0.0f), {0.0f, 0.0f, 0.0f});
     auto& table = s.create("Turntable");
-    shape(s, "Plinth", &table, engine::primitives::cylinder(1.65f, 0.12f, 64), lit({0.20f, 0.26f, 0.40f, 1.0f}, 0.5f),
-          {0.0f, 0.06f, 0.0f});
+    shape(s, "Plinth", &table, engine::primitives::cylinder(1.65f, 0.12f, 64),
+          lit({0.20f, 0.26f, 0.40f, 1.0f}, 0.5f), {0.0f, 0.06f, 0.0f});
     shape(s, "PlinthRim", &table, engine::primitives::cylinder(1.72f, 0.06f, 64),
           engine::Material::create(engine::Shader::Unlit, colors::primary), {0.0f, 0.03f, 0.0f});
     auto& spin = s.create("Showpieces", &table);

@@ -6,12 +6,12 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/core/behaviour.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -30,8 +30,12 @@ float roundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r) {
     glm::vec2 q = glm::abs(p - centre) - (half - glm::vec2(r));
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
-float circle(glm::vec2 p, glm::vec2 centre, float r) { return glm::length(p - centre) - r; }
-float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float circle(glm::vec2 p, glm::vec2 centre, float r) {
+    return glm::length(p - centre) - r;
+}
+float coverage(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 // Fills a size x size texture from a function of the pixel centre giving colour and alpha.
 engine::TexturePtr paint(int w, int h, const std::function<glm::vec4(glm::vec2)>& f) {
@@ -48,18 +52,22 @@ engine::TexturePtr paint(int w, int h, const std::function<glm::vec4(glm::vec2)>
     return t;
 }
 
-void setBold(engine::Text& t, bool bold) { t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal; }
+void setBold(engine::Text& t, bool bold) {
+    t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+}
 
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
     static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
-    const int w = std::clamp(int(std::ceil(size.x)), 4, 2048), h = std::clamp(int(std::ceil(size.y)), 4, 2048);
+    const int w = std::clamp(int(std::ceil(size.x)), 4, 2048),
+              h = std::clamp(int(std::ceil(size.y)), 4, 2048);
     const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);
     auto key = std::make_tuple(w, h, int(r));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
-    auto t = paint(w, h, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, coverage(roundBox(p, half, half, r))); });
+    auto t =
+        paint(w, h, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, coverage(roundBox(p, half, half, r))); });
     cache[key] = t;
     return t;
 }
@@ -76,7 +84,8 @@ engine::TexturePtr padlockSprite() {
         const float body = roundBox(p, {64, 86}, {38, 30}, 10);
         // The shackle: the upper half of a ring, with legs down into the body.
         const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
-        const float shackle = p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
+        const float shackle =
+            p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
         const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
         const float lock = std::min(body, shackle);
         const float a = coverage(lock);
@@ -105,8 +114,10 @@ engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helme
 engine::TexturePtr bikePortrait(const glm::vec3& paintColor) {
     return paint(256, 256, [&](glm::vec2 p) {
         const float disc = circle(p, {128, 128}, 124);
-        const float wheels = std::min(std::abs(circle(p, {76, 162}, 34)) - 9.0f, std::abs(circle(p, {182, 162}, 34)) - 9.0f);
-        const float frame = std::min(roundBox(p, {130, 130}, {46, 16}, 10), roundBox(p, {168, 112}, {8, 30}, 4));
+        const float wheels =
+            std::min(std::abs(circle(p, {76, 162}, 34)) - 9.0f, std::abs(circle(p, {182, 162}, 34)) - 9.0f);
+        const float frame =
+            std::min(roundBox(p, {130, 130}, {46, 16}, 10), roundBox(p, {168, 112}, {8, 30}, 4));
         const float box = roundBox(p, {82, 106}, {26, 24}, 5);
         glm::vec3 c = glm::vec3(0.10f, 0.13f, 0.22f);
         c = glm::mix(c, glm::vec3(0.92f), coverage(wheels));
@@ -124,21 +135,23 @@ UiPlace centred(glm::vec2 size, glm::vec2 offset) {
     return p;
 }
 
-engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
-                     const glm::vec4& color, float radius) {
+engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                     const UiPlace& place, const glm::vec4& color, float radius) {
     engine::TexturePtr sprite = place.stretch ? nullptr : roundedSprite(place.size, radius);
     return engine::createImage(s, parent, name, place, color, sprite);
 }
 
-engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
-                    const std::string& text, float size, TextAnchor anchor, const glm::vec4& color, bool bold) {
+engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                    const UiPlace& place, const std::string& text, float size, TextAnchor anchor,
+                    const glm::vec4& color, bool bold) {
     auto& t = engine::createText(s, parent, name, place, text, size, anchor, color);
     setBold(t, bold);
     return t;
 }
 
-engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
-                       const std::string& text, const glm::vec4& color, float fontSize) {
+engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const UiPlace& place, const std::string& text, const glm::vec4& color,
+                       float fontSize) {
     auto& b = engine::createButton(s, parent, name, place, "", color);
     auto* face = b.object().getComponent<engine::Image>();
     face->sprite = roundedSprite(place.size, std::min(place.size.y * 0.5f, 28.0f));
@@ -167,20 +180,23 @@ engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas) {
     return cam;
 }
 
-Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title, const std::string& backName,
-              bool cash) {
+Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title,
+              const std::string& backName, bool cash) {
     Header h;
     float x = 32.0f;
     if (!backName.empty()) {
-        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, -28}), "<  Back", colors::secondary, 40);
+        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, -28}), "<  Back",
+                         colors::secondary, 40);
         x += 224.0f;
     }
     if (cash) {
         auto& pill = panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, -28}), {0, 0, 0, 0.45f}, 44);
         pill.raycastTarget = false;
-        auto& coin = panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
+        auto& coin =
+            panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
         coin.raycastTarget = false;
-        label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, colors::darkText, true);
+        label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter,
+              colors::darkText, true);
         auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
                              colors::cash, true);
         amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 26, 0);
@@ -219,10 +235,11 @@ engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const 
 
 engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip,
                                   float seconds) {
-    auto& bg = engine::createImage(s, canvas, "LoadingScreen", UiPlace::fill(), glm::vec4(1.0f),
-                                   verticalGradient({0.05f, 0.09f, 0.18f, 1.0f}, {0.01f, 0.02f, 0.05f, 1.0f}));
-    label(s, bg.object(), "LoadingText", centred({1000, 120}, {0, 60}), "Loading...", 84, TextAnchor::MiddleCenter,
-          colors::text, true);
+    auto& bg =
+        engine::createImage(s, canvas, "LoadingScreen", UiPlace::fill(), glm::vec4(1.0f),
+                            verticalGradient({0.05f, 0.09f, 0.18f, 1.0f}, {0.01f, 0.02f, 0.05f, 1.0f}));
+    label(s, bg.object(), "LoadingText", centred({1000, 120}, {0, 60}), "Loading...", 84,
+          TextAnchor::MiddleCenter, colors::text, true);
     auto& track = panel(s, bg.object(), "LoadingTrack", centred({640, 18}, {0, -30}), colors::barTrack, 9);
     track.raycastTarget = false;
     auto& fill = panel(s, track.object(), "LoadingFill", UiPlace::fill(), colors::primary, 9);
@@ -233,8 +250,8 @@ engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas,
     auto& bar = bg.object().addComponent<MenuLoadingBar>();
     bar.fill = &fill;
     bar.duration = seconds;
-    auto& t = label(s, bg.object(), "LoadingTip", centred({1400, 120}, {0, -130}), tip, 38, TextAnchor::MiddleCenter,
-                    colors::quietText);
+    auto& t = label(s, bg.object(), "LoadingTip", centred({1400, 120}, {0, -130}), tip, 38,
+                    TextAnchor::MiddleCenter, colors::quietText);
     t.wrap = true;
     bg.object().setActive(false);
     return bg.object();
@@ -247,7 +264,8 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
     auto& group = engine::createPanel(s, parent, name + "Row", row);
     label(s, group, name + "Caption", UiPlace::at({0, 1}, {width, 40}), caption, 34, TextAnchor::MiddleLeft,
           colors::quietText, true);
-    auto& track = panel(s, group, name + "Track", UiPlace::at({0, 0}, {width, 26}, {0, 6}), colors::barTrack, 13);
+    auto& track =
+        panel(s, group, name + "Track", UiPlace::at({0, 0}, {width, 26}, {0, 6}), colors::barTrack, 13);
     track.raycastTarget = false;
     auto& fill = panel(s, track.object(), name, UiPlace::fill(), colors::barFill, 13);
     fill.sprite = roundedSprite({width, 26}, 13);
@@ -257,15 +275,16 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
     return fill;
 }
 
-void onClick(engine::Button& button, engine::Behaviour& target, std::string operation, engine::OperationArg arg) {
+void onClick(engine::Button& button, engine::Behaviour& target, std::string operation,
+             engine::OperationArg arg) {
     engine::Ref<engine::Behaviour> t(&target);
     button.onClick.subscribe([t, operation, arg] {
         if (t) t->invoke(operation, arg);
     });
 }
 
-engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const UiPlace& place,
-                       float value) {
+engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                       const UiPlace& place, float value) {
     auto& sl = engine::createSlider(s, parent, name, place, 0.0f, 1.0f, value);
     const float h = place.size.y;
     if (auto* bg = sl.object().getComponent<engine::Image>()) {
@@ -279,7 +298,8 @@ engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std:
         }
     if (auto* handle = sl.object().child("Handle")) {
         if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.6f, h * 0.6f};
-        if (auto* img = handle->getComponent<engine::Image>()) img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
+        if (auto* img = handle->getComponent<engine::Image>())
+            img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
     }
     return sl;
 }

@@ -79,8 +79,8 @@ struct Header {
     engine::Button* back = nullptr;
     engine::Text* title = nullptr;
 };
-Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title, const std::string& backName,
-              bool cash = true);
+Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title,
+              const std::string& backName, bool cash = true);
 
 // A full-screen dim that takes every pointer, with a card in the middle; inactive. Returns the card.
 engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
@@ -99,7 +99,8 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
 
 namespace courier::content::menu {
 // Runs an operation by name on `target` while it exists, with an optional argument.
-void onClick(engine::Button& button, engine::Behaviour& target, std::string operation, engine::OperationArg arg = {});
+void onClick(engine::Button& button, engine::Behaviour& target, std::string operation,
+             engine::OperationArg arg = {});
 // A slider in the menus' colours (rounded track, yellow fill, white knob).
 engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                        const engine::UiPlace& place, float value);

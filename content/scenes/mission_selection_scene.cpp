@@ -30,19 +30,21 @@ constexpr float kGap = 22.0f;
 constexpr int kColumns = 6;
 
 // One mode card: the whole card is the button.
-engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x, const char* title,
-                         const std::string& text, const std::string& footer, const glm::vec4& accent) {
+engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x,
+                         const char* title, const std::string& text, const std::string& footer,
+                         const glm::vec4& accent) {
     auto& b = button(s, parent, name, centred({560, 520}, {x, 0}), "", colors::card);
     auto& stripe = panel(s, b.object(), "Stripe", UiPlace::at({0.5f, 1.0f}, {480, 10}, {0, -26}), accent, 5);
     stripe.raycastTarget = false;
-    label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70, TextAnchor::MiddleCenter,
-          accent, true);
-    auto& body = label(s, b.object(), "Body", centred({480, 190}, {0, -15}), text, 38, TextAnchor::MiddleCenter,
-                       colors::text);
+    label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70,
+          TextAnchor::MiddleCenter, accent, true);
+    auto& body = label(s, b.object(), "Body", centred({480, 190}, {0, -15}), text, 38,
+                       TextAnchor::MiddleCenter, colors::text);
     body.wrap = true;
     auto& pill = panel(s, b.object(), "Footer", UiPlace::at({0.5f, 0.0f}, {420, 80}, {0, 40}), accent, 40);
     pill.raycastTarget = false;
-    label(s, pill.object(), "FooterText", UiPlace::fill(), footer, 38, TextAnchor::MiddleCenter, colors::darkText, true);
+    label(s, pill.object(), "FooterText", UiPlace::fill(), footer, 38, TextAnchor::MiddleCenter,
+          colors::darkText, true);
     // The card's own label child is empty; the content above says it all.
     return b;
 }
@@ -55,21 +57,23 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
     const float x = (float(col) - (kColumns - 1) * 0.5f) * (kCell.x + kGap);
     const float y = (0.5f - float(row)) * (kCell.y + kGap);
     auto& cell = engine::createPanel(s, grid, "Cell" + std::to_string(i + 1), centred(kCell, {x, y}));
-    auto& face = panel(s, cell, "Face", UiPlace::fill(), m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colors::secondary, 26);
+    auto& face = panel(s, cell, "Face", UiPlace::fill(),
+                       m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colors::secondary, 26);
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
     label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 80}, {0, -8}), std::to_string(i + 1), 68,
           TextAnchor::MiddleCenter, colors::primary, true);
-    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 0.5f}, {kCell.x - 20, 44}, {0, -6}), std::string(m.name), 30,
-                        TextAnchor::MiddleCenter, colors::text, true);
+    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 0.5f}, {kCell.x - 20, 44}, {0, -6}),
+                        std::string(m.name), 30, TextAnchor::MiddleCenter, colors::text, true);
     title.bestFit = true;
     title.bestFitMinSize = 20;
     title.bestFitMaxSize = 30;
     const std::string clock = m.timed ? fmt::format("{}:{:02} min", m.minutes, m.seconds) : "No time limit";
-    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 26, TextAnchor::MiddleCenter,
-          colors::quietText);
-    label(s, cell, "Fare", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 14}), fmt::format("$ {}", m.coinReward + m.timerReward),
-          28, TextAnchor::MiddleCenter, colors::cash, true);
+    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 26,
+          TextAnchor::MiddleCenter, colors::quietText);
+    label(s, cell, "Fare", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 14}),
+          fmt::format("$ {}", m.coinReward + m.timerReward), 28, TextAnchor::MiddleCenter, colors::cash,
+          true);
 
     auto& b = engine::createButton(s, cell, std::to_string(i + 1), UiPlace::fill(), "", {0, 0, 0, 0});
     b.targetGraphic = &face;
@@ -77,7 +81,8 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
     auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.72f}, 26);
     lock.sprite = roundedSprite(kCell, 26);
     lock.raycastTarget = false;
-    auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}), colors::quietText, padlockSprite());
+    auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}),
+                                     colors::quietText, padlockSprite());
     icon.raycastTarget = false;
 }
 
@@ -112,7 +117,8 @@ void buildMissionSelection(engine::Scene& s) {
 
     auto& levels = engine::createPanel(s, canvas, "LevelSelection", UiPlace::fill());
     label(s, levels, "OpenCount", UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -140}),
-          fmt::format("Missions open: {} of {}", open, kMissionCount), 40, TextAnchor::MiddleCenter, colors::quietText);
+          fmt::format("Missions open: {} of {}", open, kMissionCount), 40, TextAnchor::MiddleCenter,
+          colors::quietText);
     const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap, 2 * kCell.y + kGap};
     auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
     for (int i = 0; i < kMissionCount; ++i) levelCell(s, grid, i);
@@ -120,8 +126,8 @@ void buildMissionSelection(engine::Scene& s) {
     for (int i = 0; i < kMissionCount; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
             if (auto* b = o->getComponent<engine::Button>()) onClick(*b, screen, "Showinterstital");
-    auto& change = button(s, levels, "ChangeModeButton", UiPlace::at({1.0f, 0.0f}, {380, 96}, {-60, 40}), "Change mode",
-                          colors::secondary, 42);
+    auto& change = button(s, levels, "ChangeModeButton", UiPlace::at({1.0f, 0.0f}, {380, 96}, {-60, 40}),
+                          "Change mode", colors::secondary, 42);
     engine::Ref<engine::SceneObject> modesRef(&modes), levelsRef(&levels);
     onClick(change, screen, "PlayButtonSound");
     change.onClick.subscribe([modesRef, levelsRef] {
@@ -132,7 +138,8 @@ void buildMissionSelection(engine::Scene& s) {
     screen.LevelsPanel_1 = &grid;
     screen.ModeSelection = &modes;
     screen.LevelSelection = &levels;
-    screen.LoadingScreen = &loadingPanel(s, canvas, "Tip: a red clock means fifteen seconds are left.", screen.LoadToNextScene);
+    screen.LoadingScreen =
+        &loadingPanel(s, canvas, "Tip: a red clock means fifteen seconds are left.", screen.LoadToNextScene);
 }
 
 }  // namespace courier::content

@@ -42,7 +42,8 @@ void addPersistentManagers(engine::Scene& s) {
         ads.UseAppOpenAd = settings.getInt("ads.appOpen", 1) != 0;
         // Shown from an interstitial request until that interstitial closes: a canvas of its own
         // above the screens, below the house advertisements.
-        auto& canvas = engine::createCanvas(s, "AdLoadingCanvas", engine::HouseAdsOverlay::kSortOrder - 1, &root);
+        auto& canvas =
+            engine::createCanvas(s, "AdLoadingCanvas", engine::HouseAdsOverlay::kSortOrder - 1, &root);
         auto& dim = engine::createImage(s, canvas.object(), "adloadingImage", engine::UiPlace::fill(),
                                         {0.0f, 0.0f, 0.0f, 0.72f});
         auto& card = menu::panel(s, dim.object(), "Card", menu::centred({760, 200}), menu::colors::card, 28);

@@ -10,6 +10,7 @@
 #include "content/models/rider.h"
 #include "content/models/rider_roster.h"
 #include "content/scenes/scene_builders.h"
+#include "content/scenes/selection_roster.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -17,7 +18,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "content/scenes/selection_roster.h"
 #include "game/level/zv_game_manger.h"
 
 namespace courier::content {
@@ -47,15 +47,21 @@ void stageRidersAndBikes(Scene& s) {
     buildBoarding(s, riders, bikes);
 }
 
-void stageMissions(Scene& s) { buildMissions(s); }
+void stageMissions(Scene& s) {
+    buildMissions(s);
+}
 
-void stageHud(Scene& s) { buildPlayHud(s); }
+void stageHud(Scene& s) {
+    buildPlayHud(s);
+}
 
 void stageManagers(Scene& s) {
     auto& m = *s.find("GameManager", true)->getComponent<ZV_GameManger>();
     m.GameMenu = Scenes::ZV_GameMenu;
-    for (int i = 0; i < kRiderCount; ++i) m.players.emplace_back(s.findAnywhere("Rider" + std::to_string(i), true));
-    for (int i = 0; i < kBikeCount; ++i) m.bikes.emplace_back(s.findAnywhere("Bike" + std::to_string(i), true));
+    for (int i = 0; i < kRiderCount; ++i)
+        m.players.emplace_back(s.findAnywhere("Rider" + std::to_string(i), true));
+    for (int i = 0; i < kBikeCount; ++i)
+        m.bikes.emplace_back(s.findAnywhere("Bike" + std::to_string(i), true));
     m.MissionCanPlay = kMissionCount;
     const auto& table = missionTable();
     for (int i = 0; i < kMissionCount; ++i) {

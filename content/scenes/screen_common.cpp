@@ -27,17 +27,20 @@ engine::SceneObject& addScreenCanvas(engine::Scene& scene, const std::string& na
 
 engine::Text& addTitle(engine::Scene& scene, engine::SceneObject& canvas, const std::string& text, float y,
                        float size) {
-    auto& t = engine::createText(scene, canvas, "Title", engine::UiPlace::at({0.5f, 1.0f}, {1600, size * 1.4f}, {0, y}),
-                                 text, size, engine::TextAnchor::MiddleCenter, palette::text);
+    auto& t = engine::createText(scene, canvas, "Title",
+                                 engine::UiPlace::at({0.5f, 1.0f}, {1600, size * 1.4f}, {0, y}), text, size,
+                                 engine::TextAnchor::MiddleCenter, palette::text);
     t.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     t.fontStyle = engine::FontStyle::Bold;
     return t;
 }
 
-engine::SceneObject& addLoadingPanel(engine::Scene& scene, engine::SceneObject& canvas, const std::string& name) {
-    auto& panel = engine::createImage(scene, canvas, name, engine::UiPlace::fill(), {0.02f, 0.03f, 0.06f, 0.97f});
-    engine::createText(scene, panel.object(), "LoadingText", engine::UiPlace::at({0.5f, 0.5f}, {900, 120}), "Loading...",
-                       72.0f, engine::TextAnchor::MiddleCenter, palette::text);
+engine::SceneObject& addLoadingPanel(engine::Scene& scene, engine::SceneObject& canvas,
+                                     const std::string& name) {
+    auto& panel =
+        engine::createImage(scene, canvas, name, engine::UiPlace::fill(), {0.02f, 0.03f, 0.06f, 0.97f});
+    engine::createText(scene, panel.object(), "LoadingText", engine::UiPlace::at({0.5f, 0.5f}, {900, 120}),
+                       "Loading...", 72.0f, engine::TextAnchor::MiddleCenter, palette::text);
     panel.object().setActive(false);
     return panel.object();
 }
@@ -45,8 +48,8 @@ engine::SceneObject& addLoadingPanel(engine::Scene& scene, engine::SceneObject& 
 engine::Text& addCashLabel(engine::Scene& scene, engine::SceneObject& parent, const engine::UiPlace& place) {
     auto& box = engine::createImage(scene, parent, "Cash", place, {0.0f, 0.0f, 0.0f, 0.55f});
     box.raycastTarget = false;
-    engine::createText(scene, box.object(), "CashSign", engine::UiPlace::at({0.0f, 0.5f}, {70, 70}, {16, 0}), "$",
-                       52.0f, engine::TextAnchor::MiddleCenter, palette::cash);
+    engine::createText(scene, box.object(), "CashSign", engine::UiPlace::at({0.0f, 0.5f}, {70, 70}, {16, 0}),
+                       "$", 52.0f, engine::TextAnchor::MiddleCenter, palette::cash);
     auto& label = engine::createText(scene, box.object(), "CashText", engine::UiPlace::fill(), "0", 48.0f,
                                      engine::TextAnchor::MiddleRight, palette::cash);
     label.object().getComponent<engine::RectTransform>()->stretch(90, 0, 24, 0);
@@ -63,6 +66,8 @@ void bindClick(engine::Button& button, engine::Behaviour& target, std::string op
     });
 }
 
-void bindClick(engine::Button& button, std::function<void()> action) { button.onClick.subscribe(std::move(action)); }
+void bindClick(engine::Button& button, std::function<void()> action) {
+    button.onClick.subscribe(std::move(action));
+}
 
 }  // namespace courier::content

@@ -34,7 +34,8 @@ inline constexpr glm::vec4 failure{0.95f, 0.30f, 0.25f, 1.0f};
 engine::SceneObject& addScreenCamera(engine::Scene& scene, const glm::vec4& clear = palette::background);
 
 // The screen's canvas root object.
-engine::SceneObject& addScreenCanvas(engine::Scene& scene, const std::string& name = "Canvas", int sortOrder = 0);
+engine::SceneObject& addScreenCanvas(engine::Scene& scene, const std::string& name = "Canvas",
+                                     int sortOrder = 0);
 
 engine::Text& addTitle(engine::Scene& scene, engine::SceneObject& canvas, const std::string& text,
                        float y = -140.0f, float size = 96.0f);

@@ -4,10 +4,8 @@ namespace courier::content {
 
 const std::vector<RiderOffer>& riderOffers() {
     static const std::vector<RiderOffer> riders = {
-        {"Rosa", 0, 55, 70, 50, false, false, 0},
-        {"Kofi", 1, 62, 64, 66, false, true, 1500},
-        {"Mei", 2, 70, 58, 74, true, true, 2500},
-        {"Jonas", 3, 78, 52, 68, true, false, 4000},
+        {"Rosa", 0, 55, 70, 50, false, false, 0},  {"Kofi", 1, 62, 64, 66, false, true, 1500},
+        {"Mei", 2, 70, 58, 74, true, true, 2500},  {"Jonas", 3, 78, 52, 68, true, false, 4000},
         {"Ines", 4, 88, 76, 84, true, true, 6500},
     };
     return riders;

@@ -68,8 +68,8 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     onClick(*h.back, screen, "BackBtn");
 
     // Browsing: arrows either side of the showpiece, its name and place under it.
-    auto& prev = button(s, canvas, "PreviousItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {40, -20}), "<",
-                        colors::secondary, 80);
+    auto& prev = button(s, canvas, "PreviousItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {40, -20}),
+                        "<", colors::secondary, 80);
     const float nextX = -(kCardRight + kCardSize.x + 40.0f);
     auto& next = button(s, canvas, "NextItemButton", UiPlace::at({1.0f, 0.5f}, {120, 150}, {nextX, -20}), ">",
                         colors::secondary, 80);
@@ -80,15 +80,16 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     plateRt->setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     plateRt->pivot = {0.5f, 0.0f};
     plateRt->setOffsets({180.0f, 40.0f}, {nextX - 20.0f, 190.0f});
-    auto& name = label(s, plate, "ItemName", UiPlace::at({0.5f, 1.0f}, {800, 90}), "", 72, TextAnchor::MiddleCenter,
-                       colors::text, true);
+    auto& name = label(s, plate, "ItemName", UiPlace::at({0.5f, 1.0f}, {800, 90}), "", 72,
+                       TextAnchor::MiddleCenter, colors::text, true);
     name.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
     auto& counter = label(s, plate, "ItemCounter", UiPlace::at({0.5f, 0.0f}, {400, 50}), "", 38,
                           TextAnchor::MiddleCenter, colors::quietText);
     counter.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
 
     // The card at the right.
-    auto& card = panel(s, canvas, "InfoCard", UiPlace::at({1.0f, 0.5f}, kCardSize, {-kCardRight, -40}), colors::card, 32);
+    auto& card = panel(s, canvas, "InfoCard", UiPlace::at({1.0f, 0.5f}, kCardSize, {-kCardRight, -40}),
+                       colors::card, 32);
     card.raycastTarget = false;
     const float barWidth = kCardSize.x - 100.0f;
     auto& speed = statBar(s, card.object(), "Speed_Bar", "Speed", -36, barWidth);
@@ -99,23 +100,27 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     line.raycastTarget = false;
 
     // Locked: the price and the unlock controls. Unlocked: Play.
-    auto& price = engine::createPanel(s, card.object(), "priceObject", UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, -380}));
+    auto& price = engine::createPanel(s, card.object(), "priceObject",
+                                      UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, -380}));
     price.getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
-    auto& lock = engine::createImage(s, price, "LockIcon", UiPlace::at({0.0f, 0.5f}, {70, 70}), colors::quietText,
-                                     padlockSprite());
+    auto& lock = engine::createImage(s, price, "LockIcon", UiPlace::at({0.0f, 0.5f}, {70, 70}),
+                                     colors::quietText, padlockSprite());
     lock.raycastTarget = false;
-    label(s, price, "LockedText", UiPlace::at({0.0f, 0.5f}, {300, 80}, {90, 0}), "Locked", 48, TextAnchor::MiddleLeft,
-          colors::quietText, true);
+    label(s, price, "LockedText", UiPlace::at({0.0f, 0.5f}, {300, 80}, {90, 0}), "Locked", 48,
+          TextAnchor::MiddleLeft, colors::quietText, true);
     auto& coin = panel(s, price, "Coin", UiPlace::at({1.0f, 0.5f}, {60, 60}, {-230, 0}), colors::primary, 30);
     coin.raycastTarget = false;
-    label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, colors::darkText, true);
-    auto& amount = label(s, price, "playerPrice", UiPlace::at({1.0f, 0.5f}, {210, 80}), "0", 56, TextAnchor::MiddleRight,
-                         colors::cash, true);
+    label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, colors::darkText,
+          true);
+    auto& amount = label(s, price, "playerPrice", UiPlace::at({1.0f, 0.5f}, {210, 80}), "0", 56,
+                         TextAnchor::MiddleRight, colors::cash, true);
 
-    auto& buy = button(s, card.object(), "BuyButton", bottomCentre({290, 110}, 40, -155), "Buy", colors::primary, 52);
-    auto& videoButton =
-        button(s, card.object(), "VideoButton", bottomCentre({290, 110}, 40, 155), "Watch video", colors::video, 40);
-    auto& play = button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", colors::primary, 76);
+    auto& buy =
+        button(s, card.object(), "BuyButton", bottomCentre({290, 110}, 40, -155), "Buy", colors::primary, 52);
+    auto& videoButton = button(s, card.object(), "VideoButton", bottomCentre({290, 110}, 40, 155),
+                               "Watch video", colors::video, 40);
+    auto& play =
+        button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", colors::primary, 76);
     onClick(buy, screen, setup.bikes ? "BuyBike" : "buyPlayer");
     onClick(videoButton, screen, setup.bikes ? "PurchaseBikeThroughVideoAd" : "PurchaseThoughVideoAd");
     onClick(play, screen, "PlayLevel");
@@ -125,30 +130,35 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
 
     auto& daily = panel(s, card.object(), "DailyRewardLockImage", bottomCentre({barWidth, 236}, 30),
                         {0.30f, 0.22f, 0.06f, 0.97f}, 24);
-    auto& dailyLock = engine::createImage(s, daily.object(), "DailyLockIcon",
-                                          UiPlace::at({0.0f, 0.5f}, {96, 96}, {30, 0}), colors::primary, padlockSprite());
+    auto& dailyLock =
+        engine::createImage(s, daily.object(), "DailyLockIcon", UiPlace::at({0.0f, 0.5f}, {96, 96}, {30, 0}),
+                            colors::primary, padlockSprite());
     dailyLock.raycastTarget = false;
-    label(s, daily.object(), "DailyTitle", UiPlace::at({0.0f, 1.0f}, {barWidth - 170, 70}, {150, -24}), "Daily reward",
-          50, TextAnchor::MiddleLeft, colors::primary, true);
-    auto& dailyText = label(s, daily.object(), "DailyText", UiPlace::at({0.0f, 0.0f}, {barWidth - 180, 130}, {150, 16}),
-                            "Collect the seventh day of the daily rewards to ride it.", 34, TextAnchor::MiddleLeft,
-                            colors::text);
+    label(s, daily.object(), "DailyTitle", UiPlace::at({0.0f, 1.0f}, {barWidth - 170, 70}, {150, -24}),
+          "Daily reward", 50, TextAnchor::MiddleLeft, colors::primary, true);
+    auto& dailyText = label(
+        s, daily.object(), "DailyText", UiPlace::at({0.0f, 0.0f}, {barWidth - 180, 130}, {150, 16}),
+        "Collect the seventh day of the daily rewards to ride it.", 34, TextAnchor::MiddleLeft, colors::text);
     dailyText.wrap = true;
     daily.object().setActive(false);
 
     // Dialogues.
     auto& poor = modal(s, canvas, "InfuCash", "Not enough cash", {900, 460});
     label(s, poor, "InfuCashText", centred({780, 120}, {0, 10}),
-          "Deliver more parcels to earn cash, or unlock it with a video.", 38, TextAnchor::MiddleCenter, colors::quietText);
-    auto& poorOk = button(s, poor, "InfuCashOkButton", bottomCentre({300, 100}, 44), "OK", colors::primary, 48);
+          "Deliver more parcels to earn cash, or unlock it with a video.", 38, TextAnchor::MiddleCenter,
+          colors::quietText);
+    auto& poorOk =
+        button(s, poor, "InfuCashOkButton", bottomCentre({300, 100}, 44), "OK", colors::primary, 48);
     closeOnClick(poorOk, *poor.parent(), screen);
 
     auto& reward = modal(s, canvas, "RewardBox", "Unlocked!", {900, 640});
     auto& picture = engine::createImage(s, reward, "ShowPlayerImage", centred({240, 240}, {0, 40}));
     picture.raycastTarget = false;
-    label(s, reward, "RewardText", centred({780, 60}, {0, -120}), setup.bikes ? "Your new bike is ready." : "Your new rider is ready.",
-          40, TextAnchor::MiddleCenter, colors::quietText);
-    auto& rewardOk = button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
+    label(s, reward, "RewardText", centred({780, 60}, {0, -120}),
+          setup.bikes ? "Your new bike is ready." : "Your new rider is ready.", 40, TextAnchor::MiddleCenter,
+          colors::quietText);
+    auto& rewardOk =
+        button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
     closeOnClick(rewardOk, *reward.parent(), screen);
 
     // While either dialogue is up, the rectangle banner shows beside it.
@@ -174,7 +184,8 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
 
     if (setup.bikes) {
         for (const BikeOffer& o : bikeOffers()) {
-            auto& model = buildBikeShowpiece(s, *stage.turntable, ("Bike_" + std::string(o.name)).c_str(), o.paint, false);
+            auto& model = buildBikeShowpiece(s, *stage.turntable, ("Bike_" + std::string(o.name)).c_str(),
+                                             o.paint, false);
             model.setActive(false);
             BikeAttributes a;
             a.bikeID = o.bikeID;
@@ -195,7 +206,8 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
         for (size_t i = 0; i < riderOffers().size(); ++i) {
             const RiderOffer& o = riderOffers()[i];
             const RiderLook& look = looks[size_t(o.lookIndex) % looks.size()];
-            auto& model = buildRiderShowpiece(s, *stage.turntable, ("Rider_" + std::string(o.name)).c_str(), look);
+            auto& model =
+                buildRiderShowpiece(s, *stage.turntable, ("Rider_" + std::string(o.name)).c_str(), look);
             model.setActive(false);
             PlayerAttributes a;
             a.playerID = int(i);
@@ -218,11 +230,13 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
 }  // namespace
 
 void buildSelectPlayers(engine::Scene& scene) {
-    buildSelection(scene, {false, "Choose Your Rider", "Health", "Tip: a rider's health decides how hard a fall hurts."});
+    buildSelection(scene, {false, "Choose Your Rider", "Health",
+                           "Tip: a rider's health decides how hard a fall hurts."});
 }
 
 void buildSelectBike(engine::Scene& scene) {
-    buildSelection(scene, {true, "Choose Your Bike", "Handling", "Tip: timed missions pay a bonus on top of the fare."});
+    buildSelection(
+        scene, {true, "Choose Your Bike", "Handling", "Tip: timed missions pay a bonus on top of the fare."});
 }
 
 }  // namespace courier::content

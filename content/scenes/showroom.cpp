@@ -1,7 +1,7 @@
 #include "content/scenes/showroom.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
@@ -31,7 +31,7 @@ using engine::Shader;
 
 // Turns its object about the world up axis.
 class Turntable : public engine::Behaviour {
-public:
+  public:
     float degreesPerSecond = 30.0f;
     void onFrame() override {
         transform().rotate({0.0f, degreesPerSecond * engine().time().deltaTime, 0.0f}, true);
@@ -40,7 +40,7 @@ public:
 
 // Breathes the "_Glow" of its renderer's own material between low and high.
 class GlowPulse : public engine::Behaviour {
-public:
+  public:
     float low = 0.1f;
     float high = 1.2f;
     float period = 2.0f;
@@ -55,13 +55,13 @@ public:
         material_->setFloat("_Glow", low + (high - low) * s);
     }
 
-private:
+  private:
     MaterialPtr material_;
 };
 
 // The HUD's button counts presses into the status line.
 class ShowroomHud : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> status;
     int presses = 0;
     void OnButtonPressed() {
@@ -127,11 +127,11 @@ void buildStage(engine::Scene& scene) {
     auto floorMat = lit("Showroom/Floor", glm::vec4(1.0f), 0.08f);
     floorMat->setMainTexture(engine::proceduralTextures::checker(256, 8, kFloorLight, kFloorDark));
     shape(scene, "Floor",
-          engine::primitives::plane(floorSize, floorSize, glm::vec2(floorSize / (8.0f * kFloorCell)), 16), floorMat,
-          {0.0f, 0.0f, 0.0f});
+          engine::primitives::plane(floorSize, floorSize, glm::vec2(floorSize / (8.0f * kFloorCell)), 16),
+          floorMat, {0.0f, 0.0f, 0.0f});
 
-    shape(scene, "Red Sphere", engine::primitives::sphere(0.9f, 48, 24), lit("Showroom/Red", kRedSphereColor, 0.85f),
-          kRedSphere);
+    shape(scene, "Red Sphere", engine::primitives::sphere(0.9f, 48, 24),
+          lit("Showroom/Red", kRedSphereColor, 0.85f), kRedSphere);
 
     auto& box = shape(scene, "Teal Box", engine::primitives::box({1.3f, 1.3f, 1.3f}),
                       lit("Showroom/Teal", {0.12f, 0.60f, 0.58f, 1.0f}, 0.3f), {1.6f, 0.65f, 1.4f});
@@ -158,8 +158,8 @@ void buildStage(engine::Scene& scene) {
     // A glowing orb on a plinth: emission pulsed through a named property.
     auto orbMat = lit("Showroom/Glow", {0.25f, 0.80f, 1.0f, 1.0f}, 0.9f);
     orbMat->setColor("_EmissionColor", {0.05f, 0.20f, 0.28f, 1.0f});
-    shape(scene, "Plinth", engine::primitives::box({0.8f, 0.7f, 0.8f}), lit("Showroom/Stone", {0.80f, 0.78f, 0.74f, 1.0f}, 0.1f),
-          {0.3f, 0.35f, 4.6f});
+    shape(scene, "Plinth", engine::primitives::box({0.8f, 0.7f, 0.8f}),
+          lit("Showroom/Stone", {0.80f, 0.78f, 0.74f, 1.0f}, 0.1f), {0.3f, 0.35f, 4.6f});
     shape(scene, "Glow Orb", engine::primitives::sphere(0.45f, 32, 16), orbMat, {0.3f, 1.15f, 4.6f})
         .addComponent<GlowPulse>();
 
@@ -171,7 +171,8 @@ void buildStage(engine::Scene& scene) {
     glass->setInt("_ZWrite", 0);
     glass->enableKeyword("_ALPHABLEND_ON");
     glass->setRenderQueue(engine::renderQueue::kTransparent);
-    auto& pane = shape(scene, "Glass Pane", engine::primitives::box({2.4f, 1.6f, 0.08f}), glass, {4.4f, 0.8f, 0.2f});
+    auto& pane =
+        shape(scene, "Glass Pane", engine::primitives::box({2.4f, 1.6f, 0.08f}), glass, {4.4f, 0.8f, 0.2f});
     pane.transform().setEulerAngles({0.0f, -35.0f, 0.0f});
     pane.getComponent<engine::MeshRenderer>()->castShadows = false;
 
@@ -222,19 +223,19 @@ void buildHud(engine::Scene& scene) {
     auto& hud = root.addComponent<ShowroomHud>();
 
     auto place = engine::UiPlace::at(showroom::kPanelAnchor, showroom::kPanelSize, showroom::kPanelOffset);
-    engine::SceneObject& panel = engine::createImage(scene, root, "Title Panel", place, {0.06f, 0.08f, 0.14f, 0.55f})
-                                     .object();
-    engine::createText(scene, panel, "Title", engine::UiPlace::at({0.0f, 1.0f}, {560.0f, 80.0f}, {30.0f, -14.0f}),
-                       "Showroom", 64.0f, engine::TextAnchor::UpperLeft);
-    hud.status = &engine::createText(scene, panel, "Status",
-                                     engine::UiPlace::at({0.0f, 0.0f}, {560.0f, 60.0f}, {30.0f, 16.0f}),
-                                     showroom::kStatusBefore, 36.0f, engine::TextAnchor::LowerLeft,
-                                     {0.85f, 0.92f, 1.0f, 1.0f});
+    engine::SceneObject& panel =
+        engine::createImage(scene, root, "Title Panel", place, {0.06f, 0.08f, 0.14f, 0.55f}).object();
+    engine::createText(scene, panel, "Title",
+                       engine::UiPlace::at({0.0f, 1.0f}, {560.0f, 80.0f}, {30.0f, -14.0f}), "Showroom", 64.0f,
+                       engine::TextAnchor::UpperLeft);
+    hud.status = &engine::createText(
+        scene, panel, "Status", engine::UiPlace::at({0.0f, 0.0f}, {560.0f, 60.0f}, {30.0f, 16.0f}),
+        showroom::kStatusBefore, 36.0f, engine::TextAnchor::LowerLeft, {0.85f, 0.92f, 1.0f, 1.0f});
 
-    engine::Button& button =
-        engine::createButton(scene, root, "Press Button",
-                             engine::UiPlace::at(showroom::kButtonAnchor, showroom::kButtonSize, showroom::kButtonOffset),
-                             "Press", showroom::kButtonColor, {0.12f, 0.08f, 0.05f, 1.0f});
+    engine::Button& button = engine::createButton(
+        scene, root, "Press Button",
+        engine::UiPlace::at(showroom::kButtonAnchor, showroom::kButtonSize, showroom::kButtonOffset), "Press",
+        showroom::kButtonColor, {0.12f, 0.08f, 0.05f, 1.0f});
     button.onClick.subscribe(&hud, &ShowroomHud::OnButtonPressed);
 }
 

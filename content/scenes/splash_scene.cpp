@@ -27,13 +27,14 @@ void buildSplash(engine::Scene& s) {
     auto& strapV = panel(s, parcel.object(), "StrapV", centred({34, 170}), colors::primary, 4);
     strapV.raycastTarget = false;
 
-    auto& name = label(s, canvas, "Logo", centred({1400, 220}, {0, 50}), "COURIER", 200, TextAnchor::MiddleCenter,
-                       colors::text, true);
+    auto& name = label(s, canvas, "Logo", centred({1400, 220}, {0, 50}), "COURIER", 200,
+                       TextAnchor::MiddleCenter, colors::text, true);
     name.wrap = false;
     label(s, canvas, "Tagline", centred({1400, 80}, {0, -90}), "Deliveries across the city", 54,
           TextAnchor::MiddleCenter, colors::primary);
 
-    auto& track = panel(s, canvas, "ProgressTrack", UiPlace::at({0.5f, 0.0f}, {720, 22}, {0, 150}), colors::barTrack, 11);
+    auto& track = panel(s, canvas, "ProgressTrack", UiPlace::at({0.5f, 0.0f}, {720, 22}, {0, 150}),
+                        colors::barTrack, 11);
     track.raycastTarget = false;
     auto& fill = panel(s, track.object(), "ProgressFill", UiPlace::fill(), colors::primary, 11);
     fill.sprite = roundedSprite({720, 22}, 11);

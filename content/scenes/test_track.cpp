@@ -7,6 +7,15 @@
 #include "content/city/city_layers.h"
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
+#include "engine/math/math.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_environment.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,15 +24,6 @@
 #include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/ui_button_vlm_kit.h"
-#include "engine/math/math.h"
-#include "engine/physics/mesh_collider.h"
-#include "engine/render/camera.h"
-#include "engine/render/directional_light.h"
-#include "engine/render/render_environment.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/primitives.h"
-#include "engine/render/procedural_textures.h"
 
 namespace courier::content {
 namespace {
@@ -80,7 +80,8 @@ MeshPtr profileMesh(const std::vector<glm::vec2>& profile, float width) {
         glm::vec3 n{side, 0.0f, 0.0f};
         uint32_t base = uint32_t(mesh->positions.size());
         for (const glm::vec2& q : outline) vertex(*mesh, {side * hx, q.y, q.x}, n, {q.x, q.y});
-        for (size_t t = 0; t + 2 < tris.size(); t += 3) triangle(*mesh, base + tris[t], base + tris[t + 1], base + tris[t + 2], n);
+        for (size_t t = 0; t + 2 < tris.size(); t += 3)
+            triangle(*mesh, base + tris[t], base + tris[t + 1], base + tris[t + 2], n);
     }
     mesh->markChanged();
     return mesh;
@@ -146,8 +147,8 @@ SceneObject& surface(engine::Scene& scene, const std::string& name, glm::vec3 po
 }
 
 // A round-cornered-looking hold button: image, press tint, the hold state and a label.
-UiButton_VLM_Kit& holdButton(SceneObject& canvas, const std::string& name, const std::string& label, glm::vec2 anchor,
-                             glm::vec2 position, glm::vec2 size = {170.0f, 170.0f}) {
+UiButton_VLM_Kit& holdButton(SceneObject& canvas, const std::string& name, const std::string& label,
+                             glm::vec2 anchor, glm::vec2 position, glm::vec2 size = {170.0f, 170.0f}) {
     SceneObject& o = canvas.scene().create(name, &canvas);
     o.addComponent<engine::RectTransform>().place(anchor, size, position);
     o.addComponent<engine::Image>().color = {0.1f, 0.1f, 0.12f, 0.55f};
@@ -174,10 +175,13 @@ void addBikeControls(engine::Scene& scene, const CourierBike& bike) {
     BikeInputProvider* in = bike.input;
     auto& left = holdButton(canvas, "SteerLeftButton", "<", bottomLeft, {140.0f, 140.0f});
     auto& right = holdButton(canvas, "SteerRightButton", ">", bottomLeft, {340.0f, 140.0f});
-    auto& throttle = holdButton(canvas, "AccelerateButton", "GO", bottomRight, {-140.0f, 200.0f}, {180.0f, 240.0f});
+    auto& throttle =
+        holdButton(canvas, "AccelerateButton", "GO", bottomRight, {-140.0f, 200.0f}, {180.0f, 240.0f});
     auto& reverse = holdButton(canvas, "ReverseButton", "BRAKE", bottomRight, {-340.0f, 140.0f});
-    auto& handBrake = holdButton(canvas, "HandBrakeButton", "HAND", bottomRight, {-540.0f, 120.0f}, {150.0f, 130.0f});
-    auto& wheelie = holdButton(canvas, "WheelieButton", "WHEELIE", bottomRight, {-340.0f, 340.0f}, {170.0f, 120.0f});
+    auto& handBrake =
+        holdButton(canvas, "HandBrakeButton", "HAND", bottomRight, {-540.0f, 120.0f}, {150.0f, 130.0f});
+    auto& wheelie =
+        holdButton(canvas, "WheelieButton", "WHEELIE", bottomRight, {-340.0f, 340.0f}, {170.0f, 120.0f});
     auto& camera = holdButton(canvas, "CameraButton", "CAM", topRight, {-110.0f, -90.0f}, {140.0f, 110.0f});
     if (in) {
         in->SteeringLeftButton = &left;
@@ -232,8 +236,8 @@ engine::SceneObject& addHill(engine::Scene& scene, const std::string& name, glm:
     return addProfile(scene, name, start, profile, width, kConcrete);
 }
 
-engine::SceneObject& addBump(engine::Scene& scene, const std::string& name, glm::vec3 at, float height, float length,
-                             float width) {
+engine::SceneObject& addBump(engine::Scene& scene, const std::string& name, glm::vec3 at, float height,
+                             float length, float width) {
     // A circular cap: chord `length`, rise `height`.
     float half = length * 0.5f;
     float radius = (half * half + height * height) / (2.0f * height);
@@ -247,20 +251,21 @@ engine::SceneObject& addBump(engine::Scene& scene, const std::string& name, glm:
     return addProfile(scene, name, at, profile, width, kBump);
 }
 
-engine::SceneObject& addKerb(engine::Scene& scene, const std::string& name, glm::vec3 at, float height, float length,
-                             float width) {
+engine::SceneObject& addKerb(engine::Scene& scene, const std::string& name, glm::vec3 at, float height,
+                             float length, float width) {
     float h = length * 0.5f;
     return addProfile(scene, name, at, {{-h, 0.0f}, {-h, height}, {h, height}, {h, 0.0f}}, width, kKerb);
 }
 
 engine::SceneObject& addRamp(engine::Scene& scene, const std::string& name, glm::vec3 start, float height,
                              float length, float width) {
-    return addProfile(scene, name, start, {{0.0f, 0.0f}, {length, height}, {length + 0.5f, height}, {length + 0.5f, 0.0f}},
-                      width, kBump);
+    return addProfile(scene, name, start,
+                      {{0.0f, 0.0f}, {length, height}, {length + 0.5f, height}, {length + 0.5f, 0.0f}}, width,
+                      kBump);
 }
 
-engine::SceneObject& addBankedTurn(engine::Scene& scene, const std::string& name, glm::vec3 centre, float inner,
-                                   float outer, float bankDegrees) {
+engine::SceneObject& addBankedTurn(engine::Scene& scene, const std::string& name, glm::vec3 centre,
+                                   float inner, float outer, float bankDegrees) {
     return surface(scene, name, centre, bankMesh(inner, outer, bankDegrees), kBank);
 }
 

@@ -25,18 +25,18 @@ engine::SceneObject& addGround(engine::Scene& scene, glm::vec2 centre, glm::vec2
 engine::SceneObject& addHill(engine::Scene& scene, const std::string& name, glm::vec3 start, float degrees,
                              float height, float plateau, float width);
 // A round-topped speed bump across the way, `height` high and `length` long along Z.
-engine::SceneObject& addBump(engine::Scene& scene, const std::string& name, glm::vec3 at, float height, float length,
-                             float width);
+engine::SceneObject& addBump(engine::Scene& scene, const std::string& name, glm::vec3 at, float height,
+                             float length, float width);
 // A square kerb across the way.
-engine::SceneObject& addKerb(engine::Scene& scene, const std::string& name, glm::vec3 at, float height, float length,
-                             float width);
+engine::SceneObject& addKerb(engine::Scene& scene, const std::string& name, glm::vec3 at, float height,
+                             float length, float width);
 // A kicker: rises along +Z to `height` over `length`, then drops vertically.
 engine::SceneObject& addRamp(engine::Scene& scene, const std::string& name, glm::vec3 start, float height,
                              float length, float width);
 // A half turn to the right around `centre`, entered heading +Z at x = centre.x - (inner+outer)/2;
 // the bank rises towards the outside, up to `bankDegrees` halfway round.
-engine::SceneObject& addBankedTurn(engine::Scene& scene, const std::string& name, glm::vec3 centre, float inner,
-                                   float outer, float bankDegrees);
+engine::SceneObject& addBankedTurn(engine::Scene& scene, const std::string& name, glm::vec3 centre,
+                                   float inner, float outer, float bankDegrees);
 
 // Surface profile along Z (z, y) pairs, extruded across X; shared by hills, bumps and ramps.
 engine::SceneObject& addProfile(engine::Scene& scene, const std::string& name, glm::vec3 origin,

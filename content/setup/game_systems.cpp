@@ -22,7 +22,8 @@ void installGameSystems(engine::Engine& engine, bool soundDevice) {
     engine::TweenSystem::of(engine);
     if (!engine.system<engine::UiSystem>()) engine.addSystem<engine::UiSystem>();
     if (!engine.system<engine::AudioSystem>())
-        engine.addSystem<engine::AudioSystem>(soundDevice ? engine::AudioBackendKind::Auto : engine::AudioBackendKind::Null);
+        engine.addSystem<engine::AudioSystem>(soundDevice ? engine::AudioBackendKind::Auto
+                                                          : engine::AudioBackendKind::Null);
     engine::AdsService::of(engine);
     engine::Analytics::of(engine);
     engine::QualitySettings::of(engine);

@@ -41,8 +41,10 @@ void CharacterInput::onFrame() {
     // Forward is the camera's heading on the ground.
     glm::vec3 fwd{0, 0, 1}, right{1, 0, 0};
     const Transform* cam = nullptr;
-    if (SceneObject* o = cameraTransform.get()) cam = &o->transform();
-    else if (Camera* c = Camera::main(engine())) cam = &c->transform();
+    if (SceneObject* o = cameraTransform.get())
+        cam = &o->transform();
+    else if (Camera* c = Camera::main(engine()))
+        cam = &c->transform();
     if (cam) {
         glm::vec3 f = cam->forward();
         f.y = 0.0f;

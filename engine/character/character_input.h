@@ -13,10 +13,10 @@ class CharacterMover;
 class TouchJoystick;
 
 class CharacterInput : public Behaviour {
-public:
-    Ref<CharacterMover> mover;        // default: the one on this object
-    Ref<TouchJoystick> joystick;      // optional
-    Ref<SceneObject> cameraTransform; // default: the main camera
+  public:
+    Ref<CharacterMover> mover;         // default: the one on this object
+    Ref<TouchJoystick> joystick;       // optional
+    Ref<SceneObject> cameraTransform;  // default: the main camera
     Key forwardKey = Key::W, backKey = Key::S, leftKey = Key::A, rightKey = Key::D;
     Key runKey = Key::LeftShift;
     bool useArrowKeys = true;
@@ -32,7 +32,7 @@ public:
     void onFrame() override;
     void onDeactivate() override;
 
-private:
+  private:
     glm::vec2 stick_{0.0f};
     bool running_ = false;
 };

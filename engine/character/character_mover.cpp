@@ -12,14 +12,18 @@ namespace engine {
 
 namespace {
 constexpr int kSlideIterations = 3;
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 }  // namespace
 
 void CharacterMover::setMoveInput(const glm::vec3& direction, bool run) {
     glm::vec3 d = flat(direction);
     const float len = glm::length(d);
-    if (!std::isfinite(len)) d = glm::vec3(0.0f);
-    else if (len > 1.0f) d /= len;
+    if (!std::isfinite(len))
+        d = glm::vec3(0.0f);
+    else if (len > 1.0f)
+        d /= len;
     input_ = d;
     run_ = run;
 }
@@ -44,7 +48,9 @@ void CharacterMover::onDeactivate() {
     updateAnimator();
 }
 
-void CharacterMover::onFrame() { step(engine().time().deltaTime); }
+void CharacterMover::onFrame() {
+    step(engine().time().deltaTime);
+}
 
 bool CharacterMover::wall(const glm::vec3& normal) const {
     return normal.y < std::cos(maxSlope * math::kDeg2Rad) - 1e-4f;
@@ -141,7 +147,8 @@ void CharacterMover::pushOutOfWalls(glm::vec3& position) const {
             const float a = float(k) * 45.0f * math::kDeg2Rad;
             const glm::vec3 dir{std::sin(a), 0.0f, std::cos(a)};
             CharacterRayHit hit;
-            if (!characterRaycast(e, position + glm::vec3(0.0f, h, 0.0f), dir, radius + skinWidth, collisionMask, hit))
+            if (!characterRaycast(e, position + glm::vec3(0.0f, h, 0.0f), dir, radius + skinWidth,
+                                  collisionMask, hit))
                 continue;
             if (!wall(hit.normal)) continue;
             position -= dir * (radius + skinWidth - hit.distance);
@@ -179,7 +186,8 @@ void CharacterMover::probeGround(glm::vec3& position, float dt) {
 
 void CharacterMover::updateAnimator() {
     if (animatorSpeedParameter.empty()) return;
-    if (auto* animator = object().getComponentInChildren<Animator>(); animator && animator->hasParameter(animatorSpeedParameter))
+    if (auto* animator = object().getComponentInChildren<Animator>();
+        animator && animator->hasParameter(animatorSpeedParameter))
         animator->setFloat(animatorSpeedParameter, horizontalSpeed());
 }
 

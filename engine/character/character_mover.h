@@ -14,18 +14,18 @@
 namespace engine {
 
 class CharacterMover : public Behaviour {
-public:
+  public:
     // ---- configuration ----
     float radius = 0.3f;
     float height = 1.8f;
-    float walkSpeed = 1.8f;   // metres per second
+    float walkSpeed = 1.8f;  // metres per second
     float runSpeed = 5.5f;
-    float acceleration = 14.0f;   // metres per second squared, towards the wanted speed
-    float turnSpeed = 600.0f;     // degrees per second
+    float acceleration = 14.0f;  // metres per second squared, towards the wanted speed
+    float turnSpeed = 600.0f;    // degrees per second
     float gravity = 20.0f;
-    float maxSlope = 45.0f;       // degrees; steeper ground is a wall
-    float stepHeight = 0.35f;     // highest ledge walked up without a jump
-    float skinWidth = 0.03f;      // gap kept to walls
+    float maxSlope = 45.0f;                     // degrees; steeper ground is a wall
+    float stepHeight = 0.35f;                   // highest ledge walked up without a jump
+    float skinWidth = 0.03f;                    // gap kept to walls
     std::uint32_t collisionMask = 0xFFFFFFFFu;  // layers that are ground and walls
     // The Animator float set to the horizontal speed (m/s), on an Animator in this object's
     // hierarchy; empty for none.
@@ -52,7 +52,7 @@ public:
     // One movement step of dt seconds (onFrame calls it with the frame's game time).
     void step(float dt);
 
-private:
+  private:
     glm::vec3 slide(glm::vec3 position, glm::vec3 move) const;
     void pushOutOfWalls(glm::vec3& position) const;
     void probeGround(glm::vec3& position, float dt);

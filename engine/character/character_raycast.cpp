@@ -8,7 +8,8 @@ namespace engine {
 
 bool characterRaycast(Engine& engine, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       std::uint32_t layerMask, CharacterRayHit& hit) {
-    auto found = PhysicsWorld::get(engine).raycast(origin, direction, maxDistance, layerMask, TriggerInteraction::Ignore);
+    auto found = PhysicsWorld::get(engine).raycast(origin, direction, maxDistance, layerMask,
+                                                   TriggerInteraction::Ignore);
     if (!found) return false;
     hit.point = found->point;
     hit.normal = found->normal;

@@ -41,7 +41,9 @@ glm::vec3 FollowCamera::pivot() const {
     return t ? t->transform().position() + glm::vec3(0.0f, pivotHeight, 0.0f) : transform().position();
 }
 
-glm::vec3 FollowCamera::desiredPosition() const { return pivot() + orbitOffset(yaw_, pitch, distance); }
+glm::vec3 FollowCamera::desiredPosition() const {
+    return pivot() + orbitOffset(yaw_, pitch, distance);
+}
 
 void FollowCamera::snapBehindTarget() {
     if (SceneObject* t = currentTarget()) yaw_ = t->transform().eulerAngles().y;
@@ -67,7 +69,9 @@ void FollowCamera::onActivate() {
     if (pendingBlend > 0.0f) blendFrom(p, r, pendingBlend);
 }
 
-void FollowCamera::onPostFrame() { step(engine().time().unscaledDeltaTime); }
+void FollowCamera::onPostFrame() {
+    step(engine().time().unscaledDeltaTime);
+}
 
 void FollowCamera::step(float dt) {
     SceneObject* t = currentTarget();
@@ -102,7 +106,8 @@ void FollowCamera::step(float dt) {
         yaw_ = math::moveTowardsAngle(yaw_, behind, recenterSpeed * weight * dt);
     }
 
-    smoothed_ = dt > 0.0f ? math::smoothDamp(smoothed_, pivot(), velocity_, followSmoothTime, 1e6f, dt) : pivot();
+    smoothed_ =
+        dt > 0.0f ? math::smoothDamp(smoothed_, pivot(), velocity_, followSmoothTime, 1e6f, dt) : pivot();
     const glm::vec3 offset = orbitOffset(yaw_, pitch, distance);
     float reach = distance;
     // Buildings between the pivot and the camera pull it in, keeping a little room.

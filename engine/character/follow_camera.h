@@ -15,20 +15,20 @@
 namespace engine {
 
 class FollowCamera : public Behaviour {
-public:
+  public:
     Ref<SceneObject> target;
     // When target is unset or inactive, the first active one of these (the chosen rider of a
     // roster, of which only one is switched on).
     std::vector<Ref<SceneObject>> targetCandidates;
     float distance = 4.2f;
     float minDistance = 0.8f;
-    float pivotHeight = 1.55f;   // above the target's origin
-    float pitch = 14.0f;         // degrees down from level
+    float pivotHeight = 1.55f;  // above the target's origin
+    float pitch = 14.0f;        // degrees down from level
     float minPitch = -15.0f, maxPitch = 60.0f;
-    float orbitSpeed = 120.0f;   // degrees per second for keys and a full stick
-    float recenterSpeed = 80.0f; // degrees per second towards behind a walking target
-    float recenterDelay = 1.5f;  // seconds after the last orbit input before recentring
-    float recenterWithin = 35.0f; // degrees between the walker's heading and the view to recentre
+    float orbitSpeed = 120.0f;     // degrees per second for keys and a full stick
+    float recenterSpeed = 80.0f;   // degrees per second towards behind a walking target
+    float recenterDelay = 1.5f;    // seconds after the last orbit input before recentring
+    float recenterWithin = 35.0f;  // degrees between the walker's heading and the view to recentre
     float followSmoothTime = 0.06f;
     float collisionRadius = 0.25f;
     std::uint32_t collisionMask = 0xFFFFFFFFu;
@@ -54,7 +54,7 @@ public:
     // One update of dt seconds (onPostFrame calls it with the frame's unscaled time).
     void step(float dt);
 
-private:
+  private:
     SceneObject* currentTarget();
 
     float yaw_ = 0.0f;

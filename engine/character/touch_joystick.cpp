@@ -20,7 +20,9 @@ void TouchJoystick::onPointerUp(const PointerEventData& e) {
     if (e.pointerId == pointer_) release();
 }
 
-void TouchJoystick::onDeactivate() { release(); }
+void TouchJoystick::onDeactivate() {
+    release();
+}
 
 void TouchJoystick::follow(glm::vec2 pixels) {
     auto* rt = getComponent<RectTransform>();

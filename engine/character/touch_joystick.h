@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class TouchJoystick : public Behaviour, public PointerHandler {
-public:
+  public:
     Ref<RectTransform> knob;  // moved inside this object's rect; optional
     float deadZone = 0.12f;   // deflections shorter than this read as 0
 
@@ -24,7 +24,7 @@ public:
     void onPointerUp(const PointerEventData& e) override;
     void onDeactivate() override;
 
-private:
+  private:
     void follow(glm::vec2 pixels);
     void release();
 

@@ -28,16 +28,30 @@ bool Behaviour::invoke(std::string_view name, const OperationArg& arg) {
     return true;
 }
 
-RoutineHandle Behaviour::launch(Routine routine) { return engine().launch(*this, std::move(routine)); }
-void Behaviour::stopAllRoutines() { engine().stopRoutines(*this); }
+RoutineHandle Behaviour::launch(Routine routine) {
+    return engine().launch(*this, std::move(routine));
+}
+void Behaviour::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
 
-void Behaviour::callLater(std::string_view name, double delay) { engine().addCall(*this, name, delay, -1.0); }
+void Behaviour::callLater(std::string_view name, double delay) {
+    engine().addCall(*this, name, delay, -1.0);
+}
 void Behaviour::callRepeating(std::string_view name, double delay, double interval) {
     engine().addCall(*this, name, delay, interval);
 }
-void Behaviour::cancelCalls(std::string_view name) { engine().cancelCalls(*this, name, false); }
-void Behaviour::cancelCalls() { engine().cancelCalls(*this, {}, true); }
-bool Behaviour::hasPendingCall(std::string_view name) const { return engine().hasPendingCall(*this, name, false); }
-bool Behaviour::hasPendingCall() const { return engine().hasPendingCall(*this, {}, true); }
+void Behaviour::cancelCalls(std::string_view name) {
+    engine().cancelCalls(*this, name, false);
+}
+void Behaviour::cancelCalls() {
+    engine().cancelCalls(*this, {}, true);
+}
+bool Behaviour::hasPendingCall(std::string_view name) const {
+    return engine().hasPendingCall(*this, name, false);
+}
+bool Behaviour::hasPendingCall() const {
+    return engine().hasPendingCall(*this, {}, true);
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ struct Contact;
 class Collider;
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() { markBehaviour(); }
     ~Behaviour() override;
 
@@ -57,7 +57,7 @@ public:
     bool started() const { return started_; }
     bool created() const { return created_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     bool created_ = false;

@@ -11,7 +11,7 @@ class Engine;
 class Scene;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     SceneObject& object() const { return *object_; }
@@ -27,13 +27,13 @@ public:
     template <class T>
     T* getComponent() const;
 
-protected:
+  protected:
     // Called by the engine when isActiveAndEnabled changes, and once before the component goes away.
     virtual void componentActivated() {}
     virtual void componentDeactivated() {}
     virtual void componentDestroyed() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class Scene;
@@ -43,7 +43,7 @@ private:
     bool pendingDestroy_ = false;
     bool isBehaviour_ = false;
 
-protected:
+  protected:
     void markBehaviour() { isBehaviour_ = true; }
 };
 

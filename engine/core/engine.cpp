@@ -14,7 +14,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine::Engine()
     : active_(std::make_unique<Scene>(*this, "", -1)),
@@ -101,9 +103,11 @@ void Engine::frame(double realDelta) {
             [this](Behaviour& b) {
                 auto t0 = std::chrono::steady_clock::now();
                 b.onFrame();
-                double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+                double us =
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
                 if (us > slowThresholdUs_)
-                    log::info("slow behaviour: {} on '{}' took {:.0f} us", b.className(), b.object().name(), us);
+                    log::info("slow behaviour: {} on '{}' took {:.0f} us", b.className(), b.object().name(),
+                              us);
             },
             true);
     } else {
@@ -134,7 +138,9 @@ void Engine::stepFrames(int n, double dt) {
     for (int i = 0; i < n; ++i) frame(dt);
 }
 
-bool Engine::quitRequested() const { return quit_ || (inputSource_ && inputSource_->quitRequested()); }
+bool Engine::quitRequested() const {
+    return quit_ || (inputSource_ && inputSource_->quitRequested());
+}
 
 template <class F>
 void Engine::forEachLiveBehaviour(F&& f, bool needStarted) {
@@ -181,7 +187,8 @@ void Engine::refreshActivity(SceneObject& root) {
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (it->second.expired()) continue;
         Component& c = *it->first;
-        bool want = c.enabled_ && !c.pendingDestroy_ && c.object().activeInHierarchy() && c.object().scene().live();
+        bool want =
+            c.enabled_ && !c.pendingDestroy_ && c.object().activeInHierarchy() && c.object().scene().live();
         if (!want && c.effectiveActive_) refreshComponent(c);
     }
     for (auto& [c, life] : comps) {
@@ -229,7 +236,8 @@ void Engine::refreshComponent(Component& c) {
 RoutineHandle Engine::launch(Behaviour& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.object().activeInHierarchy()) {
-        log::warn("{}: routine not launched because '{}' is inactive", owner.className(), owner.object().name());
+        log::warn("{}: routine not launched because '{}' is inactive", owner.className(),
+                  owner.object().name());
         return {};
     }
     auto state = std::make_shared<RoutineState>();
@@ -269,11 +277,20 @@ void Engine::resumeRoutines(bool fixedPhase) {
         } else {
             bool laterFrame = time_.frameCount > w.sinceFrame;
             switch (w.kind) {
-                case WaitKind::NextFrame: ready = laterFrame; break;
-                case WaitKind::GameTime: ready = laterFrame && time_.time + 1e-9 >= w.until; break;
-                case WaitKind::RealTime: ready = laterFrame && time_.unscaledTime + 1e-9 >= w.until; break;
-                case WaitKind::Predicate: ready = laterFrame && (!w.predicate || w.predicate()); break;
-                default: break;
+                case WaitKind::NextFrame:
+                    ready = laterFrame;
+                    break;
+                case WaitKind::GameTime:
+                    ready = laterFrame && time_.time + 1e-9 >= w.until;
+                    break;
+                case WaitKind::RealTime:
+                    ready = laterFrame && time_.unscaledTime + 1e-9 >= w.until;
+                    break;
+                case WaitKind::Predicate:
+                    ready = laterFrame && (!w.predicate || w.predicate());
+                    break;
+                default:
+                    break;
             }
         }
         if (!ready || s->stopped) continue;
@@ -283,9 +300,10 @@ void Engine::resumeRoutines(bool fixedPhase) {
         s->running = false;
         if (s->done || s->stopped) s->destroyFrames();
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::shared_ptr<RoutineState>& s) { return s->done || s->stopped; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(),
+                       [](const std::shared_ptr<RoutineState>& s) { return s->done || s->stopped; }),
+        routines_.end());
 }
 
 // ---- named calls ----------------------------------------------------------------------------
@@ -295,7 +313,8 @@ void Engine::addCall(Behaviour& owner, std::string_view name, double delay, doub
         log::warn("{}: no operation named '{}'", owner.className(), name);
         return;
     }
-    calls_.push_back({Ref<Behaviour>(&owner), &owner, std::string(name), time_.time + std::max(0.0, delay), interval});
+    calls_.push_back(
+        {Ref<Behaviour>(&owner), &owner, std::string(name), time_.time + std::max(0.0, delay), interval});
 }
 
 void Engine::cancelCalls(const Behaviour& owner, std::string_view name, bool all) {
@@ -326,8 +345,9 @@ void Engine::runCalls() {
             calls_[i].cancelled = true;
         b->invoke(name);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.cancelled; }),
+        calls_.end());
 }
 
 // ---- destroying -----------------------------------------------------------------------------
@@ -361,7 +381,9 @@ void Engine::behaviourGone(Behaviour& b) {
         if (c.ownerKey == &b) c.cancelled = true;
 }
 
-size_t Engine::behaviourCount() const { return behaviours_.size() - nullBehaviours_; }
+size_t Engine::behaviourCount() const {
+    return behaviours_.size() - nullBehaviours_;
+}
 
 void Engine::destroyNow(SceneObject& object) {
     std::vector<SceneObject*> objs;
@@ -395,7 +417,8 @@ void Engine::destroyNow(SceneObject& object) {
     if (object.transform().parent()) object.transform().setParent(nullptr, false);
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         auto& v = scene.objects_;
-        auto pos = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<SceneObject>& p) { return p.get() == *it; });
+        auto pos = std::find_if(v.begin(), v.end(),
+                                [&](const std::unique_ptr<SceneObject>& p) { return p.get() == *it; });
         if (pos != v.end()) v.erase(pos);
     }
 }
@@ -434,7 +457,8 @@ void Engine::processDestroys() {
             if (!r) continue;
             c->componentDestroyed();
             auto& v = o.components_;
-            v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+            v.erase(std::remove_if(v.begin(), v.end(),
+                                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                     v.end());
         }
         auto objs = std::move(destroyQueue_);
@@ -460,7 +484,8 @@ void Engine::keepAcrossLoads(SceneObject& object) {
     collectPreOrder(*root, objs);
     for (SceneObject* o : objs) {
         auto& v = from.objects_;
-        auto pos = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+        auto pos = std::find_if(v.begin(), v.end(),
+                                [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
         if (pos == v.end()) continue;
         persistent_->objects_.push_back(std::move(*pos));
         v.erase(pos);
@@ -536,7 +561,9 @@ std::shared_ptr<SceneLoad> Engine::loadSceneInBackground(int buildIndex) {
     return loadSceneInBackground(r->name);
 }
 
-bool Engine::sceneLoadPending() const { return hasPendingLoad_ || (backgroundLoad_ && !backgroundLoad_->isDone); }
+bool Engine::sceneLoadPending() const {
+    return hasPendingLoad_ || (backgroundLoad_ && !backgroundLoad_->isDone);
+}
 
 std::unique_ptr<Scene> Engine::buildScene(const SceneRecipe& recipe, int index) {
     auto scene = std::make_unique<Scene>(*this, recipe.name, index);
@@ -597,7 +624,9 @@ void Engine::processSceneLoads() {
     }
 }
 
-SceneObject& Engine::create(std::string name, SceneObject* parent) { return active_->create(std::move(name), parent); }
+SceneObject& Engine::create(std::string name, SceneObject* parent) {
+    return active_->create(std::move(name), parent);
+}
 
 void Engine::build(const std::function<void(Scene&)>& builder) {
     size_t before = active_->objects_.size();
@@ -677,7 +706,9 @@ SceneObject* Engine::spawn(std::string_view name, const glm::vec3& position, con
 
 // ---- services -------------------------------------------------------------------------------
 
-void Engine::setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+void Engine::setInputSource(std::unique_ptr<InputSource> source) {
+    inputSource_ = std::move(source);
+}
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
     if (settings_) settings_->flush();
@@ -711,8 +742,9 @@ void Engine::removeSystem(EngineSystem& s) {
         log::error("Engine: a system cannot be removed while the systems are running");
         return;
     }
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& p) { return p.get() == &s; }),
-                   systems_.end());
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [&](const auto& p) { return p.get() == &s; }),
+        systems_.end());
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class SettingsStore;
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
 // Every hook is optional; systems run in ascending order().
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual int order() const { return 0; }
     virtual void pollInput(Engine&) {}
@@ -34,7 +34,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -159,7 +159,7 @@ public:
     bool hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const;
     void behaviourGone(Behaviour& b);
 
-private:
+  private:
     struct PendingCall {
         Ref<Behaviour> owner;
         const Behaviour* ownerKey;

@@ -11,7 +11,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     int subscribe(Callback callback) { return add(std::move(callback), nullptr, {}); }
@@ -65,7 +65,7 @@ public:
         return size_t(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.removed; }));
     }
 
-private:
+  private:
     struct Slot {
         int token;
         Callback callback;
@@ -88,8 +88,9 @@ private:
 
     void compact() {
         if (raising_ == 0)
-            slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.removed; }),
-                         slots_.end());
+            slots_.erase(
+                std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.removed; }),
+                slots_.end());
     }
 
     std::vector<Slot> slots_;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -16,7 +16,7 @@ public:
     // Demangled C++ class name, for log lines ("ClassName: what is missing").
     std::string className() const;
 
-private:
+  private:
     std::shared_ptr<char> life_;
 };
 
@@ -24,7 +24,7 @@ private:
 // so every use of a scene-supplied reference can check it instead of crashing.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -43,7 +43,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

@@ -18,7 +18,7 @@ template <class T>
 class OperationTableBuilder;
 
 class OperationTable {
-public:
+  public:
     // Returns false when the argument does not fit the operation.
     using Call = std::function<bool(Behaviour&, const OperationArg&)>;
 
@@ -38,7 +38,7 @@ public:
     }
     void put(std::string name, Call call) { entries_.push_back({std::move(name), std::move(call)}); }
 
-private:
+  private:
     struct Entry {
         std::string name;
         Call call;
@@ -48,7 +48,7 @@ private:
 
 template <class T>
 class OperationTableBuilder {
-public:
+  public:
     OperationTableBuilder&& add(std::string name, void (T::*m)()) && {
         table_.put(std::move(name), [m](Behaviour& b, const OperationArg&) {
             (static_cast<T&>(b).*m)();
@@ -70,7 +70,7 @@ public:
     }
     operator OperationTable() && { return std::move(table_); }
 
-private:
+  private:
     OperationTable table_;
 };
 

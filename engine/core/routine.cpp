@@ -64,9 +64,11 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     state->wait = std::move(condition);
 }
 
-WaitAwaiter nextFrame() { WaitCondition c;
+WaitAwaiter nextFrame() {
+    WaitCondition c;
     c.kind = WaitKind::NextFrame;
-    return {std::move(c)}; }
+    return {std::move(c)};
+}
 
 WaitAwaiter waitGameTime(double seconds) {
     WaitCondition c;
@@ -89,8 +91,10 @@ WaitAwaiter waitFor(std::function<bool()> predicate) {
     return {std::move(c)};
 }
 
-WaitAwaiter nextFixedStep() { WaitCondition c;
+WaitAwaiter nextFixedStep() {
+    WaitCondition c;
     c.kind = WaitKind::FixedStep;
-    return {std::move(c)}; }
+    return {std::move(c)};
+}
 
 }  // namespace engine

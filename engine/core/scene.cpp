@@ -49,7 +49,8 @@ SceneObject* Scene::findAnywhere(std::string_view name, bool includeInactive) co
 
 SceneObject* Scene::findWithTag(std::string_view tag, bool includeInactive) const {
     for (auto& o : objects_)
-        if (!o->pendingDestroy() && o->tag() == tag && (includeInactive || o->activeInHierarchy())) return o.get();
+        if (!o->pendingDestroy() && o->tag() == tag && (includeInactive || o->activeInHierarchy()))
+            return o.get();
     return nullptr;
 }
 

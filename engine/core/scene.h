@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -61,7 +61,7 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     Engine* engine_;

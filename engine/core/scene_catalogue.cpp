@@ -23,7 +23,9 @@ const SceneRecipe* SceneCatalogue::byIndex(int index) const {
     return index >= 0 && index < count() ? &recipes_[size_t(index)] : nullptr;
 }
 
-const SceneRecipe* SceneCatalogue::byName(std::string_view name) const { return byIndex(indexOf(name)); }
+const SceneRecipe* SceneCatalogue::byName(std::string_view name) const {
+    return byIndex(indexOf(name));
+}
 
 std::vector<std::string> SceneCatalogue::names() const {
     std::vector<std::string> out;

@@ -17,9 +17,11 @@ struct SceneRecipe {
 };
 
 class SceneCatalogue {
-public:
+  public:
     // Appends at the next build position; returns it. A name already present is replaced in place.
-    int add(std::string name, SceneStage builder) { return add(std::move(name), std::vector<SceneStage>{std::move(builder)}); }
+    int add(std::string name, SceneStage builder) {
+        return add(std::move(name), std::vector<SceneStage>{std::move(builder)});
+    }
     int add(std::string name, std::vector<SceneStage> stages);
 
     int count() const { return int(recipes_.size()); }
@@ -28,7 +30,7 @@ public:
     const SceneRecipe* byName(std::string_view name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<SceneRecipe> recipes_;
 };
 

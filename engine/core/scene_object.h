@@ -14,7 +14,7 @@ class Scene;
 class Engine;
 
 class SceneObject final : public Object {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -89,7 +89,7 @@ public:
     // Called by Transform when the parent changes: activity may change with it.
     void hierarchyChanged();
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Component;

@@ -5,10 +5,10 @@
 namespace engine {
 
 struct Time {
-    double time = 0.0;           // game time: advances by deltaTime, stands still at time scale 0
-    double unscaledTime = 0.0;   // real time since start
-    double fixedTime = 0.0;      // game time of the last fixed step
-    float deltaTime = 0.0f;      // scaled frame delta (the fixed step inside onFixedStep)
+    double time = 0.0;          // game time: advances by deltaTime, stands still at time scale 0
+    double unscaledTime = 0.0;  // real time since start
+    double fixedTime = 0.0;     // game time of the last fixed step
+    float deltaTime = 0.0f;     // scaled frame delta (the fixed step inside onFixedStep)
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1.0f;
@@ -22,22 +22,22 @@ struct Time {
 
 // Where frame deltas come from: a fixed step for tests and headless runs, the wall clock in a window.
 class FrameClock {
-public:
+  public:
     virtual ~FrameClock() = default;
     virtual double nextDelta() = 0;
 };
 
 class SteppedClock final : public FrameClock {
-public:
+  public:
     explicit SteppedClock(double dt) : dt_(dt) {}
     double nextDelta() override { return dt_; }
 
-private:
+  private:
     double dt_;
 };
 
 class WallClock final : public FrameClock {
-public:
+  public:
     double nextDelta() override {
         auto now = std::chrono::steady_clock::now();
         double dt = started_ ? std::chrono::duration<double>(now - last_).count() : 0.0;
@@ -46,7 +46,7 @@ public:
         return dt;
     }
 
-private:
+  private:
     bool started_ = false;
     std::chrono::steady_clock::time_point last_;
 };

@@ -79,8 +79,12 @@ void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     markDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return math::eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::quatFromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::eulerFromQuat(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    setLocalRotation(math::quatFromEuler(d));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
@@ -107,7 +111,9 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation_;
@@ -121,7 +127,9 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::eulerFromQuat(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::eulerFromQuat(rotation());
+}
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
@@ -133,7 +141,9 @@ void Transform::setRotation(const glm::quat& q) {
     markDirty();
 }
 
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(math::quatFromEuler(d)); }
+void Transform::setEulerAngles(const glm::vec3& d) {
+    setRotation(math::quatFromEuler(d));
+}
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     setRotation(q);

@@ -12,7 +12,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -73,7 +73,7 @@ public:
     // Bumped on every change of this transform or an ancestor; lets caches notice movement.
     unsigned long version() const;
 
-private:
+  private:
     void markDirty();
     void markSubtreeDirty();
     void detach();

@@ -19,9 +19,12 @@ State& state() {
 
 std::string_view levelName(Level level) {
     switch (level) {
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "?";
 }
@@ -31,9 +34,15 @@ int addSink(Sink sink) {
     s.sinks.emplace(s.next, std::move(sink));
     return s.next++;
 }
-void removeSink(int token) { state().sinks.erase(token); }
-void setStderrEnabled(bool enabled) { state().toStderr = enabled; }
-void setThreshold(Level level) { state().threshold = level; }
+void removeSink(int token) {
+    state().sinks.erase(token);
+}
+void setStderrEnabled(bool enabled) {
+    state().toStderr = enabled;
+}
+void setThreshold(Level level) {
+    state().threshold = level;
+}
 
 void write(Level level, std::string_view message) {
     auto& s = state();

@@ -25,15 +25,21 @@ void setThreshold(Level level);
 void write(Level level, std::string_view message);
 
 template <class... A>
-void info(fmt::format_string<A...> f, A&&... a) { write(Level::Info, fmt::format(f, std::forward<A>(a)...)); }
+void info(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void warn(fmt::format_string<A...> f, A&&... a) { write(Level::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void warn(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Warning, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void error(fmt::format_string<A...> f, A&&... a) { write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
+void error(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 // Collects lines while alive and silences stderr; used by tests to assert on diagnostics.
 class Capture {
-public:
+  public:
     struct Line {
         Level level;
         std::string text;
@@ -50,7 +56,7 @@ public:
     bool contains(std::string_view text) const { return count(text) > 0; }
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     int token_;
     bool hadStderr_;

@@ -5,11 +5,11 @@
 namespace engine {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     const glm::vec3& size() const { return size_; }
     void setSize(const glm::vec3& s);
 
-private:
+  private:
     detail::ShapeBuild makeShape(const glm::vec3& scale, bool forDynamicBody) const override;
     float volume(const glm::vec3& scale) const override;
     glm::vec3 size_{1.0f};

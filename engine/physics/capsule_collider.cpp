@@ -37,9 +37,15 @@ detail::ShapeBuild CapsuleCollider::makeShape(const glm::vec3& scale, bool) cons
     const float between = h - 2.0f * r;  // Bullet measures between the caps' centres
     std::unique_ptr<btCollisionShape> s;
     switch (direction_) {
-        case Axis::X: s = std::make_unique<btCapsuleShapeX>(r, between); break;
-        case Axis::Y: s = std::make_unique<btCapsuleShape>(r, between); break;
-        case Axis::Z: s = std::make_unique<btCapsuleShapeZ>(r, between); break;
+        case Axis::X:
+            s = std::make_unique<btCapsuleShapeX>(r, between);
+            break;
+        case Axis::Y:
+            s = std::make_unique<btCapsuleShape>(r, between);
+            break;
+        case Axis::Z:
+            s = std::make_unique<btCapsuleShapeZ>(r, between);
+            break;
     }
     return detail::ShapeBuild::own(std::move(s));
 }

@@ -6,7 +6,7 @@
 namespace engine {
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     float radius() const { return radius_; }
@@ -16,7 +16,7 @@ public:
     Axis direction() const { return direction_; }
     void setDirection(Axis a);
 
-private:
+  private:
     detail::ShapeBuild makeShape(const glm::vec3& scale, bool forDynamicBody) const override;
     float volume(const glm::vec3& scale) const override;
     // Radius and full height after scaling.

@@ -30,7 +30,7 @@ struct PhysicsMaterial {
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -50,7 +50,7 @@ public:
     // World position of center().
     glm::vec3 worldCenter() const;
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
@@ -58,7 +58,7 @@ protected:
     // Subclasses call this when their size changes.
     void shapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     // The shape at a world scale, centred on center() (the world adds the offset). `forDynamicBody`
     // asks for a shape a moving body can use (mesh colliders fall back to their convex hull).

@@ -7,11 +7,11 @@
 namespace engine {
 
 class ConvexHullCollider final : public Collider {
-public:
+  public:
     const std::vector<glm::vec3>& points() const { return points_; }
     void setPoints(std::vector<glm::vec3> points);
 
-private:
+  private:
     detail::ShapeBuild makeShape(const glm::vec3& scale, bool forDynamicBody) const override;
     float volume(const glm::vec3& scale) const override;
     std::vector<glm::vec3> points_;

@@ -14,7 +14,9 @@ Joint::~Joint() {
     if (world_) world_->removeJoint(*this);
 }
 
-void Joint::componentActivated() { PhysicsWorld::get(engine()).addJoint(*this); }
+void Joint::componentActivated() {
+    PhysicsWorld::get(engine()).addJoint(*this);
+}
 
 void Joint::componentDeactivated() {
     if (world_) world_->removeJoint(*this);
@@ -72,6 +74,8 @@ void Joint::setEnableCollision(bool on) {
     if (world_) world_->jointChanged(*this, false);
 }
 
-bool Joint::connected() const { return native_ && native_->constraint && native_->inWorld; }
+bool Joint::connected() const {
+    return native_ && native_->constraint && native_->inWorld;
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct JointNative;
 }
 
 class Joint final : public Component {
-public:
+  public:
     enum class Type {
         Fixed,  // no relative motion
         Hinge,  // turns about `axis` only, optionally between two angles
@@ -49,12 +49,12 @@ public:
     // True while the constraint acts in the world.
     bool connected() const;
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void changed();
 

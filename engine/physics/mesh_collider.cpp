@@ -32,7 +32,8 @@ std::shared_ptr<MeshTree> treeFor(const CollisionMeshPtr& mesh) {
     t->shape = std::make_unique<btBvhTriangleMeshShape>(t->arrays.get(), true, true);
     slot = t;
     // Forget meshes nobody shows any more.
-    for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.expired() ? cache.erase(it) : std::next(it);
     return t;
 }
 

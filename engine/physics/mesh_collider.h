@@ -8,13 +8,13 @@
 namespace engine {
 
 class MeshCollider final : public Collider {
-public:
+  public:
     const CollisionMeshPtr& mesh() const { return mesh_; }
     void setMesh(CollisionMeshPtr mesh);
     bool convex() const { return convex_; }
     void setConvex(bool convex);
 
-private:
+  private:
     detail::ShapeBuild makeShape(const glm::vec3& scale, bool forDynamicBody) const override;
     float volume(const glm::vec3& scale) const override;
     CollisionMeshPtr mesh_;

@@ -14,7 +14,9 @@ class RigidBody;
 // One bit per object layer (0..31).
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-inline constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? LayerMask(1u) << layer : 0u; }
+inline constexpr LayerMask layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? LayerMask(1u) << layer : 0u;
+}
 
 // How addForce and addTorque change a body in one fixed step of length dt.
 enum class ForceMode {
@@ -45,9 +47,15 @@ enum class Freeze : std::uint8_t {
     Rotation = RotationX | RotationY | RotationZ,
     All = Position | Rotation,
 };
-inline constexpr Freeze operator|(Freeze a, Freeze b) { return Freeze(std::uint8_t(a) | std::uint8_t(b)); }
-inline constexpr Freeze operator&(Freeze a, Freeze b) { return Freeze(std::uint8_t(a) & std::uint8_t(b)); }
-inline constexpr bool any(Freeze f) { return f != Freeze::None; }
+inline constexpr Freeze operator|(Freeze a, Freeze b) {
+    return Freeze(std::uint8_t(a) | std::uint8_t(b));
+}
+inline constexpr Freeze operator&(Freeze a, Freeze b) {
+    return Freeze(std::uint8_t(a) & std::uint8_t(b));
+}
+inline constexpr bool any(Freeze f) {
+    return f != Freeze::None;
+}
 
 struct RaycastHit {
     glm::vec3 point{0.0f};
@@ -65,7 +73,7 @@ struct ContactPoint {
 
 // One touching pair as seen from one side. Delivered after the fixed step.
 struct Contact {
-    Collider* self = nullptr;       // the collider on the receiving side
+    Collider* self = nullptr;  // the collider on the receiving side
     Collider* other = nullptr;
     RigidBody* otherBody = nullptr;  // null when the other collider is static
     std::vector<ContactPoint> points;

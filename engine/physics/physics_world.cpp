@@ -6,13 +6,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/math/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/natives.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/math/math.h"
 
 namespace engine {
 
@@ -55,7 +55,9 @@ bool nearlyEqual(const glm::vec3& a, const glm::vec3& b, float eps) {
     return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps;
 }
 
-bool nearlyIdentity(const glm::quat& q) { return std::abs(std::abs(q.w) - 1.0f) < 1e-6f; }
+bool nearlyIdentity(const glm::quat& q) {
+    return std::abs(std::abs(q.w) - 1.0f) < 1e-6f;
+}
 
 int depthOf(const Transform& t) {
     int d = 0;
@@ -102,7 +104,9 @@ struct QueryFilter {
     }
 };
 
-int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
@@ -135,8 +139,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = colliderOf(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
         hits.push_back({c, float(r.m_hitFraction), n});
         return m_closestHitFraction;  // keep going: every hit is wanted
@@ -175,7 +180,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;  // active colliders, in order of arrival
     std::vector<RigidBody*> bodies;    // active bodies, parents before children
     std::vector<Joint*> joints;
-    bool pending = false;              // some collider or body needs resolving
+    bool pending = false;  // some collider or body needs resolving
     bool filterChanged = false;
     std::uint32_t nextId = 1;
     long step = 0;
@@ -206,7 +211,8 @@ struct PhysicsWorld::Impl {
             SceneObject& own = c.object();
             if (c.native_) collectReceivers(own, c.native_->receivers, out);
             RigidBody* b = c.attachedRigidBody();
-            if (b && b->native_ && &b->object() != &own) collectReceivers(b->object(), b->native_->receivers, out);
+            if (b && b->native_ && &b->object() != &own)
+                collectReceivers(b->object(), b->native_->receivers, out);
         };
         h.wake = [](Collider& other) {
             // Bodies resting on a collider that leaves must not stay asleep in the air.
@@ -237,7 +243,8 @@ struct PhysicsWorld::Impl {
     RigidBody* ownerOf(Collider& c, PhysicsWorld* self) const {
         for (SceneObject* o = &c.object(); o; o = o->parent())
             for (auto& comp : o->components())
-                if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->native_ && b->world_ == self) return b;
+                if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->native_ && b->world_ == self)
+                    return b;
         return nullptr;
     }
 
@@ -276,7 +283,8 @@ struct PhysicsWorld::Impl {
     void buildShape(Collider& c, bool forDynamic) {
         ColliderNative& n = *c.native_;
         glm::vec3 scale = glm::abs(c.transform().lossyScale());
-        if (!n.shapeDirty && n.shape.shape && n.shapeForDynamic == forDynamic && nearlyEqual(scale, n.shapeScale, 1e-6f))
+        if (!n.shapeDirty && n.shape.shape && n.shapeForDynamic == forDynamic &&
+            nearlyEqual(scale, n.shapeScale, 1e-6f))
             return;
         n.shape = c.makeShape(scale, forDynamic);
         n.shapeScale = scale;
@@ -362,7 +370,8 @@ struct PhysicsWorld::Impl {
         for (Collider* c : n.parts) {
             ColliderNative& cn = *c->native_;
             const Transform& ct = c->transform();
-            PartInfo p{inv * (ct.transformPoint(c->center()) - bodyPos), glm::normalize(inv * ct.rotation()), cn.volume};
+            PartInfo p{inv * (ct.transformPoint(c->center()) - bodyPos), glm::normalize(inv * ct.rotation()),
+                       cn.volume};
             cn.localInBody = toBt(p.pos, p.rot);
             cn.version = ct.version();
             totalVolume += std::max(0.0f, p.volume);
@@ -372,7 +381,8 @@ struct PhysicsWorld::Impl {
         glm::vec3 com(0.0f);
         if (!info.empty()) {
             for (size_t i = 0; i < info.size(); ++i) {
-                float w = totalVolume > 0.0f ? std::max(0.0f, info[i].volume) / totalVolume : 1.0f / float(info.size());
+                float w = totalVolume > 0.0f ? std::max(0.0f, info[i].volume) / totalVolume
+                                             : 1.0f / float(info.size());
                 com += info[i].pos * w;
             }
         }
@@ -382,7 +392,8 @@ struct PhysicsWorld::Impl {
         // Inertia: each part's own inertia turned into the body frame, moved to the centre of mass.
         glm::mat3 inertia(0.0f);
         for (size_t i = 0; i < info.size(); ++i) {
-            float w = totalVolume > 0.0f ? std::max(0.0f, info[i].volume) / totalVolume : 1.0f / float(info.size());
+            float w =
+                totalVolume > 0.0f ? std::max(0.0f, info[i].volume) / totalVolume : 1.0f / float(info.size());
             float m = mass * w;
             btCollisionShape* shape = n.parts[i]->native_->shape.shape;
             btVector3 local(0, 0, 0);
@@ -397,13 +408,16 @@ struct PhysicsWorld::Impl {
                 shape->calculateLocalInertia(m, local);
             }
             glm::mat3 r = glm::mat3_cast(info[i].rot);
-            glm::mat3 own = r * glm::mat3(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0), glm::vec3(0, 0, local.z())) *
+            glm::mat3 own = r *
+                            glm::mat3(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
+                                      glm::vec3(0, 0, local.z())) *
                             glm::transpose(r);
             glm::vec3 d = info[i].pos - com;
             glm::mat3 shift = glm::mat3(glm::dot(d, d)) - glm::outerProduct(d, d);
             inertia += own + shift * m;
         }
-        glm::vec3 diag = info.empty() ? glm::vec3(mass) : glm::vec3(inertia[0][0], inertia[1][1], inertia[2][2]);
+        glm::vec3 diag =
+            info.empty() ? glm::vec3(mass) : glm::vec3(inertia[0][0], inertia[1][1], inertia[2][2]);
         diag = glm::max(diag, glm::vec3(1e-6f));
         if (rb.inertiaSet_) diag = rb.inertia_;
         n.inertia = diag;
@@ -416,7 +430,8 @@ struct PhysicsWorld::Impl {
         } else if (!info.empty()) {
             if (!n.compound) n.compound = std::make_unique<btCompoundShape>(true, int(info.size()));
             for (size_t i = 0; i < info.size(); ++i)
-                n.compound->addChildShape(toBt(info[i].pos - com, info[i].rot), n.parts[i]->native_->shape.shape);
+                n.compound->addChildShape(toBt(info[i].pos - com, info[i].rot),
+                                          n.parts[i]->native_->shape.shape);
             shape = n.compound.get();
         }
         body.setCollisionShape(shape);
@@ -513,7 +528,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static RigidBody* activeBody(RigidBody* b) { return b && b->native_ && b->native_->inWorld ? b : nullptr; }
+    static RigidBody* activeBody(RigidBody* b) {
+        return b && b->native_ && b->native_->inWorld ? b : nullptr;
+    }
 
     void buildJoint(Joint& j) {
         detail::JointNative& jn = *j.native_;
@@ -541,11 +558,14 @@ struct PhysicsWorld::Impl {
         }
         // Bullet's bodies sit at their centres of mass.
         const btTransform fa = btTransform(btQuaternion::getIdentity(), toBt(-na.com)) * jn.frameInA;
-        const btTransform fb = nb ? btTransform(btQuaternion::getIdentity(), toBt(-nb->com)) * jn.frameInB : jn.frameInB;
+        const btTransform fb =
+            nb ? btTransform(btQuaternion::getIdentity(), toBt(-nb->com)) * jn.frameInB : jn.frameInB;
         btRigidBody& A = *na.body;
         btRigidBody& B = nb ? *nb->body : btTypedConstraint::getFixedBody();
         switch (j.type()) {
-            case Joint::Type::Fixed: jn.constraint = std::make_unique<btFixedConstraint>(A, B, fa, fb); break;
+            case Joint::Type::Fixed:
+                jn.constraint = std::make_unique<btFixedConstraint>(A, B, fa, fb);
+                break;
             case Joint::Type::Hinge: {
                 auto h = std::make_unique<btHingeConstraint>(A, B, fa, fb);
                 if (j.hingeLimited_) h->setLimit(glm::radians(j.hingeLower_), glm::radians(j.hingeUpper_));
@@ -695,7 +715,8 @@ struct PhysicsWorld::Impl {
             if (rb->isKinematic_) {
                 n.current = {toGlm(n.target.getOrigin()) - toGlm(n.target.getRotation()) * n.com,
                              toGlm(n.target.getRotation())};
-                if (n.hasMovePosition || n.hasMoveRotation) rb->transform().setPositionAndRotation(n.current.position, n.current.rotation);
+                if (n.hasMovePosition || n.hasMoveRotation)
+                    rb->transform().setPositionAndRotation(n.current.position, n.current.rotation);
                 n.hasMovePosition = n.hasMoveRotation = false;
                 continue;
             }
@@ -743,7 +764,8 @@ struct PhysicsWorld::Impl {
                     last0 = c0;
                     last1 = c1;
                     trigger = c0->isTrigger() || c1->isTrigger();
-                    pairPtr = &contacts.touch(*c0, c0->native_->id, *c1, c1->native_->id, trigger, s, swapped);
+                    pairPtr =
+                        &contacts.touch(*c0, c0->native_->id, *c1, c1->native_->id, trigger, s, swapped);
                 }
                 auto& pair = *pairPtr;
                 if (trigger) continue;
@@ -812,11 +834,19 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return (impl_->matrix[a] >> b) & 1u;
 }
 
-void PhysicsWorld::setSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
+void PhysicsWorld::setSolverIterations(int n) {
+    impl_->world.getSolverInfo().m_numIterations = std::max(1, n);
+}
 
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
-size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-size_t PhysicsWorld::touchingPairCount() const { return impl_->contacts.size(); }
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::touchingPairCount() const {
+    return impl_->contacts.size();
+}
 
 void PhysicsWorld::syncTransforms() {
     impl_->flush(this);
@@ -869,7 +899,8 @@ void PhysicsWorld::animate(Engine&, float) {
 // ---- queries -----------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, LayerMask mask, TriggerInteraction triggers) {
+                                                float maxDistance, LayerMask mask,
+                                                TriggerInteraction triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
     impl_->flush(this);
@@ -890,7 +921,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, LayerMask mask, TriggerInteraction triggers) {
+                                                 float maxDistance, LayerMask mask,
+                                                 TriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return out;
@@ -900,9 +932,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const 
     const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
     AllRays cb({mask, triggers == TriggerInteraction::Collide});
     impl_->world.rayTest(from, to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {
-        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider == h.collider; })) continue;
+        if (std::any_of(out.begin(), out.end(),
+                        [&](const RaycastHit& r) { return r.collider == h.collider; }))
+            continue;
         RaycastHit hit;
         hit.distance = h.fraction * dist;
         hit.point = origin + dir * hit.distance;
@@ -931,15 +966,17 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
         const bool firstIsProbe = w0->getCollisionObject() == probe;
         Collider* c = firstIsProbe ? colliderOf(w1->getCollisionObject(), index1)
                                    : colliderOf(w0->getCollisionObject(), index0);
-        if (c && filter.accepts(*c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (c && filter.accepts(*c) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
 };
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::sweep(btConvexShape& shape, const glm::vec3& origin, const glm::quat& rotation,
-                                              const glm::vec3& direction, float maxDistance, LayerMask mask,
+std::optional<RaycastHit> PhysicsWorld::sweep(btConvexShape& shape, const glm::vec3& origin,
+                                              const glm::quat& rotation, const glm::vec3& direction,
+                                              float maxDistance, LayerMask mask,
                                               TriggerInteraction triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
@@ -961,15 +998,17 @@ std::optional<RaycastHit> PhysicsWorld::sweep(btConvexShape& shape, const glm::v
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                   float maxDistance, LayerMask mask, TriggerInteraction triggers) {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   LayerMask mask, TriggerInteraction triggers) {
     if (!(radius > 0.0f)) return std::nullopt;
     btSphereShape sphere(radius);
     return sweep(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, mask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::capsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                                                    const glm::vec3& direction, float maxDistance, LayerMask mask,
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const glm::vec3& point1, const glm::vec3& point2,
+                                                    float radius, const glm::vec3& direction,
+                                                    float maxDistance, LayerMask mask,
                                                     TriggerInteraction triggers) {
     if (!(radius > 0.0f)) return std::nullopt;
     const glm::vec3 axis = point2 - point1;

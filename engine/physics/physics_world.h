@@ -47,7 +47,7 @@ class Joint;
 class RigidBody;
 
 class PhysicsWorld final : public EngineSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -103,7 +103,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Collider;
     friend class Joint;
     friend class RigidBody;

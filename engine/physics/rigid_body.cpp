@@ -19,7 +19,9 @@ RigidBody::~RigidBody() {
     if (world_) world_->removeBody(*this);
 }
 
-void RigidBody::componentActivated() { PhysicsWorld::get(engine()).addBody(*this); }
+void RigidBody::componentActivated() {
+    PhysicsWorld::get(engine()).addBody(*this);
+}
 
 void RigidBody::componentDeactivated() {
     if (world_) world_->removeBody(*this);
@@ -49,8 +51,12 @@ void RigidBody::setMass(float kg) {
     }
 }
 
-void RigidBody::setDrag(float d) { drag_ = std::max(0.0f, d); }
-void RigidBody::setAngularDrag(float d) { angularDrag_ = std::max(0.0f, d); }
+void RigidBody::setDrag(float d) {
+    drag_ = std::max(0.0f, d);
+}
+void RigidBody::setAngularDrag(float d) {
+    angularDrag_ = std::max(0.0f, d);
+}
 
 void RigidBody::setUseGravity(bool use) {
     if (use == useGravity_) return;
@@ -77,7 +83,9 @@ void RigidBody::setConstraints(Freeze f) {
     native_->body->setAngularFactor(toBt(angularFactor()));
 }
 
-void RigidBody::setInterpolation(Interpolation i) { interpolation_ = i; }
+void RigidBody::setInterpolation(Interpolation i) {
+    interpolation_ = i;
+}
 
 void RigidBody::setCollisionDetection(CollisionDetection mode) {
     if (mode == collisionDetection_) return;
@@ -85,7 +93,9 @@ void RigidBody::setCollisionDetection(CollisionDetection mode) {
     if (world_) world_->bodyChanged(*this);
 }
 
-void RigidBody::setMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(0.0f, w); }
+void RigidBody::setMaxAngularVelocity(float w) {
+    maxAngularVelocity_ = std::max(0.0f, w);
+}
 
 void RigidBody::setSleepThresholds(float linear, float angular) {
     sleepLinear_ = std::max(0.0f, linear);
@@ -94,12 +104,14 @@ void RigidBody::setSleepThresholds(float linear, float angular) {
 }
 
 glm::vec3 RigidBody::linearFactor() const {
-    return {any(constraints_ & Freeze::PositionX) ? 0.0f : 1.0f, any(constraints_ & Freeze::PositionY) ? 0.0f : 1.0f,
+    return {any(constraints_ & Freeze::PositionX) ? 0.0f : 1.0f,
+            any(constraints_ & Freeze::PositionY) ? 0.0f : 1.0f,
             any(constraints_ & Freeze::PositionZ) ? 0.0f : 1.0f};
 }
 
 glm::vec3 RigidBody::angularFactor() const {
-    return {any(constraints_ & Freeze::RotationX) ? 0.0f : 1.0f, any(constraints_ & Freeze::RotationY) ? 0.0f : 1.0f,
+    return {any(constraints_ & Freeze::RotationX) ? 0.0f : 1.0f,
+            any(constraints_ & Freeze::RotationY) ? 0.0f : 1.0f,
             any(constraints_ & Freeze::RotationZ) ? 0.0f : 1.0f};
 }
 
@@ -195,12 +207,15 @@ RigidBody::Pose RigidBody::interpolatedPose() const {
     const detail::BodyNative& n = *native_;
     if (interpolation_ != Interpolation::Interpolate) return n.current;
     const float a = std::clamp(engine().time().interpolation, 0.0f, 1.0f);
-    return {glm::mix(n.previous.position, n.current.position, a), glm::slerp(n.previous.rotation, n.current.rotation, a)};
+    return {glm::mix(n.previous.position, n.current.position, a),
+            glm::slerp(n.previous.rotation, n.current.rotation, a)};
 }
 
 // ---- velocity ----
 
-glm::vec3 RigidBody::velocity() const { return native_ ? toGlm(native_->body->getLinearVelocity()) : velocity_; }
+glm::vec3 RigidBody::velocity() const {
+    return native_ ? toGlm(native_->body->getLinearVelocity()) : velocity_;
+}
 
 void RigidBody::setVelocity(const glm::vec3& v) {
     if (!native_) {
@@ -234,15 +249,25 @@ void RigidBody::addForce(const glm::vec3& f, ForceMode mode) {
     if (!native_ || isKinematic_) return;
     detail::BodyNative& n = *native_;
     switch (mode) {
-        case ForceMode::Force: n.pendingAcceleration += f / mass_; break;
-        case ForceMode::Acceleration: n.pendingAcceleration += f; break;
-        case ForceMode::Impulse: n.body->setLinearVelocity(n.body->getLinearVelocity() + toBt(f / mass_)); break;
-        case ForceMode::VelocityChange: n.body->setLinearVelocity(n.body->getLinearVelocity() + toBt(f)); break;
+        case ForceMode::Force:
+            n.pendingAcceleration += f / mass_;
+            break;
+        case ForceMode::Acceleration:
+            n.pendingAcceleration += f;
+            break;
+        case ForceMode::Impulse:
+            n.body->setLinearVelocity(n.body->getLinearVelocity() + toBt(f / mass_));
+            break;
+        case ForceMode::VelocityChange:
+            n.body->setLinearVelocity(n.body->getLinearVelocity() + toBt(f));
+            break;
     }
     if (f != glm::vec3(0.0f)) wakeUp();
 }
 
-void RigidBody::addRelativeForce(const glm::vec3& f, ForceMode mode) { addForce(rotation() * f, mode); }
+void RigidBody::addRelativeForce(const glm::vec3& f, ForceMode mode) {
+    addForce(rotation() * f, mode);
+}
 
 void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (!native_ || isKinematic_) return;
@@ -251,17 +276,25 @@ void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
     // they ignore the mass.
     const glm::vec3 throughInertia = toGlm(n.body->getInvInertiaTensorWorld() * toBt(t));
     switch (mode) {
-        case ForceMode::Force: n.pendingAngularAcceleration += throughInertia; break;
-        case ForceMode::Acceleration: n.pendingAngularAcceleration += t; break;
+        case ForceMode::Force:
+            n.pendingAngularAcceleration += throughInertia;
+            break;
+        case ForceMode::Acceleration:
+            n.pendingAngularAcceleration += t;
+            break;
         case ForceMode::Impulse:
             n.body->setAngularVelocity(n.body->getAngularVelocity() + toBt(throughInertia));
             break;
-        case ForceMode::VelocityChange: n.body->setAngularVelocity(n.body->getAngularVelocity() + toBt(t)); break;
+        case ForceMode::VelocityChange:
+            n.body->setAngularVelocity(n.body->getAngularVelocity() + toBt(t));
+            break;
     }
     if (t != glm::vec3(0.0f)) wakeUp();
 }
 
-void RigidBody::addRelativeTorque(const glm::vec3& t, ForceMode mode) { addTorque(rotation() * t, mode); }
+void RigidBody::addRelativeTorque(const glm::vec3& t, ForceMode mode) {
+    addTorque(rotation() * t, mode);
+}
 
 void RigidBody::addForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoint, ForceMode mode) {
     if (!native_ || isKinematic_) return;

@@ -30,7 +30,7 @@ enum class CollisionDetection {
 };
 
 class RigidBody final : public Component {
-public:
+  public:
     struct Pose {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -103,7 +103,8 @@ public:
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
     // Off the centre of mass a force also turns the body.
-    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const glm::vec3& localTorque, ForceMode mode = ForceMode::Force);
 
@@ -115,12 +116,12 @@ public:
     // The colliders that make up the shape (solid ones, then triggers), as of the last step.
     std::vector<Collider*> colliders() const;
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     glm::vec3 linearFactor() const;
     glm::vec3 angularFactor() const;

@@ -5,11 +5,11 @@
 namespace engine {
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float r);
 
-private:
+  private:
     detail::ShapeBuild makeShape(const glm::vec3& scale, bool forDynamicBody) const override;
     float volume(const glm::vec3& scale) const override;
     float radius_ = 0.5f;

@@ -23,7 +23,9 @@ int systemMemoryMB() {
     return int((unsigned long long)info.totalram * info.mem_unit / (1024ull * 1024ull));
 }
 
-void setSystemMemoryOverride(int megabytes) { g_memoryOverride = megabytes; }
+void setSystemMemoryOverride(int megabytes) {
+    g_memoryOverride = megabytes;
+}
 
 bool isWebAddress(const std::string& url) {
     std::string lower;

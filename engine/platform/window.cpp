@@ -23,7 +23,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
     if (SDL_InitSubSystem(subsystems) != 0) {
         // A machine where controllers cannot be opened still gets a window.
         subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-        if (SDL_InitSubSystem(subsystems) != 0) return fail(fmt::format("cannot start SDL video: {}", SDL_GetError()));
+        if (SDL_InitSubSystem(subsystems) != 0)
+            return fail(fmt::format("cannot start SDL video: {}", SDL_GetError()));
     }
     std::unique_ptr<Window> w(new Window());
     w->subsystems_ = subsystems;
@@ -45,7 +46,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
     if (!w->window_) return fail(fmt::format("cannot open a window: {}", SDL_GetError()));
     w->fullscreen_ = config.fullscreen;
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) return fail(fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
+    if (!w->context_)
+        return fail(fmt::format("cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
     if (epoxy_gl_version() < 33) return fail(fmt::format("OpenGL 3.3 needed, found {}", epoxy_gl_version()));
     // Adaptive vsync first, plain vsync next; the offscreen driver may refuse both.
@@ -67,10 +69,13 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::makeCurrent() {
-    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (SDL_GL_GetCurrentContext() != context_)
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
 void Window::setFullscreen(bool on) {
@@ -82,7 +87,9 @@ void Window::setFullscreen(bool on) {
     fullscreen_ = on;
 }
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
 std::string Window::driverName() const {
     const char* d = SDL_GetCurrentVideoDriver();

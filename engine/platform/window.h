@@ -22,7 +22,7 @@ struct WindowConfig {
 };
 
 class Window {
-public:
+  public:
     // Null, with the reason in *error, when SDL or the GL context cannot be brought up.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string* error = nullptr);
     ~Window();
@@ -51,7 +51,7 @@ public:
     bool pumpEvents();
     bool closeRequested() const { return closeRequested_; }
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

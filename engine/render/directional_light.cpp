@@ -4,9 +4,13 @@
 
 namespace engine {
 
-DirectionalLight::~DirectionalLight() { componentDeactivated(); }
+DirectionalLight::~DirectionalLight() {
+    componentDeactivated();
+}
 
-glm::vec3 DirectionalLight::direction() const { return transform().forward(); }
+glm::vec3 DirectionalLight::direction() const {
+    return transform().forward();
+}
 
 DirectionalLight* DirectionalLight::main(const Engine& engine) {
     DirectionalLight* best = nullptr;
@@ -15,10 +19,13 @@ DirectionalLight* DirectionalLight::main(const Engine& engine) {
     return best;
 }
 
-void DirectionalLight::componentActivated() { LiveList<DirectionalLight>::add(*this, engine(), slot_); }
+void DirectionalLight::componentActivated() {
+    LiveList<DirectionalLight>::add(*this, engine(), slot_);
+}
 
 void DirectionalLight::componentDeactivated() {
-    LiveList<DirectionalLight>::remove(*this, slot_, [](DirectionalLight& o) -> LiveSlot& { return o.slot_; });
+    LiveList<DirectionalLight>::remove(*this, slot_,
+                                       [](DirectionalLight& o) -> LiveSlot& { return o.slot_; });
 }
 
 }  // namespace engine

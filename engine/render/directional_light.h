@@ -13,14 +13,14 @@ namespace engine {
 enum class LightShadows { None, Hard, Soft };
 
 class DirectionalLight : public Component {
-public:
+  public:
     ~DirectionalLight() override;
 
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.8f;  // 0: no darkening, 1: only ambient in shadow
-    float shadowBias = 0.05f;     // metres along the light
+    float shadowStrength = 0.8f;    // 0: no darkening, 1: only ambient in shadow
+    float shadowBias = 0.05f;       // metres along the light
     float shadowNormalBias = 0.4f;  // shadow texels along the surface normal
 
     glm::vec3 direction() const;
@@ -30,12 +30,12 @@ public:
     // The brightest live light, or null.
     static DirectionalLight* main(const Engine& engine);
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override { componentDeactivated(); }
 
-private:
+  private:
     LiveSlot slot_;
 };
 

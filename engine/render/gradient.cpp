@@ -9,7 +9,8 @@ Gradient::Gradient(std::initializer_list<Key> keys) {
 }
 
 void Gradient::addKey(float time, const glm::vec4& color) {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto at =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     keys_.insert(at, Key{time, color});
 }
 

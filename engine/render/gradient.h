@@ -8,7 +8,7 @@
 namespace engine {
 
 class Gradient {
-public:
+  public:
     struct Key {
         float time;
         glm::vec4 color;
@@ -21,7 +21,7 @@ public:
     const std::vector<Key>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
 
-private:
+  private:
     std::vector<Key> keys_;
 };
 

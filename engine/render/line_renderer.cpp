@@ -31,7 +31,9 @@ MaterialPtr LineRenderer::defaultMaterial() {
     return m;
 }
 
-void LineRenderer::setPositionCount(int n) { positions_.resize(size_t(std::max(n, 0)), glm::vec3(0.0f)); }
+void LineRenderer::setPositionCount(int n) {
+    positions_.resize(size_t(std::max(n, 0)), glm::vec3(0.0f));
+}
 
 void LineRenderer::setPosition(int i, const glm::vec3& p) {
     if (i >= 0 && i < positionCount()) positions_[size_t(i)] = p;
@@ -41,7 +43,9 @@ glm::vec3 LineRenderer::getPosition(int i) const {
     return i >= 0 && i < positionCount() ? positions_[size_t(i)] : glm::vec3(0.0f);
 }
 
-void LineRenderer::setPositions(std::vector<glm::vec3> points) { positions_ = std::move(points); }
+void LineRenderer::setPositions(std::vector<glm::vec3> points) {
+    positions_ = std::move(points);
+}
 
 Bounds LineRenderer::worldBounds() const {
     if (positions_.empty()) return {transform().position(), glm::vec3(0.0f)};
@@ -86,7 +90,8 @@ void LineRenderer::buildMesh(const glm::vec3& cameraPosition, Mesh& out) const {
     auto sideFor = [&](const glm::vec3& p, const glm::vec3& dir) {
         glm::vec3 n = alignment == LineAlignment::View ? cameraPosition - p : facing;
         glm::vec3 s = glm::cross(dir, safeNormalize(n, glm::vec3(0, 1, 0)));
-        if (glm::length(s) < 1e-5f) s = glm::cross(dir, std::fabs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+        if (glm::length(s) < 1e-5f)
+            s = glm::cross(dir, std::fabs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
         return glm::normalize(s);
     };
     auto widthAt = [&](float t) { return math::lerpUnclamped(startWidth, endWidth, t) * widthMultiplier; };
@@ -134,7 +139,8 @@ void LineRenderer::buildMesh(const glm::vec3& cameraPosition, Mesh& out) const {
         }
     }
     for (size_t i = 0; i + 1 < n; ++i)
-        out.indices.insert(out.indices.end(), {left[i], left[i + 1], right[i], right[i], left[i + 1], right[i + 1]});
+        out.indices.insert(out.indices.end(),
+                           {left[i], left[i + 1], right[i], right[i], left[i + 1], right[i + 1]});
 
     if (numCapVertices > 0) {
         auto cap = [&](size_t i, const glm::vec3& outward, float t) {

@@ -17,7 +17,7 @@ enum class LineTextureMode {
 };
 
 class LineRenderer : public Renderer {
-public:
+  public:
     LineRenderer();
 
     bool useWorldSpace = true;  // false: positions are in the object's local space
@@ -48,7 +48,7 @@ public:
     // Unlit, blended, white: used when the line has no material.
     static MaterialPtr defaultMaterial();
 
-private:
+  private:
     std::vector<glm::vec3> positions_;
 };
 

@@ -16,7 +16,7 @@ struct LiveSlot {
 
 template <class T>
 class LiveList {
-public:
+  public:
     static const std::vector<T*>& of(const Engine& engine) {
         static const std::vector<T*> none;
         auto it = map().find(&engine);
@@ -45,7 +45,7 @@ public:
         if (list.empty()) map().erase(it);
     }
 
-private:
+  private:
     static std::unordered_map<const Engine*, std::vector<T*>>& map() {
         static std::unordered_map<const Engine*, std::vector<T*>> m;
         return m;

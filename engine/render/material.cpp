@@ -12,7 +12,9 @@ auto findProp(V& props, std::string_view name) {
 
 }  // namespace
 
-Material::Material(Shader shader, glm::vec4 color) : shader_(shader) { setColor(color); }
+Material::Material(Shader shader, glm::vec4 color) : shader_(shader) {
+    setColor(color);
+}
 
 MaterialPtr Material::clone() const {
     auto m = std::make_shared<Material>(*this);

@@ -51,7 +51,7 @@ class Material;
 using MaterialPtr = std::shared_ptr<Material>;
 
 class Material {
-public:
+  public:
     explicit Material(Shader shader = Shader::Lit, glm::vec4 color = glm::vec4(1.0f));
     static MaterialPtr create(Shader shader = Shader::Lit, glm::vec4 color = glm::vec4(1.0f)) {
         return std::make_shared<Material>(shader, color);
@@ -61,7 +61,10 @@ public:
 
     std::string name;
     Shader shader() const { return shader_; }
-    void setShader(Shader s) { shader_ = s; ++version_; }
+    void setShader(Shader s) {
+        shader_ = s;
+        ++version_;
+    }
 
     // ---- the common properties ----
     glm::vec4 color() const { return getColor("_Color"); }
@@ -106,7 +109,7 @@ public:
     // Bumped on every change, for caches.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     struct FloatProp {
         std::string name;
         float value;

@@ -79,7 +79,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& m) {
     if (!normals.empty() || !other.normals.empty()) {
         normals.resize(base, glm::vec3(0, 1, 0));
         for (size_t i = 0; i < n; ++i)
-            normals.push_back(i < other.normals.size() ? glm::normalize(nm * other.normals[i]) : glm::vec3(0, 1, 0));
+            normals.push_back(i < other.normals.size() ? glm::normalize(nm * other.normals[i])
+                                                       : glm::vec3(0, 1, 0));
     }
     pad(uvs, other.uvs, glm::vec2(0.0f));
     pad(colors, other.colors, glm::vec4(1.0f));

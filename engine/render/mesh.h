@@ -15,11 +15,13 @@ struct Bounds {
     glm::vec3 extents{0.0f};  // half sizes
     glm::vec3 min() const { return center - extents; }
     glm::vec3 max() const { return center + extents; }
-    static Bounds fromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds fromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
 };
 
 class Mesh {
-public:
+  public:
     // Front faces wind so that cross(b - a, c - a) points out of the surface.
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;  // optional; computed by recalculateNormals()
@@ -57,7 +59,7 @@ public:
     // Appends another mesh transformed by m (for merging static geometry).
     void append(const Mesh& other, const glm::mat4& m = glm::mat4(1.0f));
 
-private:
+  private:
     Bounds bounds_;
     bool fixedBounds_ = false;
     uint64_t version_ = 1;

@@ -5,9 +5,11 @@
 namespace engine {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) { setSharedMaterial(std::move(material)); }
+    MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) {
+        setSharedMaterial(std::move(material));
+    }
 
     MeshPtr mesh;
 

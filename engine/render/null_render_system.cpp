@@ -27,6 +27,8 @@ void NullRenderSystem::render(Engine& engine) {
     ++frames_;
 }
 
-void NullRenderSystem::setQualityLevel(int level) { quality_ = std::clamp(level, 0, kMaxQualityLevel); }
+void NullRenderSystem::setQualityLevel(int level) {
+    quality_ = std::clamp(level, 0, kMaxQualityLevel);
+}
 
 }  // namespace engine

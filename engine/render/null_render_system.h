@@ -7,7 +7,7 @@
 namespace engine {
 
 class NullRenderSystem : public RenderSystem {
-public:
+  public:
     explicit NullRenderSystem(glm::ivec2 framebufferSize = {1280, 720});
 
     void pollInput(Engine& engine) override;
@@ -22,7 +22,7 @@ public:
     int qualityLevel() const override { return quality_; }
     long framesRendered() const override { return frames_; }
 
-private:
+  private:
     glm::ivec2 size_;
     bool sizeApplied_ = false;
     int quality_ = 2;

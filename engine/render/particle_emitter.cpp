@@ -14,7 +14,9 @@ ParticleEmitter::ParticleEmitter() {
     receiveShadows = false;
 }
 
-ParticleEmitter::~ParticleEmitter() { componentDeactivated(); }
+ParticleEmitter::~ParticleEmitter() {
+    componentDeactivated();
+}
 
 MaterialPtr ParticleEmitter::defaultMaterial() {
     static MaterialPtr m = [] {
@@ -42,7 +44,9 @@ void ParticleEmitter::componentDeactivated() {
                                       [](ParticleEmitter& o) -> LiveSlot& { return o.emitterSlot_; });
 }
 
-void ParticleEmitter::componentDestroyed() { componentDeactivated(); }
+void ParticleEmitter::componentDestroyed() {
+    componentDeactivated();
+}
 
 void ParticleEmitter::simulateAll(Engine& engine) {
     const float dt = engine.time().deltaTime;
@@ -168,7 +172,8 @@ void ParticleEmitter::simulate(float dt) {
             float step = dt - elapsed;
             if (duration > 0) step = std::min(step, duration - cycleTime_);
             while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < cycleTime_ + step) {
-                float f = std::clamp((elapsed + std::max(0.0f, bursts[nextBurst_].time - cycleTime_)) / dt, 0.0f, 1.0f);
+                float f = std::clamp((elapsed + std::max(0.0f, bursts[nextBurst_].time - cycleTime_)) / dt,
+                                     0.0f, 1.0f);
                 for (int k = 0; k < bursts[nextBurst_].count; ++k) spawn(from, pose, f, (1.0f - f) * dt);
                 ++nextBurst_;
             }
@@ -232,7 +237,8 @@ void ParticleEmitter::buildMesh(const glm::vec3& cameraPosition, const glm::vec3
         glm::vec3 r = (right * std::cos(a) + up * std::sin(a)) * (size * 0.5f);
         glm::vec3 u = (up * std::cos(a) - right * std::sin(a)) * (size * 0.5f);
         const uint32_t base = uint32_t(out.positions.size());
-        const glm::vec3 corners[4] = {it.centre - r - u, it.centre + r - u, it.centre + r + u, it.centre - r + u};
+        const glm::vec3 corners[4] = {it.centre - r - u, it.centre + r - u, it.centre + r + u,
+                                      it.centre - r + u};
         const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
             out.positions.push_back(corners[k]);
@@ -252,7 +258,8 @@ Bounds ParticleEmitter::worldBounds() const {
     glm::vec3 lo(origin), hi(origin);
     float pad = 0;
     for (const Particle& p : particles_) {
-        glm::vec3 c = simulationSpace == Space::Local ? glm::vec3(pose * glm::vec4(p.position, 1.0f)) : p.position;
+        glm::vec3 c =
+            simulationSpace == Space::Local ? glm::vec3(pose * glm::vec4(p.position, 1.0f)) : p.position;
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
         pad = std::max(pad, p.startSize);

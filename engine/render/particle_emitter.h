@@ -26,7 +26,7 @@ struct Particle {
 };
 
 class ParticleEmitter : public Renderer {
-public:
+  public:
     enum class Space { Local, World };
     struct Burst {
         float time;  // seconds into each cycle
@@ -39,8 +39,8 @@ public:
     // ---- emission ----
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;      // one cycle; a non-looping emitter stops emitting after it
-    float emissionRate = 10.0f; // particles per second while emitting
+    float duration = 5.0f;       // one cycle; a non-looping emitter stops emitting after it
+    float emissionRate = 10.0f;  // particles per second while emitting
     std::vector<Burst> bursts;
     int maxParticles = 500;
     uint32_t seed = 1;
@@ -62,8 +62,8 @@ public:
     math::Curve sizeOverLife;  // multiplier; empty means 1
     Gradient colorOverLife;    // multiplies startColor; empty means white
     glm::vec4 startColor{1.0f};
-    float gravity = 0.0f;      // multiples of 9.81 m/s² downwards
-    float drag = 0.0f;         // fraction of speed lost per second
+    float gravity = 0.0f;  // multiples of 9.81 m/s² downwards
+    float drag = 0.0f;     // fraction of speed lost per second
 
     // ---- control ----
     void play();
@@ -97,12 +97,12 @@ public:
     // Steps every live emitter by the frame's game time (what render systems call).
     static void simulateAll(Engine& engine);
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     float random01();
     float range(const glm::vec2& r) { return r.x + (r.y - r.x) * random01(); }
     void spawn(const glm::mat4& from, const glm::mat4& to, float fraction, float ageAhead);

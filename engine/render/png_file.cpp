@@ -11,7 +11,8 @@ bool writePng(const std::string& file, const Texture& image) {
         log::error("writePng: only RGBA8 images can be written ('{}')", file);
         return false;
     }
-    if (!stbi_write_png(file.c_str(), image.width(), image.height(), 4, image.pixels().data(), image.width() * 4)) {
+    if (!stbi_write_png(file.c_str(), image.width(), image.height(), 4, image.pixels().data(),
+                        image.width() * 4)) {
         log::error("writePng: cannot write '{}'", file);
         return false;
     }

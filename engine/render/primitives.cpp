@@ -95,9 +95,9 @@ MeshPtr box(const glm::vec3& size) {
     const struct {
         glm::vec3 n, u, v;
     } faces[] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const auto& f : faces) {
         const uint32_t base = uint32_t(m->positions.size());
@@ -188,7 +188,8 @@ std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& outline) {
     for (uint32_t i : idx) pts.push_back(outline[i]);
     const float orient = signedArea(pts) >= 0 ? 1.0f : -1.0f;
 
-    auto inside = [](const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, float o) {
+    auto inside = [](const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c,
+                     float o) {
         return cross2(a, b, p) * o > 0 && cross2(b, c, p) * o > 0 && cross2(c, a, p) * o > 0;
     };
     std::vector<uint32_t> ring = idx;

@@ -16,7 +16,8 @@ MeshPtr cylinder(float radius = 0.5f, float height = 1.0f, int segments = 32);
 // height is the full length, end caps included (at least 2 × radius).
 MeshPtr capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
 // Flat on XZ facing +Y; UVs run 0..uvRepeat across it; subdivisions per side (>= 1).
-MeshPtr plane(float width = 10.0f, float depth = 10.0f, glm::vec2 uvRepeat = glm::vec2(1.0f), int subdivisions = 1);
+MeshPtr plane(float width = 10.0f, float depth = 10.0f, glm::vec2 uvRepeat = glm::vec2(1.0f),
+              int subdivisions = 1);
 // The outline (x, z) in either winding, convex or not, raised from y = 0 to height, with a top
 // and (optionally) a bottom. Side UVs: u = metres along the outline / uvMetres, v = y / uvMetres;
 // caps use x and z / uvMetres.

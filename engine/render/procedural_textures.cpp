@@ -6,7 +6,9 @@
 namespace engine::proceduralTextures {
 namespace {
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void put(Texture& t, int x, int y, const glm::vec4& c) {
     size_t i = (size_t(y) * size_t(t.width()) + size_t(x)) * 4;
@@ -25,9 +27,13 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h;
 }
 
-float hash01(uint32_t x, uint32_t y, uint32_t seed) { return float(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+float hash01(uint32_t x, uint32_t y, uint32_t seed) {
+    return float(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
+}
 
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 TexturePtr make(int w, int h) {
     auto t = std::make_shared<Texture>(std::max(w, 1), std::max(h, 1), TextureFormat::RGBA8);
@@ -88,7 +94,7 @@ TexturePtr road(int width, int height, int lanes, uint32_t seed) {
     lanes = std::max(lanes, 1);
     auto t = make(width, height);
     const glm::vec4 asphalt(0.21f, 0.22f, 0.23f, 1.0f), paint(0.92f, 0.92f, 0.88f, 1.0f);
-    const float edge = float(width) * 0.045f;        // solid line width and inset
+    const float edge = float(width) * 0.045f;  // solid line width and inset
     const float dashWidth = float(width) * 0.022f;
     const int period = std::max(4, width / 16);
     for (int y = 0; y < height; ++y) {
@@ -100,7 +106,8 @@ TexturePtr road(int width, int height, int lanes, uint32_t seed) {
             glm::vec4 c = asphalt * (0.82f + 0.32f * grain) + glm::vec4(speck, speck, speck, 0);
             c.a = 1.0f;
             float fx = float(x) + 0.5f;
-            bool line = (fx > edge && fx < edge * 2.0f) || (fx > float(width) - edge * 2.0f && fx < float(width) - edge);
+            bool line = (fx > edge && fx < edge * 2.0f) ||
+                        (fx > float(width) - edge * 2.0f && fx < float(width) - edge);
             for (int l = 1; l < lanes; ++l) {
                 float cx = edge * 2.0f + (float(width) - edge * 4.0f) * float(l) / float(lanes);
                 // Dashes: half of each repeat painted.
@@ -119,11 +126,13 @@ TexturePtr buildingWindows(int columns, int rows, const glm::vec4& wall, uint32_
     cellPixels = std::max(cellPixels, 8);
     const int w = columns * cellPixels, h = rows * cellPixels;
     auto t = make(w, h);
-    const glm::vec4 dark(0.16f, 0.20f, 0.26f, 1.0f), lit(0.98f, 0.86f, 0.55f, 1.0f), frame(0.85f, 0.84f, 0.80f, 1.0f);
+    const glm::vec4 dark(0.16f, 0.20f, 0.26f, 1.0f), lit(0.98f, 0.86f, 0.55f, 1.0f),
+        frame(0.85f, 0.84f, 0.80f, 1.0f);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int cx = x / cellPixels, cy = y / cellPixels;
-            float lx = float(x % cellPixels) / float(cellPixels), ly = float(y % cellPixels) / float(cellPixels);
+            float lx = float(x % cellPixels) / float(cellPixels),
+                  ly = float(y % cellPixels) / float(cellPixels);
             float grain = fractalNoise(float(x) / 8.0f, float(y) / 8.0f, std::max(1, w / 8), 3, seed);
             glm::vec4 c = wall * (0.9f + 0.2f * grain);
             bool inFrame = lx > 0.18f && lx < 0.82f && ly > 0.22f && ly < 0.86f;
@@ -148,8 +157,8 @@ TexturePtr noise(int size, const glm::vec4& dark, const glm::vec4& light, float 
     int period = std::max(1, int(scale));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float n = fractalNoise(float(x) / float(size) * float(period), float(y) / float(size) * float(period),
-                                   period, 5, seed);
+            float n = fractalNoise(float(x) / float(size) * float(period),
+                                   float(y) / float(size) * float(period), period, 5, seed);
             put(*t, x, y, glm::mix(dark, light, n));
         }
     return t;
@@ -158,7 +167,8 @@ TexturePtr noise(int size, const glm::vec4& dark, const glm::vec4& light, float 
 TexturePtr grass(int size, uint32_t seed) {
     size = std::max(size, 2);
     auto t = make(size, size);
-    const glm::vec4 dark(0.22f, 0.36f, 0.14f, 1.0f), light(0.42f, 0.58f, 0.24f, 1.0f), dry(0.55f, 0.56f, 0.30f, 1.0f);
+    const glm::vec4 dark(0.22f, 0.36f, 0.14f, 1.0f), light(0.42f, 0.58f, 0.24f, 1.0f),
+        dry(0.55f, 0.56f, 0.30f, 1.0f);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = float(x) / float(size), v = float(y) / float(size);

@@ -20,7 +20,8 @@ TexturePtr road(int width = 256, int height = 512, int lanes = 2, uint32_t seed 
 TexturePtr buildingWindows(int columns = 4, int rows = 4, const glm::vec4& wall = {0.62f, 0.58f, 0.53f, 1.0f},
                            uint32_t seed = 11, int cellPixels = 32);
 // Two-colour fractal noise (grass, dirt, concrete).
-TexturePtr noise(int size, const glm::vec4& dark, const glm::vec4& light, float scale = 8.0f, uint32_t seed = 3);
+TexturePtr noise(int size, const glm::vec4& dark, const glm::vec4& light, float scale = 8.0f,
+                 uint32_t seed = 3);
 TexturePtr grass(int size = 256, uint32_t seed = 5);
 // White with a round soft alpha falloff, for particles and glows.
 TexturePtr softParticle(int size = 64);

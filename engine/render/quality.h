@@ -6,9 +6,9 @@ namespace engine {
 struct RenderQuality {
     float resolutionScale;  // of the window, for the 3D scene (the UI is always full size)
     bool shadows;
-    int shadowMapSize;      // texels per side
-    int shadowFilter;       // 0 none, 1 small soft filter, 2 wide soft filter
-    float drawDistance;     // metres; the far plane and culling distance
+    int shadowMapSize;   // texels per side
+    int shadowFilter;    // 0 none, 1 small soft filter, 2 wide soft filter
+    float drawDistance;  // metres; the far plane and culling distance
     int msaaSamples;
 };
 

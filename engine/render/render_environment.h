@@ -25,19 +25,19 @@ struct EnvironmentSettings {
 };
 
 class RenderEnvironment : public Component {
-public:
+  public:
     ~RenderEnvironment() override;
     EnvironmentSettings settings;
 
     // The first live environment's settings, or the defaults.
     static EnvironmentSettings current(const Engine& engine);
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override { componentDeactivated(); }
 
-private:
+  private:
     LiveSlot slot_;
 };
 

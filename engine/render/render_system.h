@@ -10,7 +10,7 @@
 namespace engine {
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     // Renders after every other system's render hook (the UI builds its draw list there).
     int order() const override { return 1000; }
     // The UI's triangles for this frame, drawn over the 3D scene; replaced on every call.

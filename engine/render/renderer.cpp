@@ -4,13 +4,17 @@
 
 namespace engine {
 
-void RendererRegistry::add(Renderer& r) { LiveList<Renderer>::add(r, r.engine(), r.slot_); }
+void RendererRegistry::add(Renderer& r) {
+    LiveList<Renderer>::add(r, r.engine(), r.slot_);
+}
 
 void RendererRegistry::remove(Renderer& r) {
     LiveList<Renderer>::remove(r, r.slot_, [](Renderer& o) -> LiveSlot& { return o.slot_; });
 }
 
-Renderer::~Renderer() { RendererRegistry::remove(*this); }
+Renderer::~Renderer() {
+    RendererRegistry::remove(*this);
+}
 
 void Renderer::setSharedMaterial(MaterialPtr m) {
     if (materials_.empty())
@@ -29,8 +33,14 @@ MaterialPtr Renderer::material() {
     return materials_[0];
 }
 
-void Renderer::componentActivated() { RendererRegistry::add(*this); }
-void Renderer::componentDeactivated() { RendererRegistry::remove(*this); }
-void Renderer::componentDestroyed() { RendererRegistry::remove(*this); }
+void Renderer::componentActivated() {
+    RendererRegistry::add(*this);
+}
+void Renderer::componentDeactivated() {
+    RendererRegistry::remove(*this);
+}
+void Renderer::componentDestroyed() {
+    RendererRegistry::remove(*this);
+}
 
 }  // namespace engine

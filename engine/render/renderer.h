@@ -16,7 +16,7 @@ class Engine;
 enum class ShadowCasting { Off, On };
 
 class Renderer : public Component {
-public:
+  public:
     ~Renderer() override;
 
     // Shared materials: changing one changes every renderer that uses it.
@@ -41,12 +41,12 @@ public:
     // World-space bounds of what this renderer draws, for culling.
     virtual Bounds worldBounds() const = 0;
 
-protected:
+  protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
 
-private:
+  private:
     std::vector<MaterialPtr> materials_;
     bool ownsFirst_ = false;  // materials_[0] is this renderer's instance
     friend class RendererRegistry;
@@ -56,7 +56,7 @@ private:
 // The live renderers of one engine. Removal swaps the last one in, so the order is not creation
 // order; render passes sort what they draw.
 class RendererRegistry {
-public:
+  public:
     static const std::vector<Renderer*>& of(const Engine& engine) { return LiveList<Renderer>::of(engine); }
     static void add(Renderer& r);
     static void remove(Renderer& r);

@@ -10,9 +10,11 @@ namespace engine {
 enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
-public:
+  public:
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8)
-        : width_(width), height_(height), format_(format),
+        : width_(width),
+          height_(height),
+          format_(format),
           pixels_(size_t(width) * size_t(height) * (format == TextureFormat::RGBA8 ? 4 : 1), 0) {}
 
     int width() const { return width_; }
@@ -24,13 +26,13 @@ public:
     void markChanged() { ++version_; }
     uint64_t version() const { return version_; }
 
-    bool repeat = true;     // wrap mode
-    bool filter = true;     // linear filtering with mipmaps; false for pixel art and atlases
+    bool repeat = true;  // wrap mode
+    bool filter = true;  // linear filtering with mipmaps; false for pixel art and atlases
     // Renderer-side handle, owned by the renderer that uploaded it.
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
 
-private:
+  private:
     int width_, height_;
     TextureFormat format_;
     std::vector<uint8_t> pixels_;

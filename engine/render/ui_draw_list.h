@@ -12,11 +12,11 @@ namespace engine {
 struct UiVertex {
     glm::vec2 position;  // window pixels
     glm::vec2 uv;
-    glm::vec4 color;     // straight alpha
+    glm::vec4 color;  // straight alpha
 };
 
 struct UiBatch {
-    TexturePtr texture;  // null: plain colour; Alpha8: coverage (text), colour from the vertices
+    TexturePtr texture;              // null: plain colour; Alpha8: coverage (text), colour from the vertices
     std::vector<UiVertex> vertices;  // three per triangle
     // Optional scissor in window pixels (x, y, width, height); zero width means none.
     glm::ivec4 clip{0, 0, 0, 0};

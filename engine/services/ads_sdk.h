@@ -14,7 +14,7 @@ enum class BannerPosition { TopLeft, TopRight, BottomLeft };
 const char* formatName(Format f);
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void load() = 0;
     virtual void show() = 0;
@@ -28,7 +28,7 @@ public:
 
 // An interstitial, rewarded or app-open advertisement that has loaded.
 class FullScreenAd {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     virtual Format format() const = 0;
     virtual const std::string& unitId() const = 0;
@@ -43,7 +43,7 @@ public:
 using LoadCallback = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<std::string> error)>;
 
 class AdsSdk {
-public:
+  public:
     virtual ~AdsSdk() = default;
     virtual void initialize(std::function<void()> done) = 0;
     virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, Format size,

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AdsService final : public EngineSystem {
-public:
+  public:
     explicit AdsService(std::unique_ptr<ads::AdsSdk> sdk) : sdk_(std::move(sdk)) {}
     int order() const override { return -100; }
     void pollInput(Engine& engine) override { sdk_->update(engine.time().unscaledTime); }
@@ -17,7 +17,7 @@ public:
     // The service of this engine; installs the house backend configured from settings if none.
     static AdsService& of(Engine& engine);
 
-private:
+  private:
     std::unique_ptr<ads::AdsSdk> sdk_;
 };
 

@@ -14,10 +14,16 @@
 
 namespace engine {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 
 class Analytics final : public EngineSystem {
-public:
+  public:
     using Value = std::variant<int, double, std::string>;
     using Params = std::map<std::string, Value>;
 
@@ -41,7 +47,7 @@ public:
     static Analytics& of(Engine& engine);
     static std::string toJsonLine(const std::string& name, const Params& params, const std::string& utcTime);
 
-private:
+  private:
     void write(const std::string& line);
     std::filesystem::path file_;
     bool enabled_ = false;

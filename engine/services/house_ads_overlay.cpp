@@ -39,14 +39,19 @@ const Campaign& campaignFor(const std::string& unit, int salt) {
     return kCampaigns[(std::hash<std::string>{}(unit) + size_t(salt)) % n];
 }
 
-glm::vec4 darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+glm::vec4 darker(glm::vec4 c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 UiPlace corner(BannerPosition p, glm::vec2 size) {
     const float margin = 12.0f;
     switch (p) {
-        case BannerPosition::TopLeft: return UiPlace::at({0, 1}, size, {margin, -margin});
-        case BannerPosition::TopRight: return UiPlace::at({1, 1}, size, {-margin, -margin});
-        case BannerPosition::BottomLeft: return UiPlace::at({0, 0}, size, {margin, margin});
+        case BannerPosition::TopLeft:
+            return UiPlace::at({0, 1}, size, {margin, -margin});
+        case BannerPosition::TopRight:
+            return UiPlace::at({1, 1}, size, {-margin, -margin});
+        case BannerPosition::BottomLeft:
+            return UiPlace::at({0, 0}, size, {margin, margin});
     }
     return UiPlace::at({0, 1}, size);
 }
@@ -57,8 +62,8 @@ UiPlace centred(glm::vec2 size, glm::vec2 offset = {0, 0}) {
     return p;
 }
 
-Text& label(Scene& s, SceneObject& parent, const char* name, const UiPlace& place, const std::string& text, float size,
-            TextAnchor anchor, glm::vec4 color = glm::vec4(1.0f)) {
+Text& label(Scene& s, SceneObject& parent, const char* name, const UiPlace& place, const std::string& text,
+            float size, TextAnchor anchor, glm::vec4 color = glm::vec4(1.0f)) {
     Text& t = createText(s, parent, name, place, text, size, anchor, color);
     t.bestFit = true;
     t.bestFitMinSize = size * 0.6f;
@@ -68,7 +73,8 @@ Text& label(Scene& s, SceneObject& parent, const char* name, const UiPlace& plac
 
 // A small "Ad" badge, as every advertisement carries.
 void badge(Scene& s, SceneObject& parent, glm::vec2 anchor, glm::vec2 offset) {
-    auto& b = createImage(s, parent, "AdBadge", UiPlace::at(anchor, {52, 30}, offset), {1.0f, 0.85f, 0.2f, 1.0f});
+    auto& b =
+        createImage(s, parent, "AdBadge", UiPlace::at(anchor, {52, 30}, offset), {1.0f, 0.85f, 0.2f, 1.0f});
     b.raycastTarget = false;
     createText(s, b.object(), "AdBadgeText", UiPlace::fill(), "Ad", 22.0f, TextAnchor::MiddleCenter,
                {0.1f, 0.1f, 0.1f, 1.0f})
@@ -87,7 +93,9 @@ ads::HouseAdsSdk* HouseAdsOverlay::houseSdk(Engine& engine) {
     return service ? dynamic_cast<ads::HouseAdsSdk*>(&service->sdk()) : nullptr;
 }
 
-bool HouseAdsOverlay::fullScreenShown() const { return full_ && full_->activeSelf() && root_ && root_->activeSelf(); }
+bool HouseAdsOverlay::fullScreenShown() const {
+    return full_ && full_->activeSelf() && root_ && root_->activeSelf();
+}
 
 void HouseAdsOverlay::build(Engine& engine) {
     Scene& s = engine.activeScene();
@@ -97,41 +105,48 @@ void HouseAdsOverlay::build(Engine& engine) {
 
     // Banners: a coloured strip with a title, a line and an install pill. They only show; a tap
     // on them goes to whatever lies beneath, so no control of the game is ever swallowed.
-    const BannerPosition positions[] = {BannerPosition::TopLeft, BannerPosition::TopRight, BannerPosition::BottomLeft};
+    const BannerPosition positions[] = {BannerPosition::TopLeft, BannerPosition::TopRight,
+                                        BannerPosition::BottomLeft};
     for (BannerPosition p : positions) {
         const bool rect = p == BannerPosition::BottomLeft;
-        const glm::vec2 size = rect ? glm::vec2(kRectWidth, kRectHeight) : glm::vec2(kBannerWidth, kBannerHeight);
+        const glm::vec2 size =
+            rect ? glm::vec2(kRectWidth, kRectHeight) : glm::vec2(kBannerWidth, kBannerHeight);
         BannerSlot& slot = banners_[size_t(p)];
-        auto& bg = createImage(s, root, rect ? "HouseRectBanner" : (p == BannerPosition::TopLeft ? "HouseBannerLeft"
-                                                                                                   : "HouseBannerRight"),
+        auto& bg = createImage(s, root,
+                               rect ? "HouseRectBanner"
+                                    : (p == BannerPosition::TopLeft ? "HouseBannerLeft" : "HouseBannerRight"),
                                corner(p, size), {0.2f, 0.2f, 0.2f, 1.0f});
         bg.raycastTarget = false;
         slot.panel = &bg.object();
         slot.background = &bg;
         if (rect) {
-            auto& art = createImage(s, bg.object(), "Art", UiPlace::at({0.5f, 1.0f}, {size.x - 24, 118}, {0, -12}),
-                                    {1, 1, 1, 0.18f});
+            auto& art =
+                createImage(s, bg.object(), "Art", UiPlace::at({0.5f, 1.0f}, {size.x - 24, 118}, {0, -12}),
+                            {1, 1, 1, 0.18f});
             art.raycastTarget = false;
-            slot.title = &label(s, art.object(), "Title", UiPlace::fill(), "", 34.0f, TextAnchor::MiddleCenter);
-            slot.line = &label(s, bg.object(), "Line", UiPlace::at({0.5f, 1.0f}, {size.x - 32, 76}, {0, -138}), "",
-                               26.0f, TextAnchor::MiddleCenter, {1, 1, 1, 0.92f});
+            slot.title =
+                &label(s, art.object(), "Title", UiPlace::fill(), "", 34.0f, TextAnchor::MiddleCenter);
+            slot.line =
+                &label(s, bg.object(), "Line", UiPlace::at({0.5f, 1.0f}, {size.x - 32, 76}, {0, -138}), "",
+                       26.0f, TextAnchor::MiddleCenter, {1, 1, 1, 0.92f});
             auto& pill = createImage(s, bg.object(), "Install", UiPlace::at({0.5f, 0.0f}, {200, 44}, {0, 14}),
                                      {1, 1, 1, 1});
             pill.raycastTarget = false;
-            createText(s, pill.object(), "InstallText", UiPlace::fill(), "Play free", 26.0f, TextAnchor::MiddleCenter,
-                       {0.1f, 0.1f, 0.1f, 1})
+            createText(s, pill.object(), "InstallText", UiPlace::fill(), "Play free", 26.0f,
+                       TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1})
                 .fontStyle = FontStyle::Bold;
             badge(s, bg.object(), {0, 1}, {8, -8});
         } else {
-            slot.title = &label(s, bg.object(), "Title", UiPlace::at({0.0f, 1.0f}, {size.x - 190, 38}, {70, -6}), "",
-                                30.0f, TextAnchor::MiddleLeft);
-            slot.line = &label(s, bg.object(), "Line", UiPlace::at({0.0f, 0.0f}, {size.x - 190, 30}, {70, 6}), "",
-                               22.0f, TextAnchor::MiddleLeft, {1, 1, 1, 0.9f});
-            auto& pill = createImage(s, bg.object(), "Install", UiPlace::at({1.0f, 0.5f}, {104, 44}, {-12, 0}),
-                                     {1, 1, 1, 1});
+            slot.title =
+                &label(s, bg.object(), "Title", UiPlace::at({0.0f, 1.0f}, {size.x - 190, 38}, {70, -6}), "",
+                       30.0f, TextAnchor::MiddleLeft);
+            slot.line = &label(s, bg.object(), "Line", UiPlace::at({0.0f, 0.0f}, {size.x - 190, 30}, {70, 6}),
+                               "", 22.0f, TextAnchor::MiddleLeft, {1, 1, 1, 0.9f});
+            auto& pill = createImage(s, bg.object(), "Install",
+                                     UiPlace::at({1.0f, 0.5f}, {104, 44}, {-12, 0}), {1, 1, 1, 1});
             pill.raycastTarget = false;
-            createText(s, pill.object(), "InstallText", UiPlace::fill(), "Play", 26.0f, TextAnchor::MiddleCenter,
-                       {0.1f, 0.1f, 0.1f, 1})
+            createText(s, pill.object(), "InstallText", UiPlace::fill(), "Play", 26.0f,
+                       TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1})
                 .fontStyle = FontStyle::Bold;
             badge(s, bg.object(), {0, 0.5f}, {10, 0});
         }
@@ -145,16 +160,18 @@ void HouseAdsOverlay::build(Engine& engine) {
     auto& card = createImage(s, dim.object(), "HouseAdCard", centred({1180, 760}), {0.2f, 0.2f, 0.2f, 1});
     card.raycastTarget = false;
     fullCard_ = &card;
-    auto& tag = createText(s, card.object(), "HouseAdTag", UiPlace::at({0, 1}, {520, 50}, {30, -24}), "Advertisement",
-                           30.0f, TextAnchor::MiddleLeft, {1, 1, 1, 0.85f});
+    auto& tag = createText(s, card.object(), "HouseAdTag", UiPlace::at({0, 1}, {520, 50}, {30, -24}),
+                           "Advertisement", 30.0f, TextAnchor::MiddleLeft, {1, 1, 1, 0.85f});
     fullTag_ = &tag;
     auto& art = createImage(s, card.object(), "HouseAdArt", centred({1060, 300}, {0, 90}), {1, 1, 1, 0.16f});
     art.raycastTarget = false;
-    fullTitle_ = &label(s, art.object(), "HouseAdTitle", UiPlace::fill(), "", 84.0f, TextAnchor::MiddleCenter);
+    fullTitle_ =
+        &label(s, art.object(), "HouseAdTitle", UiPlace::fill(), "", 84.0f, TextAnchor::MiddleCenter);
     fullTitle_->fontStyle = FontStyle::Bold;
     fullBody_ = &label(s, card.object(), "HouseAdBody", centred({1060, 70}, {0, -120}), "", 44.0f,
                        TextAnchor::MiddleCenter);
-    auto& track = createImage(s, card.object(), "HouseAdRewardTrack", centred({700, 26}, {0, -205}), {0, 0, 0, 0.35f});
+    auto& track =
+        createImage(s, card.object(), "HouseAdRewardTrack", centred({700, 26}, {0, -205}), {0, 0, 0, 0.35f});
     track.raycastTarget = false;
     rewardTrack_ = &track.object();
     auto& bar = createImage(s, track.object(), "HouseAdRewardBar", UiPlace::fill(), {1.0f, 0.85f, 0.2f, 1});
@@ -162,7 +179,8 @@ void HouseAdsOverlay::build(Engine& engine) {
     bar.fillMethod = Image::FillMethod::Horizontal;
     rewardBar_ = &bar;
     // The call to action of an interstitial; a rewarded video shows its progress there instead.
-    auto& cta = createImage(s, card.object(), "HouseAdCallToAction", centred({380, 76}, {0, -205}), {1, 1, 1, 1});
+    auto& cta =
+        createImage(s, card.object(), "HouseAdCallToAction", centred({380, 76}, {0, -205}), {1, 1, 1, 1});
     cta.raycastTarget = false;
     createText(s, cta.object(), "HouseAdCallToActionText", UiPlace::fill(), "Play free", 38.0f,
                TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1})
@@ -170,8 +188,8 @@ void HouseAdsOverlay::build(Engine& engine) {
     fullCta_ = &cta.object();
     fullCountdown_ = &label(s, card.object(), "HouseAdCountdown", centred({1060, 60}, {0, -300}), "", 40.0f,
                             TextAnchor::MiddleCenter, {1, 1, 1, 0.95f});
-    auto& close = createButton(s, card.object(), kCloseButton, UiPlace::at({1, 1}, {260, 76}, {-20, -16}), "Close",
-                               {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1});
+    auto& close = createButton(s, card.object(), kCloseButton, UiPlace::at({1, 1}, {260, 76}, {-20, -16}),
+                               "Close", {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1});
     close_ = &close;
     closeLabel_ = close.object().getComponentInChildren<Text>();
     if (closeLabel_) {
@@ -240,7 +258,8 @@ void HouseAdsOverlay::syncFullScreen(ads::HouseAdsSdk& sdk) {
     if (rewarded) {
         const double total = std::max(0.0, sdk.config().rewardedSeconds);
         const double left = std::max(0.0, total - s->elapsed);
-        if (rewardBar_) rewardBar_->fillAmount = total > 0 ? float(std::clamp(s->elapsed / total, 0.0, 1.0)) : 1.0f;
+        if (rewardBar_)
+            rewardBar_->fillAmount = total > 0 ? float(std::clamp(s->elapsed / total, 0.0, 1.0)) : 1.0f;
         if (s->rewardEarned) {
             countdown = "Reward earned! Close the video to collect it.";
             closeText = "Close";
@@ -251,9 +270,12 @@ void HouseAdsOverlay::syncFullScreen(ads::HouseAdsSdk& sdk) {
         if (fullTag_) fullTag_->setText("Rewarded video");
     } else {
         const double left = std::max(0.0, sdk.config().closeAfterSeconds - s->elapsed);
-        countdown = closable ? "Thanks for watching" : "You can close this in " + std::to_string(int(std::ceil(left))) + " s";
+        countdown = closable ? "Thanks for watching"
+                             : "You can close this in " + std::to_string(int(std::ceil(left))) + " s";
         closeText = closable ? "Close  X" : "Close in " + std::to_string(int(std::ceil(left)));
-        if (fullTag_) fullTag_->setText(s->format == Format::AppOpen ? "Welcome back - Advertisement" : "Advertisement");
+        if (fullTag_)
+            fullTag_->setText(s->format == Format::AppOpen ? "Welcome back - Advertisement"
+                                                           : "Advertisement");
     }
     if (fullCountdown_) fullCountdown_->setText(countdown);
     if (closeLabel_) closeLabel_->setText(closeText);

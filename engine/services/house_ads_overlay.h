@@ -21,7 +21,7 @@ class HouseAdsSdk;
 }
 
 class HouseAdsOverlay final : public EngineSystem {
-public:
+  public:
     static constexpr const char* kCloseButton = "HouseAdClose";
     static constexpr int kSortOrder = 1000;
     // Banner sizes in canvas units (1920x1080 reference): the standard banner and the medium
@@ -43,7 +43,7 @@ public:
     // The close button of the full-screen panel, or null.
     Button* closeButton() const { return close_.get(); }
 
-private:
+  private:
     struct BannerSlot {
         Ref<SceneObject> panel;
         Ref<Image> background;

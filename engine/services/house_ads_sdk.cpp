@@ -11,11 +11,16 @@ namespace engine::ads {
 
 const char* formatName(Format f) {
     switch (f) {
-        case Format::Banner: return "banner";
-        case Format::MediumRectangle: return "rect";
-        case Format::Interstitial: return "interstitial";
-        case Format::Rewarded: return "rewarded";
-        case Format::AppOpen: return "appopen";
+        case Format::Banner:
+            return "banner";
+        case Format::MediumRectangle:
+            return "rect";
+        case Format::Interstitial:
+            return "interstitial";
+        case Format::Rewarded:
+            return "rewarded";
+        case Format::AppOpen:
+            return "appopen";
     }
     return "?";
 }
@@ -28,12 +33,14 @@ std::set<Format> parseFormats(const std::string& text) {
     while (std::getline(ss, item, ',')) {
         item.erase(std::remove_if(item.begin(), item.end(), ::isspace), item.end());
         bool known = false;
-        for (Format f : {Format::Banner, Format::MediumRectangle, Format::Interstitial, Format::Rewarded, Format::AppOpen})
+        for (Format f : {Format::Banner, Format::MediumRectangle, Format::Interstitial, Format::Rewarded,
+                         Format::AppOpen})
             if (item == formatName(f)) {
                 out.insert(f);
                 known = true;
             }
-        if (!known && !item.empty()) log::warn("HouseAdsSdk: unknown advertisement format '{}' in settings", item);
+        if (!known && !item.empty())
+            log::warn("HouseAdsSdk: unknown advertisement format '{}' in settings", item);
     }
     return out;
 }
@@ -44,13 +51,15 @@ HouseAdsConfig HouseAdsConfig::fromSettings(const SettingsStore& s) {
     c.loadDelay = std::clamp(double(s.getFloat("ads.loadDelay", float(c.loadDelay))), 0.0, 600.0);
     c.failLoads = parseFormats(s.getString("ads.failLoads"));
     c.failShows = parseFormats(s.getString("ads.failShows"));
-    c.rewardedSeconds = std::clamp(double(s.getFloat("ads.rewardedSeconds", float(c.rewardedSeconds))), 0.0, 600.0);
-    c.closeAfterSeconds = std::clamp(double(s.getFloat("ads.closeAfter", float(c.closeAfterSeconds))), 0.0, 600.0);
+    c.rewardedSeconds =
+        std::clamp(double(s.getFloat("ads.rewardedSeconds", float(c.rewardedSeconds))), 0.0, 600.0);
+    c.closeAfterSeconds =
+        std::clamp(double(s.getFloat("ads.closeAfter", float(c.closeAfterSeconds))), 0.0, 600.0);
     return c;
 }
 
 class HouseAdsSdk::Banner final : public BannerView {
-public:
+  public:
     Banner(HouseAdsSdk& sdk, std::string unit, Format size, BannerPosition pos)
         : sdk_(sdk), unit_(std::move(unit)), size_(size), pos_(pos) {}
     void load() override {
@@ -66,7 +75,7 @@ public:
     Format size() const override { return size_; }
     BannerPosition position() const override { return pos_; }
 
-private:
+  private:
     HouseAdsSdk& sdk_;
     std::string unit_;
     Format size_;
@@ -76,7 +85,7 @@ private:
 };
 
 class HouseAdsSdk::Ad final : public FullScreenAd, public std::enable_shared_from_this<Ad> {
-public:
+  public:
     Ad(HouseAdsSdk& sdk, Format f, std::string unit) : sdk_(sdk), format_(f), unit_(std::move(unit)) {}
     Format format() const override { return format_; }
     const std::string& unitId() const override { return unit_; }
@@ -96,7 +105,7 @@ public:
         sdk_.startShow(*this, std::move(onReward));
     }
 
-private:
+  private:
     HouseAdsSdk& sdk_;
     Format format_;
     std::string unit_;
@@ -115,7 +124,8 @@ void HouseAdsSdk::initialize(std::function<void()> done) {
     if (done) deliverFromWorker(done);
 }
 
-std::shared_ptr<BannerView> HouseAdsSdk::createBanner(const std::string& unitId, Format size, BannerPosition position) {
+std::shared_ptr<BannerView> HouseAdsSdk::createBanner(const std::string& unitId, Format size,
+                                                      BannerPosition position) {
     auto b = std::make_shared<Banner>(*this, unitId, size, position);
     banners_.push_back(b);
     return b;
@@ -195,6 +205,8 @@ std::vector<std::shared_ptr<BannerView>> HouseAdsSdk::banners() const {
     return out;
 }
 
-int HouseAdsSdk::loadsRequested(Format f) const { return loadCounts_[size_t(f)]; }
+int HouseAdsSdk::loadsRequested(Format f) const {
+    return loadCounts_[size_t(f)];
+}
 
 }  // namespace engine::ads

@@ -17,11 +17,11 @@ class SettingsStore;
 namespace engine::ads {
 
 struct HouseAdsConfig {
-    double loadDelay = 0.5;         // real seconds from a load request to its completion
-    std::set<Format> failLoads;     // loads of these formats fail
-    std::set<Format> failShows;     // shows of these formats fail
-    double rewardedSeconds = 5.0;   // how long a rewarded video plays before the reward is earned
-    double closeAfterSeconds = 2.0; // an interstitial's close button appears after this long
+    double loadDelay = 0.5;          // real seconds from a load request to its completion
+    std::set<Format> failLoads;      // loads of these formats fail
+    std::set<Format> failShows;      // shows of these formats fail
+    double rewardedSeconds = 5.0;    // how long a rewarded video plays before the reward is earned
+    double closeAfterSeconds = 2.0;  // an interstitial's close button appears after this long
 
     // Reads "ads.loadDelay", "ads.failLoads", "ads.failShows" (comma-separated format names:
     // banner, rect, interstitial, rewarded, appopen), "ads.rewardedSeconds", "ads.closeAfter".
@@ -29,12 +29,13 @@ struct HouseAdsConfig {
 };
 
 class HouseAdsSdk final : public AdsSdk {
-public:
+  public:
     explicit HouseAdsSdk(HouseAdsConfig config = {});
     ~HouseAdsSdk() override;
 
     void initialize(std::function<void()> done) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& unitId, Format size, BannerPosition position) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& unitId, Format size,
+                                             BannerPosition position) override;
     void load(Format format, const std::string& unitId, LoadCallback completion) override;
     void runOnMainThread(std::function<void()> fn) override { queue_.post(std::move(fn)); }
     void update(double realTime) override;
@@ -60,7 +61,7 @@ public:
     class Banner;
     class Ad;
 
-private:
+  private:
     friend class Ad;
     friend class Banner;
     // Runs fn on a separate thread and waits for it, as an SDK's own threads would call back.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     MainThreadQueue() : owner_(std::this_thread::get_id()) {}
     void post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
@@ -29,7 +29,7 @@ public:
         return pending_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::thread::id owner_;

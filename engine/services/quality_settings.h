@@ -8,7 +8,7 @@
 namespace engine {
 
 class QualitySettings final : public EngineSystem {
-public:
+  public:
     static constexpr int kLevels = 5;
     static constexpr int kRenderTier[kLevels] = {0, 0, 2, 1, 2};
     static constexpr const char* kNames[kLevels] = {"Very Low", "Low", "High", "Medium", "Ultra"};
@@ -20,7 +20,7 @@ public:
 
     static QualitySettings& of(Engine& engine);
 
-private:
+  private:
     int level_ = 2;
 };
 

@@ -17,7 +17,7 @@ inline StoredType storedTypeOf(const StoredValue& value) {
 }
 
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     using Values = std::map<std::string, StoredValue, std::less<>>;
 
     int getInt(std::string_view key, int defaultValue = 0) const override;
@@ -35,7 +35,7 @@ public:
     void set(std::string_view key, StoredValue value);
     const Values& values() const { return values_; }
 
-private:
+  private:
     template <class T>
     const T* find(std::string_view key) const;
 

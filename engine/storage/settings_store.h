@@ -10,7 +10,7 @@ namespace engine {
 enum class StoredType { Int = 1, Float = 2, String = 3 };
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     // Reading a key that is absent, or stored with another type, gives the default.

@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class SqliteSettingsStore : public SettingsStore {
-public:
+  public:
     // Written into the file header so that a file of another program is never read as ours.
     static constexpr int kApplicationId = 0x43525352;
     static constexpr int kSchemaVersion = 1;
@@ -60,7 +60,7 @@ public:
     bool hasPendingWrites() const { return clearAll_ || !pending_.empty(); }
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };

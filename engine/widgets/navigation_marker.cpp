@@ -23,9 +23,13 @@ std::string NavigationMarker::formatDistance(float metres) {
     return fmt::format("{:.1f} km", metres / 1000.0f);
 }
 
-void NavigationMarker::onActivate() { shown_ = false; }
+void NavigationMarker::onActivate() {
+    shown_ = false;
+}
 
-void NavigationMarker::onDeactivate() { hide(); }
+void NavigationMarker::onDeactivate() {
+    hide();
+}
 
 void NavigationMarker::onDestroy() {
     if (SceneObject* o = root_.get()) engine().destroy(*o);
@@ -47,7 +51,8 @@ bool NavigationMarker::ensureUi() {
     }
     Canvas* c = canvas.get();
     if (!c) {
-        if (!missingReported_) log::warn("NavigationMarker: no canvas to draw the marker of '{}' on", object().name());
+        if (!missingReported_)
+            log::warn("NavigationMarker: no canvas to draw the marker of '{}' on", object().name());
         missingReported_ = true;
         return false;
     }

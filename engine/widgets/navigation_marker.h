@@ -21,16 +21,16 @@ class Image;
 class Text;
 
 class NavigationMarker : public Behaviour {
-public:
+  public:
     // ---- configuration ----
-    Ref<Canvas> canvas;          // where the marker is drawn; default: the first root canvas
-    Ref<SceneObject> target;     // what it marks; default: this object
-    Ref<SceneObject> distanceFrom;  // whose distance is shown; default: the main camera
+    Ref<Canvas> canvas;                       // where the marker is drawn; default: the first root canvas
+    Ref<SceneObject> target;                  // what it marks; default: this object
+    Ref<SceneObject> distanceFrom;            // whose distance is shown; default: the main camera
     glm::vec3 worldOffset{0.0f, 2.5f, 0.0f};  // above the target's origin
     glm::vec2 iconSize{56.0f, 56.0f};         // canvas units
     glm::vec4 color{1.0f, 0.78f, 0.1f, 1.0f};
-    TexturePtr icon;             // null: a plain square in `color`
-    float edgeMargin = 56.0f;    // canvas units between a pinned marker and the screen edge
+    TexturePtr icon;           // null: a plain square in `color`
+    float edgeMargin = 56.0f;  // canvas units between a pinned marker and the screen edge
     bool showDistance = true;
 
     // ---- state, as of the latest frame ----
@@ -53,7 +53,7 @@ public:
     // "85 m" below a kilometre, "1.2 km" from there.
     static std::string formatDistance(float metres);
 
-private:
+  private:
     bool ensureUi();
     void hide();
 

@@ -25,8 +25,9 @@ bool plausibleUnitId(const std::string& id) {
 }  // namespace
 
 const std::string& AdsManager::testUnitId(Format format) {
-    static const std::array<std::string, 5> ids = {"house-test/banner", "house-test/banner", "house-test/interstitial",
-                                                   "house-test/rewarded", "house-test/app-open"};
+    static const std::array<std::string, 5> ids = {"house-test/banner", "house-test/banner",
+                                                   "house-test/interstitial", "house-test/rewarded",
+                                                   "house-test/app-open"};
     return ids[size_t(format)];
 }
 
@@ -45,7 +46,9 @@ const engine::OperationTable& AdsManager::operations() const {
     return t;
 }
 
-engine::ads::AdsSdk& AdsManager::sdk() { return engine::AdsService::of(engine()).sdk(); }
+engine::ads::AdsSdk& AdsManager::sdk() {
+    return engine::AdsService::of(engine()).sdk();
+}
 
 void AdsManager::onMainThread(std::function<void(AdsManager&)> fn) {
     std::weak_ptr<char> alive = alive_;
@@ -94,7 +97,8 @@ void AdsManager::resolveUnitIds() {
         }
         std::string stored = settings.getString(s.key, *s.field);
         if (!plausibleUnitId(stored)) {
-            engine::log::warn("AdsManager: unit id setting '{}' is missing or damaged; using the test unit", s.key);
+            engine::log::warn("AdsManager: unit id setting '{}' is missing or damaged; using the test unit",
+                              s.key);
             stored = testUnitId(s.format);
         }
         *s.field = stored;
@@ -149,55 +153,58 @@ void AdsManager::RequestBannerAds() {
 
 void AdsManager::RequestInterstitialAds() {
     std::weak_ptr<char> alive = alive_;
-    sdk().load(Format::Interstitial, InterstitialAdID,
-               [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
-                   if (alive.expired()) return;
-                   onMainThread([ad, error](AdsManager& m) {
-                       if (error || !ad) return;  // no retry on a load error
-                       m.interstitialAd = ad;
-                       auto again = m.later([](AdsManager& mm) {
-                           if (mm.adloadingImage) mm.adloadingImage->setActive(false);
-                           mm.RequestInterstitialAds();
-                       });
-                       ad->onClosed = again;
-                       ad->onFailedToShow = [again](const std::string&) { again(); };
-                   });
-               });
+    sdk().load(
+        Format::Interstitial, InterstitialAdID,
+        [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
+            if (alive.expired()) return;
+            onMainThread([ad, error](AdsManager& m) {
+                if (error || !ad) return;  // no retry on a load error
+                m.interstitialAd = ad;
+                auto again = m.later([](AdsManager& mm) {
+                    if (mm.adloadingImage) mm.adloadingImage->setActive(false);
+                    mm.RequestInterstitialAds();
+                });
+                ad->onClosed = again;
+                ad->onFailedToShow = [again](const std::string&) { again(); };
+            });
+        });
 }
 
 void AdsManager::RequestRewardedAds() {
     std::weak_ptr<char> alive = alive_;
-    sdk().load(Format::Rewarded, RewardedVideoAdID,
-               [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
-                   if (alive.expired()) return;
-                   onMainThread([ad, error](AdsManager& m) {
-                       if (error || !ad) return;
-                       m.rewardedVideoAd = ad;
-                       auto again = m.later([](AdsManager& mm) {
-                           mm.isRewardedAdFlowActive = false;
-                           mm.RequestRewardedAds();
-                       });
-                       ad->onClosed = again;
-                       ad->onFailedToShow = [again](const std::string&) { again(); };
-                   });
-               });
+    sdk().load(
+        Format::Rewarded, RewardedVideoAdID,
+        [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
+            if (alive.expired()) return;
+            onMainThread([ad, error](AdsManager& m) {
+                if (error || !ad) return;
+                m.rewardedVideoAd = ad;
+                auto again = m.later([](AdsManager& mm) {
+                    mm.isRewardedAdFlowActive = false;
+                    mm.RequestRewardedAds();
+                });
+                ad->onClosed = again;
+                ad->onFailedToShow = [again](const std::string&) { again(); };
+            });
+        });
 }
 
 void AdsManager::RequestAppOpenAd() {
     if (!UseAppOpenAd || isLowEndDevice) return;
     std::weak_ptr<char> alive = alive_;
-    sdk().load(Format::AppOpen, AppOpenAdID,
-               [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
-                   if (alive.expired()) return;
-                   onMainThread([ad, error](AdsManager& m) {
-                       if (error || !ad) return;
-                       m.appOpenAd = ad;
-                       ad->onClosed = m.later([](AdsManager& mm) {
-                           mm.RequestAppOpenAd();
-                           mm.ShowSmartBanners();
-                       });
-                   });
-               });
+    sdk().load(
+        Format::AppOpen, AppOpenAdID,
+        [alive, this](std::shared_ptr<engine::ads::FullScreenAd> ad, std::optional<std::string> error) {
+            if (alive.expired()) return;
+            onMainThread([ad, error](AdsManager& m) {
+                if (error || !ad) return;
+                m.appOpenAd = ad;
+                ad->onClosed = m.later([](AdsManager& mm) {
+                    mm.RequestAppOpenAd();
+                    mm.ShowSmartBanners();
+                });
+            });
+        });
 }
 
 engine::Routine AdsManager::BannerRecoveryLoop() {
@@ -211,7 +218,8 @@ engine::Routine AdsManager::BannerRecoveryLoop() {
 
 void AdsManager::RestoreLeftBanner() {
     if (!leftBannerEnabled) return;
-    if (!smartBannerTopLeft) smartBannerTopLeft = makeBanner(BannerAdIDLeft, Format::Banner, BannerPosition::TopLeft);
+    if (!smartBannerTopLeft)
+        smartBannerTopLeft = makeBanner(BannerAdIDLeft, Format::Banner, BannerPosition::TopLeft);
     smartBannerTopLeft->show();
 }
 
@@ -224,7 +232,8 @@ void AdsManager::RestoreRightBanner() {
 
 void AdsManager::ShowBannerAdLeft() {
     leftBannerEnabled = true;
-    if (!smartBannerTopLeft) smartBannerTopLeft = makeBanner(BannerAdIDLeft, Format::Banner, BannerPosition::TopLeft);
+    if (!smartBannerTopLeft)
+        smartBannerTopLeft = makeBanner(BannerAdIDLeft, Format::Banner, BannerPosition::TopLeft);
     smartBannerTopLeft->show();
 }
 
@@ -247,7 +256,8 @@ void AdsManager::HideBannerAdRight() {
 
 void AdsManager::ShowRectBanner() {
     if (!rectBannerBottomLeft)
-        rectBannerBottomLeft = makeBanner(RectBannerAdID, Format::MediumRectangle, BannerPosition::BottomLeft);
+        rectBannerBottomLeft =
+            makeBanner(RectBannerAdID, Format::MediumRectangle, BannerPosition::BottomLeft);
     rectBannerBottomLeft->show();
 }
 
@@ -283,7 +293,8 @@ void AdsManager::ShowRewardedAD(std::function<void()> callback) {
     OnAdCompleted = std::move(callback);
     if (rewardedVideoAd && rewardedVideoAd->canShowAd()) {
         isRewardedAdFlowActive = true;
-        interstitialBlockedUntilTime = float(engine().time().unscaledTime) + INTERSTITIAL_DELAY_AFTER_REWARDED;
+        interstitialBlockedUntilTime =
+            float(engine().time().unscaledTime) + INTERSTITIAL_DELAY_AFTER_REWARDED;
         std::weak_ptr<char> alive = alive_;
         engine::ads::AdsSdk* s = &sdk();
         rewardedVideoAd->show([alive, s, this] {

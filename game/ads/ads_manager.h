@@ -12,13 +12,14 @@
 enum class AdsType { TestAds = 0, LiveAds = 1 };
 
 class AdsManager : public engine::Behaviour, public AdRequests {
-public:
+  public:
     static engine::Ref<AdsManager> instance;
 
     AdsType adsType = AdsType::TestAds;
     bool withoutAds = false;
     bool UseAppOpenAd = false;
-    std::string AppOpenAdID, InterstitialAdID, BannerAdIDLeft, BannerAdIDRight, RectBannerAdID, RewardedVideoAdID;
+    std::string AppOpenAdID, InterstitialAdID, BannerAdIDLeft, BannerAdIDRight, RectBannerAdID,
+        RewardedVideoAdID;
     static constexpr float INTERSTITIAL_DELAY_AFTER_REWARDED = 5.0f;
     engine::Ref<engine::SceneObject> adloadingImage;
     static constexpr float BANNER_RECOVERY_TIME = 30.0f;
@@ -58,7 +59,7 @@ public:
     // The unit ids this build uses when test advertisements are wanted, per format.
     static const std::string& testUnitId(engine::ads::Format format);
 
-private:
+  private:
     void InitializeAnalytics();
     void InitializeMobileAds();
     void RequestAllAds();

@@ -21,8 +21,9 @@ void MediumRectListener::showInterstitial() {
 }
 
 const engine::OperationTable& MediumRectListener::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<MediumRectListener>()
-                                                .add("UpdateAdsState", &MediumRectListener::UpdateAdsState)
-                                                .add("showInterstitial", &MediumRectListener::showInterstitial);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<MediumRectListener>()
+            .add("UpdateAdsState", &MediumRectListener::UpdateAdsState)
+            .add("showInterstitial", &MediumRectListener::showInterstitial);
     return t;
 }

@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 
 class MediumRectListener : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> watchedObjects;
 
     void onStart() override { UpdateAdsState(); }
@@ -15,6 +15,6 @@ public:
     void showInterstitial();
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     bool _lastAnyActive = false;
 };

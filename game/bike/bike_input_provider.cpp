@@ -10,10 +10,14 @@
 #include "game/bike/velmora_bike_controller.h"
 
 namespace {
-float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+float finiteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 }  // namespace
 
-void BikeInputProvider::onFrame() { SetPlayerInput(); }
+void BikeInputProvider::onFrame() {
+    SetPlayerInput();
+}
 
 void BikeInputProvider::SetPlayerInput() {
     Accelerate = control(AccelerateKey, AccelerateButton);
@@ -41,7 +45,8 @@ void BikeInputProvider::SetPlayerInput() {
 
     VelmoraBikeController* bike = velmoraBikeController.get();
     if (!bike) {
-        if (!missingBikeReported_) engine::log::warn("{}: no bike controller to drive on '{}'", className(), object().name());
+        if (!missingBikeReported_)
+            engine::log::warn("{}: no bike controller to drive on '{}'", className(), object().name());
         missingBikeReported_ = true;
         return;
     }

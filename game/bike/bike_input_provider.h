@@ -10,7 +10,7 @@ class VelmoraBikeController;
 class UiButton_VLM_Kit;
 
 class BikeInputProvider : public engine::Behaviour {
-public:
+  public:
     engine::Ref<VelmoraBikeController> velmoraBikeController;
     engine::Key AccelerateKey = engine::Key::None;
     engine::Key ReverseKey = engine::Key::None;
@@ -30,7 +30,7 @@ public:
     float gamepadSteerThreshold = 0.35f;
     float gamepadTriggerDeadZone = 0.1f;
 
-private:
+  private:
     float Accelerate = 0.0f;
     float Reverse = 0.0f;
     float HandBrake = 0.0f;
@@ -38,7 +38,7 @@ private:
     float SteeringRight = 0.0f;
     float Wheelie = 0.0f;
 
-public:
+  public:
     void onFrame() override;
 
     // Computes the six controls and passes them to the bike.
@@ -46,11 +46,13 @@ public:
     // Binds the desktop keys: W, S, Space, A, D and Left Shift. A set-up step for scene authors.
     void setDefaultInput();
     // The controls computed in the latest frame.
-    BikeInput current() const { return {Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie}; }
+    BikeInput current() const {
+        return {Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie};
+    }
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     float control(engine::Key key, const engine::Ref<UiButton_VLM_Kit>& button) const;
     bool missingBikeReported_ = false;
 };

@@ -38,7 +38,7 @@ struct BikeGeometry {
     float FrontWheelRadius = 0.5f;
     float FrontWheelWidth = 0.5f;
     float RearWheelRadius = 0.5f;
-    float RearWheelWidth = 0.5f;  // also the skid-mark width
+    float RearWheelWidth = 0.5f;    // also the skid-mark width
     float FrontWheelAngle = 15.0f;  // degrees; lengthens the wheel's ray, keep well below 90
     float RearWheelAngle = 0.0f;
 };

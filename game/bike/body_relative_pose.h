@@ -23,14 +23,14 @@ struct WorldPose {
 };
 
 class BodyRelativePose {
-public:
+  public:
     // World pose of `t`. Read directly (and remembered relative to `ancestor`) when `t` or a
     // transform between it and `ancestor` changed since the last read, else through `ancestor`.
     WorldPose read(const engine::Transform& t, const engine::Transform& ancestor);
     // Only the world position, the same as read(t, ancestor).position() for less work.
     glm::vec3 position(const engine::Transform& t, const engine::Transform& ancestor);
 
-private:
+  private:
     bool holds(const engine::Transform& t, const engine::Transform& ancestor) const;
 
     const engine::Transform* t_ = nullptr;

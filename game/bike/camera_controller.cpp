@@ -15,7 +15,8 @@ void CameraController::onCreate() {
     transform().setParent(nullptr, true);
     smoothFOV = 60.0f;
     if (VelmoraBikeController* bike = bikeController.get())
-        object().setName("CameraController_" + RemovePrefix(bike->transform().root().object().name(), "VLM_Kit"));
+        object().setName("CameraController_" +
+                         RemovePrefix(bike->transform().root().object().name(), "VLM_Kit"));
     else
         reportOnce(missingBikeReported_, "no bike controller");
 }
@@ -105,8 +106,10 @@ void CameraController::SetCameratarget(engine::Transform* follow, engine::Transf
 void CameraController::resetCameratarget() {
     for (size_t i = 0; i < cameras.size(); ++i)
         if (engine::VirtualCamera* cam = cameras[i].get()) {
-            cam->setFollow(i < initialCameraFollowTargets.size() ? initialCameraFollowTargets[i].get() : nullptr);
-            cam->setLookAt(i < initialCameraLookAtTargets.size() ? initialCameraLookAtTargets[i].get() : nullptr);
+            cam->setFollow(i < initialCameraFollowTargets.size() ? initialCameraFollowTargets[i].get()
+                                                                 : nullptr);
+            cam->setLookAt(i < initialCameraLookAtTargets.size() ? initialCameraLookAtTargets[i].get()
+                                                                 : nullptr);
         }
     StopShake();
 }
@@ -117,17 +120,19 @@ std::string CameraController::RemovePrefix(std::string_view name, std::string_vi
 }
 
 const engine::OperationTable& CameraController::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<CameraController>()
-                                                .add("SwitchCamera", &CameraController::SwitchCamera)
-                                                .add("StopShake", &CameraController::StopShake)
-                                                .add("resetCameratarget", &CameraController::resetCameratarget);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<CameraController>()
+            .add("SwitchCamera", &CameraController::SwitchCamera)
+            .add("StopShake", &CameraController::StopShake)
+            .add("resetCameratarget", &CameraController::resetCameratarget);
     return t;
 }
 
 void CameraController::updateShake(float speed) {
     isShaking = true;
-    engine::VirtualCamera* cam =
-        size_t(currentCameraIndex) < cameraNoise.size() ? cameraNoise[size_t(currentCameraIndex)].get() : nullptr;
+    engine::VirtualCamera* cam = size_t(currentCameraIndex) < cameraNoise.size()
+                                     ? cameraNoise[size_t(currentCameraIndex)].get()
+                                     : nullptr;
     if (!cam || !cam->noise()) return;
     const float maxSpeed = bikeController->bikeSettings.maxSpeed;
     const float t = speedThresholdForShake == maxSpeed

@@ -17,7 +17,7 @@ class VelmoraBikeController;
 class UiButton_VLM_Kit;
 
 class CameraController : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::VirtualCamera>> cameras;
     engine::Ref<VelmoraBikeController> bikeController;
     float speedThresholdForShake = 50.0f;
@@ -29,19 +29,19 @@ public:
     float maxFOV = 80.0f;
     float FOV_smoother = 5.0f;
 
-private:
+  private:
     std::vector<engine::Ref<engine::VirtualCamera>> cameraNoise;  // the camera when it has a noise stage
 
-public:
+  public:
     int currentCameraIndex = 0;
 
-private:
+  private:
     bool isShaking = false;
     std::vector<TransformRef> initialCameraFollowTargets;
     std::vector<TransformRef> initialCameraLookAtTargets;
     float smoothFOV = 60.0f;
 
-public:
+  public:
     void onCreate() override;
     void onStart() override;
     void onActivate() override;
@@ -64,7 +64,7 @@ public:
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     void updateShake(float speed);
     void updateFieldOfView(float speed, float dt);
     engine::VirtualCamera* camera(int index) const;

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 
 class TransformRef {
-public:
+  public:
     TransformRef() = default;
     TransformRef(std::nullptr_t) {}
     TransformRef(engine::Transform* t) : object_(t ? &t->object() : nullptr) {}
@@ -21,6 +21,6 @@ public:
     explicit operator bool() const { return object_.get() != nullptr; }
     bool operator==(const TransformRef& o) const { return get() == o.get(); }
 
-private:
+  private:
     engine::Ref<engine::SceneObject> object_;
 };

@@ -8,7 +8,7 @@
 #include "engine/ui/pointer_handler.h"
 
 class UiButton_VLM_Kit : public engine::Behaviour, public engine::PointerHandler {
-public:
+  public:
     bool isPressed = false;
     engine::Event<> onButtonDown;
     engine::Event<> onButtonUp;

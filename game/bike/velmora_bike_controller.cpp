@@ -23,7 +23,9 @@ enum Missing : std::uint32_t {
     kMissingShiftSound = 1u << 3,
 };
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 // Turns the heading about a world axis through the Rotator's own origin: only its rotation
 // changes, so rotateAround's round trip of the position through the parent's inverse is not needed.
@@ -52,8 +54,8 @@ void VelmoraBikeController::onCreate() {
         return;
     }
     engine::Transform* rear = bikeReferences.RearWheel.get();
-    engine::SceneObject* smoke =
-        engine().spawn(bikeReferences.tireSmokeTemplate, {}, glm::quat(1, 0, 0, 0), rear ? &rear->object() : nullptr);
+    engine::SceneObject* smoke = engine().spawn(bikeReferences.tireSmokeTemplate, {}, glm::quat(1, 0, 0, 0),
+                                                rear ? &rear->object() : nullptr);
     if (!smoke) return;  // spawn has logged the unknown template
     smoke->transform().setLocalPosition({0.0f, bikeGeometry.RearWheelRadius, 0.0f});
     tireSmoke_ps = smoke->getComponent<engine::ParticleEmitter>();
@@ -67,16 +69,19 @@ void VelmoraBikeController::onStart() {
     if (engine::RigidBody* rb = bikeReferences.BikeRb.get()) rb->setUseGravity(false);  // we add our own
     wasGrounded = bikeIsGrounded;
     const BikeGeometry& g = bikeGeometry;
-    maxFrontRaycastDistance = g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad);
+    maxFrontRaycastDistance =
+        g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad);
     maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / std::cos(g.RearWheelAngle * m::kDeg2Rad);
     BikeReferences& r = bikeReferences;
-    if (r.FrontWheel && r.RearWheel) wheelbase = glm::distance(r.FrontWheel->position(), r.RearWheel->position());
+    if (r.FrontWheel && r.RearWheel)
+        wheelbase = glm::distance(r.FrontWheel->position(), r.RearWheel->position());
     if (r.Rotator) {
         projectedBikeForward = r.Rotator->forward();
         projectedBikeUp = r.Rotator->up();
         if (r.FrontWheelParent && r.RearWheelParent)
             projectedForwardOffsetAngle =
-                m::angle(r.Rotator->forward(), m::normalize(r.FrontWheelParent->position() - r.RearWheelParent->position()));
+                m::angle(r.Rotator->forward(),
+                         m::normalize(r.FrontWheelParent->position() - r.RearWheelParent->position()));
     }
 }
 
@@ -110,7 +115,8 @@ void VelmoraBikeController::onFrame() {
     const glm::quat headingBefore = r.Rotator->rotation();
     glm::quat heading = AlignRotator(headingBefore, projectedBikeForward, projectedBikeUp, dt);
 
-    CurrentSteerInput_ = (pressed(bikeInput.SteeringLeft) ? -1 : 0) + (pressed(bikeInput.SteeringRight) ? 1 : 0);
+    CurrentSteerInput_ =
+        (pressed(bikeInput.SteeringLeft) ? -1 : 0) + (pressed(bikeInput.SteeringRight) ? 1 : 0);
     steeringAnimation(float(CurrentSteerInput_), dt);
     AddTurning(float(CurrentSteerInput_), dt, heading);
     if (CurrentSteerInput_ == 0)
@@ -130,7 +136,7 @@ void VelmoraBikeController::onFrame() {
 void VelmoraBikeController::provideInput(float accelerate, float reverse, float handBrake, float steerLeft,
                                          float steerRight, float wheelie) {
     auto clean = [](float v) { return finite(v) ? v : 0.0f; };
-    bikeInput = BikeInput{clean(accelerate), clean(reverse), clean(handBrake),
+    bikeInput = BikeInput{clean(accelerate), clean(reverse),    clean(handBrake),
                           clean(steerLeft),  clean(steerRight), clean(wheelie)};
 }
 
@@ -154,7 +160,8 @@ const engine::OperationTable& VelmoraBikeController::operations() const {
 void VelmoraBikeController::CurrntGearProperty(int gear) {
     currentGearTemp = gear;
     engine::AudioSource* shift = bikeAudio.gearShiftSound.get();
-    if (pressed(bikeInput.Accelerate) && localBikeVelocity_.z > 0.0f && bikeIsGrounded && !(shift && shift->isPlaying())) {
+    if (pressed(bikeInput.Accelerate) && localBikeVelocity_.z > 0.0f && bikeIsGrounded &&
+        !(shift && shift->isPlaying())) {
         bikeEvents.OnGearChange.raise();
         if (shift)
             shift->play();
@@ -175,11 +182,13 @@ bool VelmoraBikeController::PlaceWheelOnGround(const WorldPose& mount, engine::T
                                                float wheelAngle, float rayLength, BikeWheelHit& hit,
                                                glm::vec3& normal, float dt) {
     const glm::vec3 up = mount.up();
-    std::optional<engine::RaycastHit> h = world_->raycast(mount.position() + up * radius, -up, rayLength,
-                                                          bikeSettings.drivableLayerMask, engine::TriggerInteraction::Ignore);
+    std::optional<engine::RaycastHit> h =
+        world_->raycast(mount.position() + up * radius, -up, rayLength, bikeSettings.drivableLayerMask,
+                        engine::TriggerInteraction::Ignore);
     if (h) {
         hit = BikeWheelHit{h->point, h->normal, h->distance};
-        wheel.setLocalPosition({0.0f, radius + radius / std::cos(wheelAngle * m::kDeg2Rad) - h->distance, 0.0f});
+        wheel.setLocalPosition(
+            {0.0f, radius + radius / std::cos(wheelAngle * m::kDeg2Rad) - h->distance, 0.0f});
         normal = h->normal;
         return true;
     }
@@ -248,19 +257,21 @@ void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, 
     wasGrounded = bikeIsGrounded;
 }
 
-glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up,
-                                              float dt) {
+glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward,
+                                              const glm::vec3& up, float dt) {
     glm::vec3 f = RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
     glm::quat target = m::lookRotation(f, up);
-    float rate = compression_Total > bikeSuspension.MaxCompression
-                     ? 50.0f
-                     : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
+    float rate =
+        compression_Total > bikeSuspension.MaxCompression
+            ? 50.0f
+            : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
     return m::slerp(heading, target, rate * dt);
 }
 
 void VelmoraBikeController::steeringAnimation(float d, float dt) {
     const BikeSettings& s = bikeSettings;
-    currentSteerAngle = s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
+    currentSteerAngle =
+        s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
     float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
     engine::Transform& bar = *bikeReferences.BikeSteering;
     glm::quat target = m::angleAxis(shown * d, m::worldUp());
@@ -307,8 +318,8 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
-    if (m::angle(m::worldUp(), groundNormal_rear) > 20.0f || m::angle(m::worldUp(), groundNormal_front) > 20.0f ||
-        m::angle(m::worldUp(), groundNormal) > 20.0f) {
+    if (m::angle(m::worldUp(), groundNormal_rear) > 20.0f ||
+        m::angle(m::worldUp(), groundNormal_front) > 20.0f || m::angle(m::worldUp(), groundNormal) > 20.0f) {
         bool wasWheelie = isDoingWheelie;
         isDoingWheelie = false;
         p = m::lerpAngle(p, 0.0f, wasWheelie ? m::clamp01(dt * s.alignRotatorSpeed_Ground) : ease);
@@ -325,7 +336,8 @@ void VelmoraBikeController::tireAnimation(float dt) {
     const float vz = localBikeVelocity_.z;
     float front = isApplyingBrake ? 0.0f : vz / g.FrontWheelRadius * dt * m::kRad2Deg;
     float rear = (isApplyingHandBrake || isApplyingBrake) ? 0.0f : vz / g.RearWheelRadius * dt * m::kRad2Deg;
-    if (isDoingBurnout_ && std::fabs(vz) < 1.0f) rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
+    if (isDoingBurnout_ && std::fabs(vz) < 1.0f)
+        rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
     // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
     // needs no world pose at all.
     auto spin = [](engine::Transform& wheel, float degrees) {
@@ -366,15 +378,19 @@ void VelmoraBikeController::UpdateEngineSound(float dt) {
 
 // ---- physics steps -----------------------------------------------------------------------------
 
-void VelmoraBikeController::AddGravity() { addAcceleration(-m::worldUp() * bikeSettings.gravity); }
+void VelmoraBikeController::AddGravity() {
+    addAcceleration(-m::worldUp() * bikeSettings.gravity);
+}
 
 void VelmoraBikeController::calculateSuspensionParams() {
-    compression_f = frontWheelIsGrounded
-                        ? m::clamp01((maxFrontRaycastDistance - frontWheelHit.distance) / maxFrontRaycastDistance)
-                        : 0.0f;
-    compression_r = rearWheelIsGrounded
-                        ? m::clamp01((maxRearRaycastDistance - rearWheelHit.distance) / maxRearRaycastDistance)
-                        : 0.0f;
+    compression_f =
+        frontWheelIsGrounded
+            ? m::clamp01((maxFrontRaycastDistance - frontWheelHit.distance) / maxFrontRaycastDistance)
+            : 0.0f;
+    compression_r =
+        rearWheelIsGrounded
+            ? m::clamp01((maxRearRaycastDistance - rearWheelHit.distance) / maxRearRaycastDistance)
+            : 0.0f;
     compression_Total = m::clamp01((compression_f + compression_r) * 0.5f);
     const float cf = std::cos(bikeGeometry.FrontWheelAngle * m::kDeg2Rad);
     const float cr = std::cos(bikeGeometry.RearWheelAngle * m::kDeg2Rad);
@@ -443,8 +459,9 @@ void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
         isApplyingHandBrake = false;
         if (pressed(in.Accelerate)) {
             if (z >= 0.0f)
-                force = std::min(s.acceleration * in.Accelerate * bikeCurves.AccelerationCurve(speed / s.maxSpeed),
-                                 (s.maxSpeed - z) / dtp);
+                force = std::min(
+                    s.acceleration * in.Accelerate * bikeCurves.AccelerationCurve(speed / s.maxSpeed),
+                    (s.maxSpeed - z) / dtp);
             else
                 force = s.deceleration;
             isApplyingBrake = z < 0.0f;
@@ -453,9 +470,9 @@ void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
                 force = -s.deceleration;
                 isApplyingBrake = true;
             } else {
-                force = std::max(
-                    -(s.reverseAcceleration * in.Reverse * bikeCurves.ReverseAccelerationCurve(speed / s.reverseMaxSpeed)),
-                    -(z + s.reverseMaxSpeed) / dtp);
+                force = std::max(-(s.reverseAcceleration * in.Reverse *
+                                   bikeCurves.ReverseAccelerationCurve(speed / s.reverseMaxSpeed)),
+                                 -(z + s.reverseMaxSpeed) / dtp);
                 isApplyingBrake = false;
             }
         } else {
@@ -555,12 +572,15 @@ const glm::vec3& VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
     return degrees;
 }
 
-glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
+glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount,
+                                               const engine::Transform& mountTransform,
                                                const engine::Transform& wheel) {
     return wheel.parent() == &mountTransform ? mount.transformPoint(wheel.localPosition()) : wheel.position();
 }
 
-glm::vec3 VelmoraBikeController::forwardOnGround() const { return m::projectOnPlane(projectedBikeForward, groundNormal); }
+glm::vec3 VelmoraBikeController::forwardOnGround() const {
+    return m::projectOnPlane(projectedBikeForward, groundNormal);
+}
 
 void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
     stepAcceleration_ += a;
@@ -569,9 +589,9 @@ void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
 
 bool VelmoraBikeController::referencesPresent() {
     const BikeReferences& r = bikeReferences;
-    if (!(r.Rotator && r.WheelieTransform && r.LeanTransform && r.FrontWheelParent && r.RearWheelParent && r.FrontWheel &&
-          r.RearWheel && r.BikeSteering)) {
-        const char* what = !r.Rotator ? "no Rotator (heading node)"
+    if (!(r.Rotator && r.WheelieTransform && r.LeanTransform && r.FrontWheelParent && r.RearWheelParent &&
+          r.FrontWheel && r.RearWheel && r.BikeSteering)) {
+        const char* what = !r.Rotator            ? "no Rotator (heading node)"
                            : !r.WheelieTransform ? "no WheelieTransform"
                            : !r.LeanTransform    ? "no LeanTransform"
                            : !r.FrontWheelParent ? "no FrontWheelParent"

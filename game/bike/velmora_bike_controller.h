@@ -10,13 +10,13 @@
 
 #include "engine/core/behaviour.h"
 #include "game/bike/bike_input.h"
-#include "game/bike/body_relative_pose.h"
 #include "game/bike/bike_records.h"
+#include "game/bike/body_relative_pose.h"
 
 namespace engine {
 class ParticleEmitter;
 class PhysicsWorld;
-}
+}  // namespace engine
 class SkidmarkController;
 
 // What one wheel's ray found: point, normal and distance along the ray.
@@ -27,7 +27,7 @@ struct BikeWheelHit {
 };
 
 class VelmoraBikeController : public engine::Behaviour {
-public:
+  public:
     // ---- configuration, set by the scene ----
     BikeInput bikeInput;
     BikeReferences bikeReferences;
@@ -43,7 +43,7 @@ public:
     float gearDownshiftMargin = 1.5f;
     BikeEvents bikeEvents;
 
-private:
+  private:
     float maxFrontRaycastDistance = 0.0f;
     float maxRearRaycastDistance = 0.0f;
     float wheelbase = 0.0f;
@@ -54,21 +54,21 @@ private:
     glm::vec3 projectedBikeForward{0.0f, 0.0f, 1.0f};
     glm::vec3 projectedBikeUp{0.0f, 1.0f, 0.0f};
 
-public:
+  public:
     float projectedForwardOffsetAngle = 0.0f;
 
-private:
+  private:
     BikeWheelHit frontWheelHit;
     BikeWheelHit rearWheelHit;
 
-public:
+  public:
     bool bikeIsGrounded = false;
     bool frontWheelIsGrounded = false;
     bool rearWheelIsGrounded = false;
     bool isDoingWheelie = false;
     bool canAccelerate = true;
 
-private:
+  private:
     float compression_f = 0.0f;
     float compression_r = 0.0f;
     float compression_Total = 0.0f;
@@ -100,7 +100,7 @@ private:
     int skidmarkIndexFront = -1;
     int skidmarkIndexRear = -1;
 
-public:
+  public:
     // ---- read-only state for other parts ----
     // The body's velocity in the Rotator's axes: z is the signed forward speed.
     const glm::vec3& localBikeVelocity() const { return localBikeVelocity_; }
@@ -129,7 +129,7 @@ public:
     // Returns v turned about axis by degrees.
     static glm::vec3 RotateVector(const glm::vec3& v, const glm::vec3& axis, float degrees);
 
-private:
+  private:
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
 
     // Frame steps.
@@ -185,5 +185,5 @@ private:
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
     BodyRelativePose frontMountPose_;
     BodyRelativePose rearMountPose_;
-    std::uint32_t reported_ = 0;        // missing references already logged
+    std::uint32_t reported_ = 0;  // missing references already logged
 };

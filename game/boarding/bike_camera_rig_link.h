@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 
 class BikeCameraRigLink : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> rig;
 
     void onActivate() override;

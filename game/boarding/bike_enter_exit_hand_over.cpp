@@ -1,5 +1,6 @@
 // BikeEnterExitSystem, second half: finding the on-foot character, its follow camera and the
 // ridden bike's camera, switching them on and off, and the camera switch while riding.
+#include "engine/camera/virtual_camera.h"
 #include "engine/character/character_input.h"
 #include "engine/character/character_mover.h"
 #include "engine/character/follow_camera.h"
@@ -7,7 +8,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
-#include "engine/camera/virtual_camera.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/boarding/bike_enter_exit_system.h"
@@ -32,7 +32,8 @@ void BikeEnterExitSystem::FindActivePlayer() {
     int i = JN_HiddenData::instance.finalPlayer();
     if (i < 0 || i >= count) {
         // The stored choice is left as it is; this scene plays the first rider instead.
-        elog::warn("BikeEnterExitSystem: stored rider index {} is outside the {} riders; using rider 0", i, count);
+        elog::warn("BikeEnterExitSystem: stored rider index {} is outside the {} riders; using rider 0", i,
+                   count);
         i = 0;
     }
     SceneObject* found = nullptr;
@@ -46,7 +47,8 @@ void BikeEnterExitSystem::FindActivePlayer() {
             auto* mover = c->getComponent<engine::CharacterMover>();
             if (!mover || !mover->enabled()) continue;
             found = c;
-            elog::info("BikeEnterExitSystem: Found active player at index {} (not the one from JN_HiddenData)", k);
+            elog::info(
+                "BikeEnterExitSystem: Found active player at index {} (not the one from JN_HiddenData)", k);
             break;
         }
     }
@@ -76,7 +78,8 @@ void BikeEnterExitSystem::FindFollowCamera() {
         found = c;
         if (!c->object().activeInHierarchy()) {
             c->object().setActive(true);
-            elog::info("BikeEnterExitSystem: Found and activated camera in player hierarchy: {}", c->object().name());
+            elog::info("BikeEnterExitSystem: Found and activated camera in player hierarchy: {}",
+                       c->object().name());
         }
     }
     if (!found) {
@@ -191,7 +194,8 @@ bool BikeEnterExitSystem::liveView(glm::vec3& position, glm::quat& rotation) con
 void BikeEnterExitSystem::easeFollowCameraFrom(const glm::vec3& position, const glm::quat& rotation) {
     Camera* c = followCamera.get();
     if (!c) return;
-    if (auto* follow = c->getComponent<engine::FollowCamera>()) follow->blendFrom(position, rotation, cameraBlendTime);
+    if (auto* follow = c->getComponent<engine::FollowCamera>())
+        follow->blendFrom(position, rotation, cameraBlendTime);
 }
 
 void BikeEnterExitSystem::easeBikeCameraFrom(const glm::vec3& position, const glm::quat& rotation) {
@@ -221,12 +225,14 @@ void BikeEnterExitSystem::SwitchBikeCamera() {
         elog::info("BikeEnterExitSystem: CameraController found on bike directly");
     } else {
         controller = bike->getComponentInChildren<CameraController>(true);
-        elog::info("BikeEnterExitSystem: CameraController found in children: {}", controller ? "True" : "False");
+        elog::info("BikeEnterExitSystem: CameraController found in children: {}",
+                   controller ? "True" : "False");
     }
     if (!controller) {
         // The controller names its object after the bike with a leading "VLM_Kit" dropped, so the
         // name is made the same way here.
-        const std::string name = "CameraController_" + CameraController::RemovePrefix(bike->name(), "VLM_Kit");
+        const std::string name =
+            "CameraController_" + CameraController::RemovePrefix(bike->name(), "VLM_Kit");
         if (SceneObject* o = engine().findAnywhere(name)) {
             controller = o->getComponent<CameraController>();
             elog::info("BikeEnterExitSystem: Found CameraController by name: {}", name);
@@ -249,12 +255,13 @@ void BikeEnterExitSystem::SwitchBikeCamera() {
         return;
     }
     const int count = int(controller->cameras.size());
-    elog::info("BikeEnterExitSystem: CameraController found: {}, cameras array length: {}", controller->object().name(),
-               count);
+    elog::info("BikeEnterExitSystem: CameraController found: {}, cameras array length: {}",
+               controller->object().name(), count);
 
     if (const engine::OperationTable::Call* call = controller->operations().find("SwitchCamera")) {
         if ((*call)(*controller, {})) {
-            elog::info("BikeEnterExitSystem: Bike camera switched via button successfully (using reflection)");
+            elog::info(
+                "BikeEnterExitSystem: Bike camera switched via button successfully (using reflection)");
             return;
         }
         elog::error("BikeEnterExitSystem: Error calling SwitchCamera via reflection: the call was refused");
@@ -276,6 +283,8 @@ void BikeEnterExitSystem::SwitchBikeCamera() {
     const int next = ((i + 1) % count + count) % count;
     controller->currentCameraIndex = next;
     if (SceneObject* o = cameraObject(next)) o->setActive(true);
-    if (const engine::OperationTable::Call* stop = controller->operations().find("StopShake")) (*stop)(*controller, {});
-    elog::info("BikeEnterExitSystem: Bike camera switched via direct implementation (from index {} to {})", i, next);
+    if (const engine::OperationTable::Call* stop = controller->operations().find("StopShake"))
+        (*stop)(*controller, {});
+    elog::info("BikeEnterExitSystem: Bike camera switched via direct implementation (from index {} to {})", i,
+               next);
 }

@@ -27,18 +27,23 @@ using engine::Transform;
 namespace elog = engine::log;
 
 namespace {
-constexpr const char* kSecondDestinationNames[] = {"SecondDestination", "secondDestination", "SecondDestinaition"};
+constexpr const char* kSecondDestinationNames[] = {"SecondDestination", "secondDestination",
+                                                   "SecondDestinaition"};
 }
 
 // ---- lifecycle ----
 
-void BikeEnterExitSystem::onCreate() { instance = this; }
+void BikeEnterExitSystem::onCreate() {
+    instance = this;
+}
 
 void BikeEnterExitSystem::onStart() {
     if (SceneObject* o = enterButtonUI.get()) o->setActive(false);
     if (SceneObject* o = exitButtonUI.get()) o->setActive(false);
-    if (engine::Button* b = enterButton.get()) b->onClick.subscribe(this, &BikeEnterExitSystem::OnEnterButtonClicked);
-    if (engine::Button* b = exitButton.get()) b->onClick.subscribe(this, &BikeEnterExitSystem::OnExitButtonClicked);
+    if (engine::Button* b = enterButton.get())
+        b->onClick.subscribe(this, &BikeEnterExitSystem::OnEnterButtonClicked);
+    if (engine::Button* b = exitButton.get())
+        b->onClick.subscribe(this, &BikeEnterExitSystem::OnExitButtonClicked);
     if (engine::Button* b = switchCameraButton.get())
         b->onClick.subscribe(this, &BikeEnterExitSystem::OnSwitchCameraButtonClicked);
     FindActivePlayer();
@@ -80,13 +85,14 @@ void BikeEnterExitSystem::onFrame() {
     const engine::Input& in = engine().input();
     if (enterKey != engine::Key::None && in.keyPressed(enterKey) && !isOnBike && nearestBikeIndex >= 0)
         EnterBike(nearestBikeIndex);
-    if (exitKey != engine::Key::None && in.keyPressed(exitKey) && isOnBike)
-        ExitBike();
+    if (exitKey != engine::Key::None && in.keyPressed(exitKey) && isOnBike) ExitBike();
 }
 
 void BikeEnterExitSystem::onDestroy() {
-    if (engine::Button* b = enterButton.get()) b->onClick.unsubscribe(this, &BikeEnterExitSystem::OnEnterButtonClicked);
-    if (engine::Button* b = exitButton.get()) b->onClick.unsubscribe(this, &BikeEnterExitSystem::OnExitButtonClicked);
+    if (engine::Button* b = enterButton.get())
+        b->onClick.unsubscribe(this, &BikeEnterExitSystem::OnEnterButtonClicked);
+    if (engine::Button* b = exitButton.get())
+        b->onClick.unsubscribe(this, &BikeEnterExitSystem::OnExitButtonClicked);
     if (engine::Button* b = switchCameraButton.get())
         b->onClick.unsubscribe(this, &BikeEnterExitSystem::OnSwitchCameraButtonClicked);
 }
@@ -141,9 +147,13 @@ void BikeEnterExitSystem::OnEnterButtonClicked() {
     if (nearestBikeIndex >= 0) EnterBike(nearestBikeIndex);
 }
 
-void BikeEnterExitSystem::OnExitButtonClicked() { ExitBike(); }
+void BikeEnterExitSystem::OnExitButtonClicked() {
+    ExitBike();
+}
 
-void BikeEnterExitSystem::OnSwitchCameraButtonClicked() { SwitchBikeCamera(); }
+void BikeEnterExitSystem::OnSwitchCameraButtonClicked() {
+    SwitchBikeCamera();
+}
 
 // ---- proximity, controls and glow ----
 
@@ -213,7 +223,8 @@ bool BikeEnterExitSystem::ShouldBlockExitButton() const {
     if (!mission) return false;
     const BoardingMissionFlow* data = mission->GetCurrentMissionData();
     SceneObject* point = data ? data->secondDestinationPoint.get() : nullptr;
-    if (point && point->activeInHierarchy() && mission->GetCurrentState() == BoardingMissionRequests::kDrivingToDelivery) {
+    if (point && point->activeInHierarchy() &&
+        mission->GetCurrentState() == BoardingMissionRequests::kDrivingToDelivery) {
         elog::info("Mission state is DrivingToDelivery, blocking exit button");
         return true;
     }
@@ -387,11 +398,13 @@ void BikeEnterExitSystem::ExitBike() {
 
     if (!currentActivePlayer && savedPlayerReference) {
         currentActivePlayer = savedPlayerReference;
-        elog::info("BikeEnterExitSystem: Restored player reference from saved: {}", currentActivePlayer->name());
+        elog::info("BikeEnterExitSystem: Restored player reference from saved: {}",
+                   currentActivePlayer->name());
     }
     if (!followCamera && savedCameraReference) {
         followCamera = savedCameraReference;
-        elog::info("BikeEnterExitSystem: Restored camera reference from saved: {}", followCamera->object().name());
+        elog::info("BikeEnterExitSystem: Restored camera reference from saved: {}",
+                   followCamera->object().name());
     }
     if (!currentActivePlayer) {
         elog::warn("BikeEnterExitSystem: Player reference lost, attempting to re-find...");
@@ -409,7 +422,8 @@ void BikeEnterExitSystem::ExitBike() {
 
     // Two metres behind the bike's origin in the ground plane, at its height, facing its way.
     const glm::vec3 f = dummy ? dummy->transform().forward() : savedBikeRotation * glm::vec3(0, 0, 1);
-    const glm::vec3 at{savedBikePosition.x - 2.0f * f.x, savedBikePosition.y, savedBikePosition.z - 2.0f * f.z};
+    const glm::vec3 at{savedBikePosition.x - 2.0f * f.x, savedBikePosition.y,
+                       savedBikePosition.z - 2.0f * f.z};
     player->transform().setPositionAndRotation(at, engine::math::lookRotation(f));
     EnableFootPlayer(player);
     EnableFollowCamera();
@@ -458,20 +472,18 @@ void BikeEnterExitSystem::HandleSecondDestinationOnExit() {
 }
 
 const engine::OperationTable& BikeEnterExitSystem::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<BikeEnterExitSystem>()
-                                                .add("OnEnterButtonClicked", &BikeEnterExitSystem::OnEnterButtonClicked)
-                                                .add("OnExitButtonClicked", &BikeEnterExitSystem::OnExitButtonClicked)
-                                                .add("OnSwitchCameraButtonClicked",
-                                                     &BikeEnterExitSystem::OnSwitchCameraButtonClicked)
-                                                .add("EnterBike", &BikeEnterExitSystem::EnterBike)
-                                                .add("ExitBike", &BikeEnterExitSystem::ExitBike)
-                                                .add("BlockEnterButtonUntilMissionComplete",
-                                                     &BikeEnterExitSystem::BlockEnterButtonUntilMissionComplete)
-                                                .add("BlockBikeGlowUntilMissionComplete",
-                                                     &BikeEnterExitSystem::BlockBikeGlowUntilMissionComplete)
-                                                .add("UnblockEnterButton", &BikeEnterExitSystem::UnblockEnterButton)
-                                                .add("ForceCheckAndShowEnterButton",
-                                                     &BikeEnterExitSystem::ForceCheckAndShowEnterButton)
-                                                .add("SwitchBikeCamera", &BikeEnterExitSystem::SwitchBikeCamera);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<BikeEnterExitSystem>()
+            .add("OnEnterButtonClicked", &BikeEnterExitSystem::OnEnterButtonClicked)
+            .add("OnExitButtonClicked", &BikeEnterExitSystem::OnExitButtonClicked)
+            .add("OnSwitchCameraButtonClicked", &BikeEnterExitSystem::OnSwitchCameraButtonClicked)
+            .add("EnterBike", &BikeEnterExitSystem::EnterBike)
+            .add("ExitBike", &BikeEnterExitSystem::ExitBike)
+            .add("BlockEnterButtonUntilMissionComplete",
+                 &BikeEnterExitSystem::BlockEnterButtonUntilMissionComplete)
+            .add("BlockBikeGlowUntilMissionComplete", &BikeEnterExitSystem::BlockBikeGlowUntilMissionComplete)
+            .add("UnblockEnterButton", &BikeEnterExitSystem::UnblockEnterButton)
+            .add("ForceCheckAndShowEnterButton", &BikeEnterExitSystem::ForceCheckAndShowEnterButton)
+            .add("SwitchBikeCamera", &BikeEnterExitSystem::SwitchBikeCamera);
     return t;
 }

@@ -25,21 +25,21 @@ class Transform;
 }  // namespace engine
 
 class BikeEnterExitSystem : public engine::Behaviour {
-public:
+  public:
     static inline engine::Ref<BikeEnterExitSystem> instance;
 
     // ---- configuration, set by the scene ----
     std::vector<BikeData> bikes;
     std::vector<engine::Ref<engine::SceneObject>> onFootPlayers;
 
-private:
+  private:
     engine::Ref<engine::SceneObject> currentActivePlayer;
     engine::Ref<engine::SceneObject> savedPlayerReference;
     engine::Ref<engine::Camera> followCamera;
     engine::Ref<engine::Camera> savedCameraReference;
     engine::Ref<engine::Camera> bikeCamera;
 
-public:
+  public:
     engine::Ref<engine::SceneObject> enterButtonUI;
     engine::Ref<engine::SceneObject> exitButtonUI;
     engine::Ref<engine::Button> enterButton;
@@ -112,9 +112,10 @@ public:
     const engine::OperationTable& operations() const override;
 
     // Every descendant of parent named `name`, inactive ones included, depth first, pre-order.
-    static std::vector<engine::Transform*> FindAllInChildren(engine::Transform* parent, std::string_view name);
+    static std::vector<engine::Transform*> FindAllInChildren(engine::Transform* parent,
+                                                             std::string_view name);
 
-private:
+  private:
     void CheckNearbyBikes();
     bool ShouldBlockEnterButton() const;
     bool ShouldBlockExitButton() const;

@@ -4,7 +4,8 @@
 #include "game/bike/velmora_bike_controller.h"
 
 engine::Transform* BikeBoardingPose::heading() const {
-    if (auto* c = object().getComponentInChildren<VelmoraBikeController>(true)) return c->bikeReferences.Rotator.get();
+    if (auto* c = object().getComponentInChildren<VelmoraBikeController>(true))
+        return c->bikeReferences.Rotator.get();
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/behaviour.h"
 
 class BikeBoardingPose : public engine::Behaviour {
-public:
+  public:
     // Height of the bike's origin over the ground point at rest.
     float restHeight = 0.75f;
 
@@ -18,6 +18,6 @@ public:
     // The ground point under the bike and its heading (with the tilt of the ground it stands on).
     void readPose(glm::vec3& ground, glm::quat& rotation) const;
 
-private:
+  private:
     engine::Transform* heading() const;
 };

@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.h"
 
 class BoardingHud : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> onFootControls;
     engine::Ref<engine::SceneObject> ridingControls;
 

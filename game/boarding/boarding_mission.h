@@ -17,7 +17,7 @@ struct BoardingMissionFlow {
 };
 
 class BoardingMissionRequests {
-public:
+  public:
     // The mission state in which the rider heads for the second destination.
     static constexpr int kDrivingToDelivery = 6;
 

@@ -17,6 +17,7 @@ void CameraHandOverBlend::onPostFrame() {
     const float u = engine::math::clamp01(elapsed_ / length_);
     const float w = u * u * (3.0f - 2.0f * u);
     engine::Transform& t = transform();
-    t.setPositionAndRotation(glm::mix(from_, t.position(), w), engine::math::slerp(fromRotation_, t.rotation(), w));
+    t.setPositionAndRotation(glm::mix(from_, t.position(), w),
+                             engine::math::slerp(fromRotation_, t.rotation(), w));
     if (u >= 1.0f) length_ = 0.0f;
 }

@@ -9,14 +9,14 @@
 #include "engine/core/behaviour.h"
 
 class CameraHandOverBlend : public engine::Behaviour {
-public:
+  public:
     void start(const glm::vec3& position, const glm::quat& rotation, float seconds);
     bool blending() const { return length_ > 0.0f; }
 
     void onPostFrame() override;
     void onDeactivate() override { length_ = 0.0f; }
 
-private:
+  private:
     glm::vec3 from_{0.0f};
     glm::quat fromRotation_{1, 0, 0, 0};
     float elapsed_ = 0.0f, length_ = 0.0f;

@@ -10,7 +10,7 @@ class Button;
 }
 
 class LevelDebugKeys : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Button> AcceptOrder;
     engine::Ref<engine::Button> Deliver;
     engine::Ref<engine::Button> Fail;

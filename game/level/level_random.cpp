@@ -10,7 +10,9 @@ std::mt19937& generator() {
 }
 }  // namespace
 
-void seed(std::uint32_t value) { generator().seed(value); }
+void seed(std::uint32_t value) {
+    generator().seed(value);
+}
 
 int range(int low, int highExclusive) {
     if (highExclusive <= low) return low;

@@ -15,7 +15,7 @@ class ZV_GameManger;
 // Withdrawing someone else's registration does nothing.
 template <class T>
 class ServiceSlot {
-public:
+  public:
     static T* get() {
         if (owned_ && owner_.expired()) {
             current_ = nullptr;
@@ -37,7 +37,7 @@ public:
         if (current_ == service) provide(nullptr);
     }
 
-private:
+  private:
     static inline T* current_ = nullptr;
     static inline std::weak_ptr<char> owner_;
     static inline bool owned_ = false;
@@ -45,7 +45,7 @@ private:
 
 // The advertising requests the game makes (the ad manager's operations).
 class AdRequests {
-public:
+  public:
     virtual ~AdRequests() = default;
     virtual void ShowBannerAdLeft() = 0;
     virtual void HideBannerAdLeft() = 0;
@@ -61,7 +61,7 @@ public:
 
 // The music manager's services to screens and the level.
 class MusicRequests {
-public:
+  public:
     virtual ~MusicRequests() = default;
     virtual void playGameMenuMusic() = 0;
     // Plays the click clip once.
@@ -73,7 +73,7 @@ public:
 // The delivery-mission controller's finish sequence: it plays the mission's finish cutscene, if
 // any, and then calls manager.ShowMissionAccomplishUI().
 class MissionFinishRequests {
-public:
+  public:
     virtual ~MissionFinishRequests() = default;
     virtual void PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& manager) = 0;
 };

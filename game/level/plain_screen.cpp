@@ -31,4 +31,6 @@ void PlainScreen::BackBtn() {
     launch(SceneLoading::handOver(LoadingScreen, BackDelay, PreviousScene, BackLoad));
 }
 
-void PlainScreen::LoadingPanel_Show() { launch(SceneLoading::showPanelFor(LoadingScreen, HandOverTimes::loadingPanelShow)); }
+void PlainScreen::LoadingPanel_Show() {
+    launch(SceneLoading::showPanelFor(LoadingScreen, HandOverTimes::loadingPanelShow));
+}

@@ -10,7 +10,7 @@
 #include "game/level/scenes.h"
 
 class PlainScreen : public engine::Behaviour {
-public:
+  public:
     Scenes NextScene = Scenes::ZV_GameMenu;
     Scenes PreviousScene = Scenes::ZV_GameMenu;
     engine::Ref<engine::SceneObject> LoadingScreen;
@@ -33,6 +33,6 @@ public:
     // True once Play or Back started a hand-over; further presses are ignored.
     bool leaving() const { return leaving_; }
 
-private:
+  private:
     bool leaving_ = false;
 };

@@ -8,7 +8,9 @@
 
 std::string ReadyNextScene::NAME_Of_Scene;
 
-void ReadyNextScene::onStart() { launch(loading()); }
+void ReadyNextScene::onStart() {
+    launch(loading());
+}
 
 engine::Routine ReadyNextScene::loading() {
     asyncOpe = engine().loadSceneInBackground(NAME_Of_Scene);

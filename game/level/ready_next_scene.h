@@ -13,10 +13,10 @@ class Image;
 }
 
 class ReadyNextScene : public engine::Behaviour {
-private:
+  private:
     std::shared_ptr<engine::SceneLoad> asyncOpe;
 
-public:
+  public:
     // Name of the scene to load; whoever places the loading screen sets it before its start.
     static std::string NAME_Of_Scene;
     // Shown while loading, hidden once the load is ready.
@@ -28,6 +28,6 @@ public:
 
     const std::shared_ptr<engine::SceneLoad>& load() const { return asyncOpe; }
 
-private:
+  private:
     engine::Routine loading();
 };

@@ -40,18 +40,24 @@ engine::Routine watch(std::shared_ptr<Request> request) {
 
 const char* rewardedOutcomeMessage(RewardedOutcome outcome) {
     switch (outcome) {
-        case RewardedOutcome::Earned: return "";
-        case RewardedOutcome::NotAvailable: return "No video is ready right now. Try again in a moment.";
-        case RewardedOutcome::NotFinished: return "The video did not play to the end, so there is no reward.";
+        case RewardedOutcome::Earned:
+            return "";
+        case RewardedOutcome::NotAvailable:
+            return "No video is ready right now. Try again in a moment.";
+        case RewardedOutcome::NotFinished:
+            return "The video did not play to the end, so there is no reward.";
     }
     return "";
 }
 
 const char* rewardedOutcomeShort(RewardedOutcome outcome) {
     switch (outcome) {
-        case RewardedOutcome::Earned: return "";
-        case RewardedOutcome::NotAvailable: return "No video ready";
-        case RewardedOutcome::NotFinished: return "Video not finished";
+        case RewardedOutcome::Earned:
+            return "";
+        case RewardedOutcome::NotAvailable:
+            return "No video ready";
+        case RewardedOutcome::NotFinished:
+            return "Video not finished";
     }
     return "";
 }

@@ -27,8 +27,8 @@ bool loadBuildIndex(int index) {
     return e && e->loadScene(index);
 }
 
-engine::Routine handOver(engine::Ref<engine::SceneObject> panel, double delay, Scenes target, SceneLoadMode mode,
-                         std::function<void()> beforeLoad) {
+engine::Routine handOver(engine::Ref<engine::SceneObject> panel, double delay, Scenes target,
+                         SceneLoadMode mode, std::function<void()> beforeLoad) {
     if (panel) panel->setActive(true);
     co_await engine::waitGameTime(delay);
     if (beforeLoad) beforeLoad();

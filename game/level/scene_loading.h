@@ -18,10 +18,10 @@ enum class SceneLoadMode {
 
 namespace HandOverTimes {
 // Seconds of game time between a control and the load (or the panel hiding again).
-inline constexpr double menuPlay = 5.0;        // main menu's Play, the default of its Delay
-inline constexpr double selectionPlay = 5.0;   // rider or bike selection's Play
-inline constexpr double selectionBack = 5.0;   // their Back, the default of their Delay
-inline constexpr double playSceneLoad = 7.0;   // the play scene's Next, Restart and Menu
+inline constexpr double menuPlay = 5.0;          // main menu's Play, the default of its Delay
+inline constexpr double selectionPlay = 5.0;     // rider or bike selection's Play
+inline constexpr double selectionBack = 5.0;     // their Back, the default of their Delay
+inline constexpr double playSceneLoad = 7.0;     // the play scene's Next, Restart and Menu
 inline constexpr double loadingPanelShow = 4.0;  // LoadingPanel_Show: on, wait, off
 }  // namespace HandOverTimes
 

@@ -4,9 +4,9 @@
 #include "engine/log/log.h"
 
 namespace {
-constexpr std::array<std::string_view, 6> kNames{"ZV_Splash",        "ZV_GameMenu",
-                                                 "ZV_SelectPlayers", "ZV_SelectBike",
-                                                 "ZV_MissionSelectionData", "ZV_PlayGame"};
+constexpr std::array<std::string_view, 6> kNames{
+    "ZV_Splash",  "ZV_GameMenu", "ZV_SelectPlayers", "ZV_SelectBike", "ZV_MissionSelectionData",
+    "ZV_PlayGame"};
 }
 
 std::string_view sceneName(Scenes scene) {

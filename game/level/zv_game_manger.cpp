@@ -18,26 +18,32 @@ engine::Ref<ZV_GameManger> ZV_GameManger::instance;
 
 namespace {
 
-JN_HiddenData& data() { return JN_HiddenData::instance; }
+JN_HiddenData& data() {
+    return JN_HiddenData::instance;
+}
 
 // A stored index that is not valid for its list falls back to 0, so the player always has a rider
 // and a bike (a store written by another build, or a scene with a shorter list).
 int validIndex(int stored, size_t count, const char* list) {
     if (count == 0) return -1;
     if (stored >= 0 && size_t(stored) < count) return stored;
-    engine::log::warn("ZV_GameManger: stored index {} is not one of the {} entries of {}; using 0", stored, count,
-                      list);
+    engine::log::warn("ZV_GameManger: stored index {} is not one of the {} entries of {}; using 0", stored,
+                      count, list);
     return 0;
 }
 
 // At least two digits, sign in front: 5 -> "05", -1 -> "-01".
-std::string twoDigits(int v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }
+std::string twoDigits(int v) {
+    return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v);
+}
 
 }  // namespace
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
-void ZV_GameManger::onCreate() { instance = this; }
+void ZV_GameManger::onCreate() {
+    instance = this;
+}
 
 void ZV_GameManger::onStart() {
     if (auto* ads = Ads::get()) ads->ShowBannerAdLeft();
@@ -110,8 +116,9 @@ Mission_Data* ZV_GameManger::currentMission(const char* context) {
     }
     int& current = data().CurrentMission;
     if (current < 0 || size_t(current) >= Missions.size()) {
-        engine::log::warn("ZV_GameManger: CurrentMission {} is not one of this scene's {} missions ({}); using 0",
-                          current, Missions.size(), context);
+        engine::log::warn(
+            "ZV_GameManger: CurrentMission {} is not one of this scene's {} missions ({}); using 0", current,
+            Missions.size(), context);
         current = 0;
     }
     return &Missions[size_t(current)];
@@ -170,7 +177,9 @@ void ZV_GameManger::GameTimer() {
 
 // ---- endings ----------------------------------------------------------------------------------
 
-void ZV_GameManger::LevelFail() { startFailure("LevelFail"); }
+void ZV_GameManger::LevelFail() {
+    startFailure("LevelFail");
+}
 
 void ZV_GameManger::startFailure(const char* cause) {
     // The first ending wins: a hazard during the finish cutscene, or a countdown that runs out
@@ -361,7 +370,9 @@ void ZV_GameManger::resume() {
     PlayBtnSound();
 }
 
-void ZV_GameManger::TimeScale() { engine().setTimeScale(1.0f); }
+void ZV_GameManger::TimeScale() {
+    engine().setTimeScale(1.0f);
+}
 
 void ZV_GameManger::PlayBtnSound() {
     if (auto* music = Music::get()) music->playClick();
@@ -417,7 +428,8 @@ void ZV_GameManger::show(const engine::Ref<engine::SceneObject>& target, bool ac
         engine::log::warn("ZV_GameManger: {} is not set on '{}'", field, object().name());
 }
 
-void ZV_GameManger::setLabel(const engine::Ref<engine::Text>& label, const std::string& text, const char* field) {
+void ZV_GameManger::setLabel(const engine::Ref<engine::Text>& label, const std::string& text,
+                             const char* field) {
     if (auto* l = label.get())
         l->setText(text);
     else

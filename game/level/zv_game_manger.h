@@ -15,7 +15,7 @@
 enum class LevelEnding { None, Success, Failure };
 
 class ZV_GameManger : public engine::Behaviour {
-public:
+  public:
     // The manager of the running play scene; null once it is destroyed.
     static engine::Ref<ZV_GameManger> instance;
 
@@ -32,12 +32,12 @@ public:
     engine::Event<> MissionLoseEvent;
     engine::Event<> MissionAccomplishEvent;
 
-private:
+  private:
     int minutes = 0;
     int seconds = 0;
     std::string time;
 
-public:
+  public:
     // True while the countdown runs; a scene that sets it runs the countdown from level start.
     bool isTimerEnabled = false;
     // While true, countdown ticks change nothing.
@@ -100,7 +100,7 @@ public:
     // The countdown has turned red (15 seconds or less left).
     bool timerRed() const { return timerRed_; }
 
-private:
+  private:
     void EnablePlayers();
     void checkMissionReward();
     // The doubling itself, run from the rewarded video's callback once the reward is earned.

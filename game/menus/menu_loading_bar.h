@@ -9,7 +9,7 @@ class Image;
 }
 
 class MenuLoadingBar : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Image> fill;
     // Seconds of game time from the panel opening to the next scene.
     float duration = 5.0f;
@@ -17,6 +17,6 @@ public:
     void onActivate() override;
     void onFrame() override;
 
-private:
+  private:
     double openedAt_ = 0.0;
 };

@@ -5,14 +5,14 @@
 #include "engine/core/behaviour.h"
 
 class MenuTurntable : public engine::Behaviour {
-public:
+  public:
     float degreesPerSecond = 20.0f;
     // Degrees per window pixel of horizontal drag; 0 turns dragging off.
     float dragDegreesPerPixel = 0.35f;
 
     void onFrame() override;
 
-private:
+  private:
     bool dragging_ = false;
     float lastX_ = 0.0f;
 };

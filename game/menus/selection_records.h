@@ -36,7 +36,7 @@ struct BikeAttributes {
     int Speed = 0;
     int Handling = 0;
     int Acceleration = 0;
-    bool Locked = false;  // rebuilt from the store on every display refresh
+    bool Locked = false;   // rebuilt from the store on every display refresh
     bool DailyRR = false;  // the daily-reward bike: shows the daily-reward lock image
     bool UnlockThroughWatchVideo = false;
     bool UnlockThroughCoins = false;

@@ -12,7 +12,9 @@ std::function<bool(const std::string&)> ZV_GameMenu::openAddress = [](const std:
     return engine::platform::openUrl(address);
 };
 
-void ZV_GameMenu::onCreate() { instance = this; }
+void ZV_GameMenu::onCreate() {
+    instance = this;
+}
 
 void ZV_GameMenu::onStart() {
     engine().setTimeScale(1.0f);
@@ -57,7 +59,9 @@ void ZV_GameMenu::PlayBtn() {
     callLater("GameLoad", Delay);
 }
 
-void ZV_GameMenu::GameLoad() { SceneLoading::load(NextScene, SceneLoadMode::InBackground); }
+void ZV_GameMenu::GameLoad() {
+    SceneLoading::load(NextScene, SceneLoadMode::InBackground);
+}
 
 void ZV_GameMenu::open(const std::string& address, const char* field) {
     // Only http and https go out, and never through a shell: the address is scene data.
@@ -68,8 +72,12 @@ void ZV_GameMenu::open(const std::string& address, const char* field) {
     if (openAddress) openAddress(address);
 }
 
-void ZV_GameMenu::More_Game() { open(MoreGame, "MoreGame"); }
-void ZV_GameMenu::Rate_Us() { open(RateUs, "RateUs"); }
+void ZV_GameMenu::More_Game() {
+    open(MoreGame, "MoreGame");
+}
+void ZV_GameMenu::Rate_Us() {
+    open(RateUs, "RateUs");
+}
 
 void ZV_GameMenu::DialogueOpen(engine::SceneObject* dialogue) {
     playBtnSound();
@@ -110,7 +118,9 @@ void ZV_GameMenu::LoadingPanel_Show() {
     launch(SceneLoading::showPanelFor(LoadingScreen, HandOverTimes::loadingPanelShow));
 }
 
-void ZV_GameMenu::playBtnSound() { playClickSound(); }
+void ZV_GameMenu::playBtnSound() {
+    playClickSound();
+}
 
 void ZV_GameMenu::HideBanner() {
     if (AdsManager::instance) AdsManager::instance->HideBannerAdLeft();

@@ -12,7 +12,7 @@
 #include "game/level/scenes.h"
 
 class ZV_GameMenu : public engine::Behaviour {
-public:
+  public:
     Scenes NextScene = Scenes::ZV_SelectPlayers;
     float Delay = 5.0f;
     engine::Ref<engine::SceneObject> LoadingScreen;
@@ -50,7 +50,7 @@ public:
     // True once Play has started the hand-over; further presses are ignored.
     bool leaving() const { return leaving_; }
 
-private:
+  private:
     void open(const std::string& address, const char* field);
     engine::SceneObject* dialogueNamed(const std::string& name);
     bool leaving_ = false;

@@ -36,7 +36,9 @@ void collectButtons(engine::SceneObject& o, std::vector<engine::Button*>& out) {
 
 }  // namespace
 
-void ZV_MissionSelectionData::onCreate() { instance = this; }
+void ZV_MissionSelectionData::onCreate() {
+    instance = this;
+}
 
 void ZV_MissionSelectionData::onStart() {
     engine().setTimeScale(1.0f);
@@ -81,8 +83,9 @@ void ZV_MissionSelectionData::CacheButtons() {
         if (auto n = wholeNumber(b->object().name()))
             numbered.emplace_back(*n, b);
         else
-            engine::log::warn("ZV_MissionSelectionData: level button '{}' is not named by a whole number; left unwired",
-                              b->object().name());
+            engine::log::warn(
+                "ZV_MissionSelectionData: level button '{}' is not named by a whole number; left unwired",
+                b->object().name());
     }
     std::stable_sort(numbered.begin(), numbered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     engine::Ref<ZV_MissionSelectionData> self(this);
@@ -111,7 +114,8 @@ void ZV_MissionSelectionData::LevelsInit() {
         b->setInteractable(open);
         const auto& children = b->object().transform().children();
         if (children.empty())
-            engine::log::warn("ZV_MissionSelectionData: level button '{}' has no lock icon", b->object().name());
+            engine::log::warn("ZV_MissionSelectionData: level button '{}' has no lock icon",
+                              b->object().name());
         else
             children.front()->object().setActive(!open);
     }
@@ -153,17 +157,22 @@ void ZV_MissionSelectionData::BackBtn() {
     leaving_ = true;
     PlayAudio();
     engine::Ref<ZV_MissionSelectionData> self(this);
-    launch(SceneLoading::handOver(LoadingScreen, LoadToNextScene, PreviousScene, SceneLoadMode::AtOnce, [self] {
-        if (self) self->HideBigB();
-    }));
+    launch(
+        SceneLoading::handOver(LoadingScreen, LoadToNextScene, PreviousScene, SceneLoadMode::AtOnce, [self] {
+            if (self) self->HideBigB();
+        }));
 }
 
 void ZV_MissionSelectionData::LoadingPanel_Show() {
     launch(SceneLoading::showPanelFor(LoadingScreen, HandOverTimes::loadingPanelShow));
 }
 
-void ZV_MissionSelectionData::PlayAudio() { playClickSound(); }
-void ZV_MissionSelectionData::PlayButtonSound() { playClickSound(); }
+void ZV_MissionSelectionData::PlayAudio() {
+    playClickSound();
+}
+void ZV_MissionSelectionData::PlayButtonSound() {
+    playClickSound();
+}
 
 void ZV_MissionSelectionData::ShowBigB() {
     if (AdsManager::instance) AdsManager::instance->ShowRectBanner();

@@ -13,7 +13,7 @@ class Button;
 }
 
 class ZV_MissionSelectionData : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<ZV_MissionSelectionData> instance;
     Scenes PreviousScene = Scenes::ZV_SelectBike;
     Scenes NextScene = Scenes::ZV_PlayGame;
@@ -48,7 +48,7 @@ public:
     bool pressable(int position) const;
     bool leaving() const { return leaving_; }
 
-private:
+  private:
     void CacheButtons();
     void LevelsInit();
 

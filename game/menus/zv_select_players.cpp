@@ -20,9 +20,13 @@ engine::Ref<ZV_SelectPlayers> ZV_SelectPlayers::instance;
 
 namespace {
 
-JN_HiddenData& data() { return JN_HiddenData::instance; }
+JN_HiddenData& data() {
+    return JN_HiddenData::instance;
+}
 
-bool purchased(const std::string& key) { return data().getString(key) == StoredKeys::Purchased; }
+bool purchased(const std::string& key) {
+    return data().getString(key) == StoredKeys::Purchased;
+}
 
 // Each frame a bar closes three times its remaining distance per second, never overshooting.
 void moveBar(const engine::Ref<engine::Image>& bar, int stat, float dt) {
@@ -39,7 +43,9 @@ void hideHandOver() {
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
-void ZV_SelectPlayers::onCreate() { instance = this; }
+void ZV_SelectPlayers::onCreate() {
+    instance = this;
+}
 
 void ZV_SelectPlayers::onStart() {
     engine().setTimeScale(1.0f);
@@ -51,8 +57,11 @@ void ZV_SelectPlayers::onStart() {
     const engine::Ref<engine::Image>* refs[] = {&Selection_UI.Speed_Bar, &Selection_UI.Handling_Bar,
                                                 &Selection_UI.Acceleration_Bar};
     for (int i = 0; i < 3; ++i)
-        if (!*refs[i]) engine::log::warn("ZV_SelectPlayers: Selection_UI.{} is not set on '{}'", bars[i], object().name());
-    if (!IsPlayer && !IsBike) engine::log::warn("ZV_SelectPlayers: neither IsPlayer nor IsBike is set on '{}'", object().name());
+        if (!*refs[i])
+            engine::log::warn("ZV_SelectPlayers: Selection_UI.{} is not set on '{}'", bars[i],
+                              object().name());
+    if (!IsPlayer && !IsBike)
+        engine::log::warn("ZV_SelectPlayers: neither IsPlayer nor IsBike is set on '{}'", object().name());
     refresh();
 }
 
@@ -79,25 +88,26 @@ void ZV_SelectPlayers::onDestroy() {
 
 const engine::OperationTable& ZV_SelectPlayers::operations() const {
     using M = ZV_SelectPlayers;
-    static const engine::OperationTable t = engine::OperationTable::of<M>()
-                                                .add("SetPlayer", &M::SetPlayer)
-                                                .add("NextBike", &M::NextBike)
-                                                .add("buyPlayer", &M::buyPlayer)
-                                                .add("BuyBike", &M::BuyBike)
-                                                .add("PurchaseThoughVideoAd", &M::PurchaseThoughVideoAd)
-                                                .add("PurchaseBikeThroughVideoAd", &M::PurchaseBikeThroughVideoAd)
-                                                .add("Unlock__Bike", &M::Unlock__Bike)
-                                                .add("PlayLevel", &M::PlayLevel)
-                                                .add("BackBtn", &M::BackBtn)
-                                                .add("LoadingPanel_Show", &M::LoadingPanel_Show)
-                                                .add("HideBanner", &M::HideBanner)
-                                                .add("ShowAgainBanner", &M::ShowAgainBanner)
-                                                .add("ShowBigBanner", &M::ShowBigBanner)
-                                                .add("HideBigB", &M::HideBigB)
-                                                .add("ShowInterstitial", &M::ShowInterstitial)
-                                                .add("StartMusic", &M::StartMusic)
-                                                .add("NextItem", &M::NextItem)
-                                                .add("PreviousItem", &M::PreviousItem);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<M>()
+            .add("SetPlayer", &M::SetPlayer)
+            .add("NextBike", &M::NextBike)
+            .add("buyPlayer", &M::buyPlayer)
+            .add("BuyBike", &M::BuyBike)
+            .add("PurchaseThoughVideoAd", &M::PurchaseThoughVideoAd)
+            .add("PurchaseBikeThroughVideoAd", &M::PurchaseBikeThroughVideoAd)
+            .add("Unlock__Bike", &M::Unlock__Bike)
+            .add("PlayLevel", &M::PlayLevel)
+            .add("BackBtn", &M::BackBtn)
+            .add("LoadingPanel_Show", &M::LoadingPanel_Show)
+            .add("HideBanner", &M::HideBanner)
+            .add("ShowAgainBanner", &M::ShowAgainBanner)
+            .add("ShowBigBanner", &M::ShowBigBanner)
+            .add("HideBigB", &M::HideBigB)
+            .add("ShowInterstitial", &M::ShowInterstitial)
+            .add("StartMusic", &M::StartMusic)
+            .add("NextItem", &M::NextItem)
+            .add("PreviousItem", &M::PreviousItem);
     return t;
 }
 
@@ -131,7 +141,8 @@ void ZV_SelectPlayers::lockRefreshBikes() {
     for (size_t i = 0; i < Bikes.size(); ++i) {
         const BikeAttributes& b = Bikes[i];
         // The daily-reward bike is granted under "UnlockedBike6" whatever its own id.
-        Bikes[i].Locked = i != 0 && !purchased(StoredKeys::unlockedBike(b.bikeID)) && !(b.DailyRR && dailyGranted);
+        Bikes[i].Locked =
+            i != 0 && !purchased(StoredKeys::unlockedBike(b.bikeID)) && !(b.DailyRR && dailyGranted);
     }
     setActive(Selection_UI.DailyRewardLockImage, false, "DailyRewardLockImage");
 }
@@ -143,10 +154,12 @@ void ZV_SelectPlayers::showCommon(bool locked, int price, const std::string& nam
         if (Selection_UI.playerPrice)
             Selection_UI.playerPrice->setText(std::to_string(price));
         else
-            engine::log::warn("ZV_SelectPlayers: Selection_UI.playerPrice is not set on '{}'", object().name());
+            engine::log::warn("ZV_SelectPlayers: Selection_UI.playerPrice is not set on '{}'",
+                              object().name());
     }
     if (Selection_UI.ItemName) Selection_UI.ItemName->setText(name);
-    if (Selection_UI.ItemCounter) Selection_UI.ItemCounter->setText(std::to_string(index + 1) + " / " + std::to_string(count));
+    if (Selection_UI.ItemCounter)
+        Selection_UI.ItemCounter->setText(std::to_string(index + 1) + " / " + std::to_string(count));
     if (Selection_UI.VideoNotice) Selection_UI.VideoNotice->object().setActive(false);
 }
 
@@ -176,7 +189,8 @@ void ZV_SelectPlayers::refreshBikes() {
     const BikeAttributes& b = Bikes[size_t(CurrentBike)];
     showCommon(b.Locked, b.CoinsPrice, b.Name, CurrentBike, int(Bikes.size()));
     setActive(Selection_UI.BuyButton, b.Locked && b.UnlockThroughCoins, "BuyButton");
-    setActive(objectOf(Selection_UI.PurchaseThoughVideoAd), b.Locked && b.UnlockThroughWatchVideo, "PurchaseThoughVideoAd");
+    setActive(objectOf(Selection_UI.PurchaseThoughVideoAd), b.Locked && b.UnlockThroughWatchVideo,
+              "PurchaseThoughVideoAd");
     if (b.DailyRR) setActive(Selection_UI.DailyRewardLockImage, true, "DailyRewardLockImage");
     // The granted daily-reward bike loses its lock image; this applies only while it is shown.
     if (b.DailyRR && purchased(std::string(StoredKeys::UnlockedBike6)) && !b.Locked) {
@@ -261,9 +275,13 @@ void ZV_SelectPlayers::BuyBike() {
     buyWithCoins(b.UnlockThroughCoins, b.CoinsPrice, StoredKeys::unlockedBike(b.bikeID));
 }
 
-void ZV_SelectPlayers::PurchaseThoughVideoAd() { unlockThroughVideo(false); }
+void ZV_SelectPlayers::PurchaseThoughVideoAd() {
+    unlockThroughVideo(false);
+}
 
-void ZV_SelectPlayers::PurchaseBikeThroughVideoAd() { unlockThroughVideo(true); }
+void ZV_SelectPlayers::PurchaseBikeThroughVideoAd() {
+    unlockThroughVideo(true);
+}
 
 // The unlock waits for the video: it is granted inside the rewarded callback, for the item that
 // was shown when the player asked, and only once the reward has been earned.
@@ -274,7 +292,8 @@ void ZV_SelectPlayers::unlockThroughVideo(bool bike) {
     const bool locked = bike ? Bikes[size_t(index)].Locked : Players[size_t(index)].Locked;
     if (!locked) return;
     if (bike && !Bikes[size_t(index)].UnlockThroughWatchVideo) {
-        engine::log::warn("ZV_SelectPlayers: bike {} is not offered for a video", Bikes[size_t(index)].bikeID);
+        engine::log::warn("ZV_SelectPlayers: bike {} is not offered for a video",
+                          Bikes[size_t(index)].bikeID);
         return;
     }
     videoPending_ = true;
@@ -296,7 +315,8 @@ void ZV_SelectPlayers::grantVideoUnlock(bool bike, int index) {
         if (ui.ShowPlayerImage)
             ui.ShowPlayerImage->sprite = picture;
         else
-            engine::log::warn("ZV_SelectPlayers: Selection_UI.ShowPlayerImage is not set on '{}'", object().name());
+            engine::log::warn("ZV_SelectPlayers: Selection_UI.ShowPlayerImage is not set on '{}'",
+                              object().name());
     };
     if (!bike) {
         if (index >= int(Players.size())) return;
@@ -340,7 +360,8 @@ void ZV_SelectPlayers::PlayLevel() {
     if (leaving_) return;
     refresh();
     if (shownLocked()) {
-        engine::log::warn("ZV_SelectPlayers: the {} shown is locked; Play is refused", riderMode() ? "rider" : "bike");
+        engine::log::warn("ZV_SelectPlayers: the {} shown is locked; Play is refused",
+                          riderMode() ? "rider" : "bike");
         return;
     }
     StartMusic();
@@ -360,8 +381,8 @@ void ZV_SelectPlayers::BackBtn() {
     if (leaving_) return;
     StartMusic();
     leaving_ = true;
-    launch(SceneLoading::handOver(Selection_UI.LoadingScreen, Delay, PreviousScene, SceneLoadMode::InBackground,
-                                  hideHandOver));
+    launch(SceneLoading::handOver(Selection_UI.LoadingScreen, Delay, PreviousScene,
+                                  SceneLoadMode::InBackground, hideHandOver));
 }
 
 void ZV_SelectPlayers::LoadingPanel_Show() {
@@ -385,4 +406,6 @@ void ZV_SelectPlayers::HideBigB() {
 void ZV_SelectPlayers::ShowInterstitial() {
     if (AdsManager::instance) AdsManager::instance->ShowInterstitialAd();
 }
-void ZV_SelectPlayers::StartMusic() { playClickSound(); }
+void ZV_SelectPlayers::StartMusic() {
+    playClickSound();
+}

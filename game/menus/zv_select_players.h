@@ -11,7 +11,7 @@
 #include "game/menus/selection_records.h"
 
 class ZV_SelectPlayers : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<ZV_SelectPlayers> instance;
     Scenes PreviousScene = Scenes::ZV_GameMenu;
     Scenes NextScene = Scenes::ZV_SelectBike;
@@ -58,7 +58,7 @@ public:
     bool leaving() const { return leaving_; }
     bool videoPending() const { return videoPending_; }
 
-private:
+  private:
     void refresh();
     void refreshPlayers();
     void refreshBikes();

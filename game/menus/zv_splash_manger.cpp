@@ -28,8 +28,12 @@ const engine::OperationTable& ZV_SplashManger::operations() const {
     return t;
 }
 
-void ZV_SplashManger::SwitchScene() { launch(switchSceneRoutine()); }
-void ZV_SplashManger::showads() { launch(showadsRoutine()); }
+void ZV_SplashManger::SwitchScene() {
+    launch(switchSceneRoutine());
+}
+void ZV_SplashManger::showads() {
+    launch(showadsRoutine());
+}
 
 engine::Routine ZV_SplashManger::switchSceneRoutine() {
     engine::Analytics::of(engine()).logEvent("Splash is Load");

@@ -10,7 +10,7 @@ class Image;
 }
 
 class ZV_SplashManger : public engine::Behaviour {
-public:
+  public:
     float LoadTime_ = 6.0f;
     Scenes ComingScene = Scenes::ZV_GameMenu;
     // Optional: a horizontally filled bar that shows how much of LoadTime_ has passed.
@@ -24,7 +24,7 @@ public:
     void SwitchScene();
     void showads();
 
-private:
+  private:
     engine::Routine switchSceneRoutine();
     engine::Routine showadsRoutine();
     double startedAt_ = 0.0;

@@ -12,7 +12,9 @@ engine::SceneObject* glowOf(engine::SceneObject* holder) {
 
 }  // namespace
 
-bool BikeBag::current() const { return animatedBag && animatedBag->tag() == "BagPlay"; }
+bool BikeBag::current() const {
+    return animatedBag && animatedBag->tag() == "BagPlay";
+}
 
 void BikeBag::onActivate() {
     bool glowing = false;

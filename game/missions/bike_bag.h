@@ -6,7 +6,7 @@
 #include "engine/core/behaviour.h"
 
 class BikeBag : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> animatedBag;  // tagged "BagPlay" while this bag is the one
     engine::Ref<engine::SceneObject> glowHolder;   // tagged "Bag"; its first child is the glow
     engine::Ref<engine::SceneObject> closedLid;    // tagged "BagOff"

@@ -10,7 +10,7 @@
 #include "engine/core/behaviour.h"
 
 class CutsceneCameraPath : public engine::Behaviour {
-public:
+  public:
     std::vector<glm::vec3> points;  // world positions; one point holds still
     engine::Ref<engine::SceneObject> lookAt;
     glm::vec3 lookOffset{0.0f, 1.0f, 0.0f};
@@ -22,7 +22,7 @@ public:
     // The point on the path at a fraction of it (0..1), through every point.
     glm::vec3 pointAt(float fraction) const;
 
-private:
+  private:
     void place();
     float elapsed_ = 0.0f;
 };

@@ -12,10 +12,18 @@ void setFirstChildren(engine::Engine& engine, const char* tag, bool active) {
 
 }  // namespace
 
-void GlowController::GlowEnableBike() { setFirstChildren(engine(), "Glow", true); }
-void GlowController::GlowDisableBike() { setFirstChildren(engine(), "Glow", false); }
-void GlowController::GlowEnableBag() { setFirstChildren(engine(), "Bag", true); }
-void GlowController::GlowDisableBag() { setFirstChildren(engine(), "Bag", false); }
+void GlowController::GlowEnableBike() {
+    setFirstChildren(engine(), "Glow", true);
+}
+void GlowController::GlowDisableBike() {
+    setFirstChildren(engine(), "Glow", false);
+}
+void GlowController::GlowEnableBag() {
+    setFirstChildren(engine(), "Bag", true);
+}
+void GlowController::GlowDisableBag() {
+    setFirstChildren(engine(), "Bag", false);
+}
 
 const engine::OperationTable& GlowController::operations() const {
     using G = GlowController;

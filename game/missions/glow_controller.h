@@ -4,7 +4,7 @@
 #include "engine/core/behaviour.h"
 
 class GlowController : public engine::Behaviour {
-public:
+  public:
     void GlowEnableBike();
     void GlowDisableBike();
     void GlowEnableBag();

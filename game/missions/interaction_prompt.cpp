@@ -13,7 +13,8 @@ bool InteractionPrompt::playerInReach() const {
 void InteractionPrompt::onFrame() {
     if (releaseBeyond > 0.0f) {
         BikeEnterExitSystem* boarding = BikeEnterExitSystem::instance.get();
-        engine::Transform* player = boarding && !boarding->IsPlayerOnBike() ? boarding->GetPlayerTransform() : nullptr;
+        engine::Transform* player =
+            boarding && !boarding->IsPlayerOnBike() ? boarding->GetPlayerTransform() : nullptr;
         if (player && glm::distance(player->position(), transform().position()) > releaseBeyond) {
             object().setActive(false);
             return;

@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 
 class InteractionPrompt : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> control;
     float reach = 2.5f;  // metres from the player's origin to this object's
     // When above 0: a player on foot farther away than this switches the prompt's own object off.

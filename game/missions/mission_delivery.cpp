@@ -60,7 +60,8 @@ void MissionSystem::PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& gameM
     launch(PlayFinishCutsceneBeforeMissionCompleteRoutine(&gameManger));
 }
 
-engine::Routine MissionSystem::PlayFinishCutsceneBeforeMissionCompleteRoutine(engine::Ref<ZV_GameManger> manager) {
+engine::Routine MissionSystem::PlayFinishCutsceneBeforeMissionCompleteRoutine(
+    engine::Ref<ZV_GameManger> manager) {
     if (ZV_GameManger* m = manager.get()) m->ShowMissionAccomplishUI();
     resetAfterMission();
     co_return;

@@ -31,11 +31,13 @@ SceneObject* findDepthFirst(SceneObject& parent, std::string_view name) {
 // ---- the sequence: pickup and stowing --------------------------------------------------------
 
 engine::Routine MissionSystem::PickupSteps(MissionFlowData* flow) {
-    if (SceneObject* pickup = flow->pickupPoint.get()) co_await BikeProximityWait(pickup->transform().position(), 3.0f);
+    if (SceneObject* pickup = flow->pickupPoint.get())
+        co_await BikeProximityWait(pickup->transform().position(), 3.0f);
     hasPickedUpParcelFromNPC = false;
     co_await engine::waitFor([this] { return hasPickedUpParcelFromNPC; });
     currentState = MissionState::PickedUpParcel;
-    if (SceneObject* bag = FindOpenBagOfCurrentBike()) co_await BikeProximityWait(bag->transform().position(), 2.0f);
+    if (SceneObject* bag = FindOpenBagOfCurrentBike())
+        co_await BikeProximityWait(bag->transform().position(), 2.0f);
     hasBagOpenAnimationPlayed = false;
     hasPlacedParcelOnBike = false;
     co_await engine::waitFor([this] { return hasPlacedParcelOnBike; });
@@ -52,7 +54,8 @@ engine::Routine MissionSystem::BikeProximityWait(glm::vec3 point, float distance
     engine::Ref<SceneObject> bike = bikeSystem ? bikeSystem->GetCurrentBike() : nullptr;
     if (!bike && bikeSystem) bike = lastRiddenBike_;
     if (!bike) co_return;
-    while (bike && glm::distance(bike->transform().position(), point) > distance) co_await engine::waitGameTime(0.5);
+    while (bike && glm::distance(bike->transform().position(), point) > distance)
+        co_await engine::waitGameTime(0.5);
 }
 
 engine::Routine MissionSystem::PlayerProximityWait(glm::vec3 point, float distance) {
@@ -85,7 +88,9 @@ SceneObject* MissionSystem::secondDestinationOf(MissionFlowData* flow) const {
 
 // ---- interaction controls --------------------------------------------------------------------
 
-void MissionSystem::UI_PickParcelFromNPC() { hasPickedUpParcelFromNPC = true; }
+void MissionSystem::UI_PickParcelFromNPC() {
+    hasPickedUpParcelFromNPC = true;
+}
 
 void MissionSystem::UI_PutParcelOnBox() {
     hasPlacedParcelOnBike = true;
@@ -96,7 +101,8 @@ void MissionSystem::UI_PutParcelOnBox() {
                 elog::info("MissionSystem: BagPlay animation triggered on '{}'", bag->name());
                 EnableSecondDestination();
             } else {
-                elog::warn("MissionSystem: Animator component not found on BagPlay tagged object: {}", bag->name());
+                elog::warn("MissionSystem: Animator component not found on BagPlay tagged object: {}",
+                           bag->name());
             }
         } else {
             elog::warn("MissionSystem: No object with tag 'BagPlay' found");
@@ -164,7 +170,9 @@ engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
         co_await engine::waitGameTime(0.5);
         co_return;
     }
-    auto opening = [&] { return animator && (animator->isInState("Open") || animator->isInState("OpenBox")); };
+    auto opening = [&] {
+        return animator && (animator->isInState("Open") || animator->isInState("OpenBox"));
+    };
     if (!opening()) co_await engine::waitGameTime(0.1);
     if (opening()) {
         const float remaining = animator->currentStateLength() * (1.0f - animator->normalizedTime());
@@ -228,7 +236,8 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
         if (d->finalDestinationPoint) {
             d->finalDestinationPoint->setActive(true);
             elog::info(
-                "Final Destination point enabled for mission {0} - ONLY enabled in SecondOpenBagAndEnableBikeEnter",
+                "Final Destination point enabled for mission {0} - ONLY enabled in "
+                "SecondOpenBagAndEnableBikeEnter",
                 number);
         } else {
             elog::warn("MissionSystem: Final Destination point not assigned for mission {0}", number);
@@ -239,11 +248,14 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
     if (BikeEnterExitSystem* bikes = bikeSystem.get()) {
         bikes->BlockEnterButtonUntilMissionComplete();
         bikes->BlockBikeGlowUntilMissionComplete();
-        elog::info("MissionSystem: Enter button and bike glow blocked until mission complete or scene reload");
+        elog::info(
+            "MissionSystem: Enter button and bike glow blocked until mission complete or scene reload");
     }
 }
 
-void MissionSystem::UI_PickParcelForCustomer() { hasPickedParcelForCustomer = true; }
+void MissionSystem::UI_PickParcelForCustomer() {
+    hasPickedParcelForCustomer = true;
+}
 
 void MissionSystem::DisableAllHandParcelFirstChild() {
     int count = 0;

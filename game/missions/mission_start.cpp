@@ -34,7 +34,9 @@ std::mt19937& loadingRandom() {
     return r;
 }
 
-std::string eulerText(const glm::vec3& e) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", e.x, e.y, e.z); }
+std::string eulerText(const glm::vec3& e) {
+    return fmt::format("({:.1f}, {:.1f}, {:.1f})", e.x, e.y, e.z);
+}
 
 // The angle in degrees between two rotations, 0 when they (nearly) agree.
 float angleBetween(const glm::quat& a, const glm::quat& b) {
@@ -96,7 +98,9 @@ void verify(const BikeParts& p, const glm::quat& r, const glm::vec3& e) {
                    eulerText(p.controller->transform().eulerAngles()));
 }
 
-engine::RigidBody* bodyOf(SceneObject* o) { return o ? o->getComponent<engine::RigidBody>() : nullptr; }
+engine::RigidBody* bodyOf(SceneObject* o) {
+    return o ? o->getComponent<engine::RigidBody>() : nullptr;
+}
 
 }  // namespace
 
@@ -105,7 +109,8 @@ engine::RigidBody* bodyOf(SceneObject* o) { return o ? o->getComponent<engine::R
 engine::Routine MissionSystem::StartMissionFlow() {
     elog::info("MissionSystem: StartMissionFlow() called - useTestMission: {0}, testMissionIndex: {1}",
                useTestMission ? "True" : "False", testMissionIndex);
-    elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission: {0}", JN_HiddenData::instance.CurrentMission);
+    elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission: {0}",
+               JN_HiddenData::instance.CurrentMission);
     MissionFlowData* flow = GetCurrentMissionData();
     if (!flow) {
         elog::error("MissionSystem: No mission flow data found for current mission!");
@@ -132,7 +137,8 @@ engine::Routine MissionSystem::FakeLoadingAndTeleport(MissionFlowData* flow) {
     }
     showObject(fakeLoadingPanel, true);
     const float lo = std::min(fakeLoadingMin, fakeLoadingMax), hi = std::max(fakeLoadingMin, fakeLoadingMax);
-    const float length = std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(loadingRandom());
+    const float length =
+        std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(loadingRandom());
     fakeLoadingLength_ = std::min(length, hi);
     if (fakeLoadingLength_ - 0.2f > 0.0f) {
         co_await engine::waitGameTime(fakeLoadingLength_ - 0.2f);
@@ -187,7 +193,9 @@ void MissionSystem::OnSkipCutscene() {
     showControl(skipCutsceneButton.get(), false);
 }
 
-void MissionSystem::OnStartCutsceneFinished() { OnSkipCutscene(); }
+void MissionSystem::OnStartCutsceneFinished() {
+    OnSkipCutscene();
+}
 
 // ---- placing the bike ------------------------------------------------------------------------
 
@@ -200,7 +208,8 @@ engine::Routine MissionSystem::TeleportBikeToSpawnPointRoutine() {
     SceneObject* spawn = flow->spawnPoint.get();
     if (!spawn || !bikeRef) {
         elog::warn(
-            "MissionSystem: Spawn point or bike not found for mission {0}. Make sure spawnPoint is assigned in "
+            "MissionSystem: Spawn point or bike not found for mission {0}. Make sure spawnPoint is assigned "
+            "in "
             "MissionFlowData!",
             index + 1);
         co_return;
@@ -230,8 +239,10 @@ engine::Routine MissionSystem::TeleportBikeToSpawnPointRoutine() {
         body->setVelocity(glm::vec3(0.0f));
         body->setAngularVelocity(glm::vec3(0.0f));
     }
-    elog::info("Bike (VelmoraBikeController) teleported to mission {0} spawn point. Position: {1}, Target Rotation: {2}",
-               index + 1, eulerText(position), eulerText(e));
+    elog::info(
+        "Bike (VelmoraBikeController) teleported to mission {0} spawn point. Position: {1}, Target Rotation: "
+        "{2}",
+        index + 1, eulerText(position), eulerText(e));
 
     for (int i = 0; i < 10; ++i) {
         co_await engine::waitGameTime(0.05);
@@ -308,7 +319,8 @@ engine::Routine MissionSystem::EnforceRotationUntilMatch(engine::Ref<SceneObject
             controller->transform().setRotation(target);
             changed = true;
         }
-        if (SceneObject* b = bike.get(); b && b != controller.get() && angleBetween(b->transform().rotation(), target) > 0.5f) {
+        if (SceneObject* b = bike.get();
+            b && b != controller.get() && angleBetween(b->transform().rotation(), target) > 0.5f) {
             b->transform().setRotation(target);
             changed = true;
         }
@@ -324,8 +336,9 @@ engine::Routine MissionSystem::EnforceRotationUntilMatch(engine::Ref<SceneObject
                 }
             }
             if (stable) {
-                elog::info("MissionSystem: Rotation successfully enforced and stable! Target: {0}, Final: {1}",
-                           eulerText(e), eulerText(controller->transform().eulerAngles()));
+                elog::info(
+                    "MissionSystem: Rotation successfully enforced and stable! Target: {0}, Final: {1}",
+                    eulerText(e), eulerText(controller->transform().eulerAngles()));
                 break;
             }
         } else {
@@ -350,7 +363,8 @@ void MissionSystem::HandleCamerasOnCutsceneStart() {
     if (!followCameraObj) followCameraObj = engine().findAnywhere("FollowCameraRoot");
     if (SceneObject* follow = followCameraObj.get()) {
         if (!cameraChildWithCamera)
-            if (auto* cam = follow->getComponentInChildren<engine::Camera>()) cameraChildWithCamera = &cam->object();
+            if (auto* cam = follow->getComponentInChildren<engine::Camera>())
+                cameraChildWithCamera = &cam->object();
         if (SceneObject* child = cameraChildWithCamera.get()) {
             wasFollowCameraChildActive = child->activeSelf();
             child->setActive(false);
@@ -361,7 +375,8 @@ void MissionSystem::HandleCamerasOnCutsceneStart() {
     if (SceneObject* rig = cameraControllerObj.get()) {
         wasCameraControllerEnabledBeforeCutscene = rig->activeSelf();
         if (cameraControllerChildren.empty())
-            for (engine::Transform* c : rig->transform().children()) cameraControllerChildren.emplace_back(&c->object());
+            for (engine::Transform* c : rig->transform().children())
+                cameraControllerChildren.emplace_back(&c->object());
         if (!cameraControllerChildren.empty()) {
             wereCameraControllerChildrenActive.assign(cameraControllerChildren.size(), false);
             for (size_t i = 0; i < cameraControllerChildren.size(); ++i) {
@@ -379,12 +394,15 @@ void MissionSystem::HandleCamerasOnCutsceneEnd() {
     if (!wasCameraControllerEnabledBeforeCutscene)
         if (SceneObject* child = cameraChildWithCamera.get()) child->setActive(wasFollowCameraChildActive);
     if (!cameraControllerChildren.empty() && !wereCameraControllerChildrenActive.empty()) {
-        const bool any = std::find(wereCameraControllerChildrenActive.begin(), wereCameraControllerChildrenActive.end(),
-                                   true) != wereCameraControllerChildrenActive.end();
+        const bool any =
+            std::find(wereCameraControllerChildrenActive.begin(), wereCameraControllerChildrenActive.end(),
+                      true) != wereCameraControllerChildrenActive.end();
         if (any) {
-            const size_t n = std::min(cameraControllerChildren.size(), wereCameraControllerChildrenActive.size());
+            const size_t n =
+                std::min(cameraControllerChildren.size(), wereCameraControllerChildrenActive.size());
             for (size_t i = 0; i < n; ++i)
-                if (SceneObject* c = cameraControllerChildren[i].get()) c->setActive(wereCameraControllerChildrenActive[i]);
+                if (SceneObject* c = cameraControllerChildren[i].get())
+                    c->setActive(wereCameraControllerChildrenActive[i]);
         } else if (SceneObject* first = cameraControllerChildren[0].get()) {
             first->setActive(true);
         }

@@ -23,21 +23,32 @@ namespace {
 constexpr float kButtonCountdown = 15.0f;
 constexpr float kNoOrderBlock = 15.0f;
 
-const char* trueFalse(bool b) { return b ? "True" : "False"; }
+const char* trueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
 const char* MissionSystem::stateName(MissionState state) {
     switch (state) {
-        case MissionState::None: return "None";
-        case MissionState::WaitingForAcceptance: return "WaitingForAcceptance";
-        case MissionState::MissionAccepted: return "MissionAccepted";
-        case MissionState::CutscenePlaying: return "CutscenePlaying";
-        case MissionState::DrivingToPickup: return "DrivingToPickup";
-        case MissionState::PickedUpParcel: return "PickedUpParcel";
-        case MissionState::DrivingToDelivery: return "DrivingToDelivery";
-        case MissionState::DeliveredParcel: return "DeliveredParcel";
-        case MissionState::MissionComplete: return "MissionComplete";
+        case MissionState::None:
+            return "None";
+        case MissionState::WaitingForAcceptance:
+            return "WaitingForAcceptance";
+        case MissionState::MissionAccepted:
+            return "MissionAccepted";
+        case MissionState::CutscenePlaying:
+            return "CutscenePlaying";
+        case MissionState::DrivingToPickup:
+            return "DrivingToPickup";
+        case MissionState::PickedUpParcel:
+            return "PickedUpParcel";
+        case MissionState::DrivingToDelivery:
+            return "DrivingToDelivery";
+        case MissionState::DeliveredParcel:
+            return "DeliveredParcel";
+        case MissionState::MissionComplete:
+            return "MissionComplete";
     }
     return "?";
 }
@@ -70,7 +81,8 @@ void MissionSystem::onStart() {
         const size_t missions = m->Missions.size();
         if (missionFlowData.size() != missions)
             elog::warn(
-                "MissionSystem: missionFlowData array size ({0}) doesn't match JN_GameManger.Missions array size "
+                "MissionSystem: missionFlowData array size ({0}) doesn't match JN_GameManger.Missions array "
+                "size "
                 "({1}). Please set missionFlowData array size to {2} in Inspector!",
                 missionFlowData.size(), missions, missions);
     }
@@ -97,7 +109,9 @@ void MissionSystem::onFrame() {
     }
 }
 
-void MissionSystem::onDeactivate() { restoreListener(); }
+void MissionSystem::onDeactivate() {
+    restoreListener();
+}
 
 void MissionSystem::onDestroy() {
     restoreListener();
@@ -122,12 +136,13 @@ MissionFlowData* MissionSystem::GetCurrentMissionData() {
     if (useTestMission)
         elog::info("MissionSystem: Using TEST MODE - Mission Index: {0} (Mission {1})", index, index + 1);
     else
-        elog::info("MissionSystem: Using NORMAL MODE - CurrentMission from JN_HiddenData: {0} (Mission {1})", index,
-                   index + 1);
+        elog::info("MissionSystem: Using NORMAL MODE - CurrentMission from JN_HiddenData: {0} (Mission {1})",
+                   index, index + 1);
     const int length = int(missionFlowData.size());
     elog::info("MissionSystem: Final mission index: {0}, missionFlowData array length: {1}", index, length);
     if (index >= 0 && index < length) {
-        elog::info("MissionSystem: Returning mission flow data for index {0} (Mission {1})", index, index + 1);
+        elog::info("MissionSystem: Returning mission flow data for index {0} (Mission {1})", index,
+                   index + 1);
         return &missionFlowData[size_t(index)];
     }
     elog::error("MissionSystem: Invalid mission index! Index: {0}, Array Length: {1}", index, length);
@@ -171,7 +186,8 @@ void MissionSystem::runOfferCheck() {
 }
 
 void MissionSystem::runNoOrderButtonCheck() {
-    if (playerRiding() && !isMissionActive && !isNoOrderButtonShown && !isMissionButtonShown && noOrderButton) {
+    if (playerRiding() && !isMissionActive && !isNoOrderButtonShown && !isMissionButtonShown &&
+        noOrderButton) {
         ShowNoOrderButton();
     } else if (isNoOrderButtonShown && (!playerRiding() || isMissionActive || isMissionButtonShown)) {
         HideNoOrderButton();
@@ -199,7 +215,8 @@ void MissionSystem::ShowMissionButton() {
         noOrderBlockTimer = 0.0f;
         isNoOrderModeActive = false;
         ShowMissionPanel(kButtonCountdown);
-        elog::info("Mission timer appeared while 'no order' panel was open - automatically opened mission panel");
+        elog::info(
+            "Mission timer appeared while 'no order' panel was open - automatically opened mission panel");
         return;
     }
     isMissionButtonShown = true;
@@ -221,7 +238,8 @@ engine::Routine MissionSystem::buttonCountdown() {
     while (timer > 0.0f && isMissionButtonShown) {
         timer -= engine().time().unscaledDeltaTime;
         buttonTimerRemaining = std::max(timer, 0.0f);
-        if (engine::Text* label = missionButtonTimerText.get()) label->setText(std::to_string(int(std::ceil(timer))));
+        if (engine::Text* label = missionButtonTimerText.get())
+            label->setText(std::to_string(int(std::ceil(timer))));
         co_await engine::nextFrame();
     }
     buttonTimerRemaining = 0.0f;
@@ -254,7 +272,8 @@ void MissionSystem::ShowMissionPanel(float seconds) {
         const int index = useTestMission ? testMissionIndex : JN_HiddenData::instance.CurrentMission;
         elog::info("MissionSystem: Showing mission panel for Mission {0} (Index: {1})", index + 1, index);
         if (engine::Text* title = missionTitleText.get())
-            title->setText(d->missionTitle.empty() ? "Mission " + std::to_string(index + 1) : d->missionTitle);
+            title->setText(d->missionTitle.empty() ? "Mission " + std::to_string(index + 1)
+                                                   : d->missionTitle);
         if (engine::Text* description = missionDescriptionText.get()) {
             if (!d->missionDescription.empty())
                 description->setText(d->missionDescription);
@@ -346,22 +365,26 @@ void MissionSystem::OnAcceptMission() {
         int& current = JN_HiddenData::instance.CurrentMission;
         const int index = useTestMission ? testMissionIndex : current;
         elog::info(
-            "MissionSystem: OnAcceptMission() - About to call EnableMissions(). Test Mode: {0}, Mission Index: {1} "
+            "MissionSystem: OnAcceptMission() - About to call EnableMissions(). Test Mode: {0}, Mission "
+            "Index: {1} "
             "(Mission {2})",
             trueFalse(useTestMission), index, index + 1);
-        elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission BEFORE EnableMissions(): {0}", current);
+        elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission BEFORE EnableMissions(): {0}",
+                   current);
         const int remembered = current;
         if (useTestMission) {
             current = testMissionIndex;
-            elog::info("MissionSystem: Temporarily set JN_HiddenData.instance.CurrentMission to test index: {0}",
-                       testMissionIndex);
+            elog::info(
+                "MissionSystem: Temporarily set JN_HiddenData.instance.CurrentMission to test index: {0}",
+                testMissionIndex);
         }
         m->EnableMissions();
         if (useTestMission) {
             current = remembered;
             elog::info("MissionSystem: Restored JN_HiddenData.instance.CurrentMission to: {0}", current);
         }
-        elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission AFTER EnableMissions(): {0}", current);
+        elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission AFTER EnableMissions(): {0}",
+                   current);
     }
     launch(StartMissionFlow());
 }
@@ -384,26 +407,25 @@ void MissionSystem::OnPlayerExitedBike() {
 
 const engine::OperationTable& MissionSystem::operations() const {
     using M = MissionSystem;
-    static const engine::OperationTable t = engine::OperationTable::of<M>()
-                                                .add("OnPlayerEnteredBike", &M::OnPlayerEnteredBike)
-                                                .add("OnPlayerExitedBike", &M::OnPlayerExitedBike)
-                                                .add("OnMissionButtonClicked", &M::OnMissionButtonClicked)
-                                                .add("OnAcceptMission", &M::OnAcceptMission)
-                                                .add("OnRejectMission", &M::OnRejectMission)
-                                                .add("OnNoOrderButtonClicked", &M::OnNoOrderButtonClicked)
-                                                .add("OnSkipCutscene", &M::OnSkipCutscene)
-                                                .add("OnStartCutsceneFinished", &M::OnStartCutsceneFinished)
-                                                .add("UI_PickParcelFromNPC", &M::UI_PickParcelFromNPC)
-                                                .add("UI_PutParcelOnBox", &M::UI_PutParcelOnBox)
-                                                .add("OpenBagAndEnableBikeEnter", &M::OpenBagAndEnableBikeEnter)
-                                                .add("SecondOpenBagAndEnableBikeEnter",
-                                                     &M::SecondOpenBagAndEnableBikeEnter)
-                                                .add("UI_PickParcelForCustomer", &M::UI_PickParcelForCustomer)
-                                                .add("DisableAllHandParcelFirstChild",
-                                                     &M::DisableAllHandParcelFirstChild)
-                                                .add("DisableSecondDestinationOnly", &M::DisableSecondDestinationOnly)
-                                                .add("HandleCamerasOnCutsceneStart", &M::HandleCamerasOnCutsceneStart)
-                                                .add("HandleCamerasOnCutsceneEnd", &M::HandleCamerasOnCutsceneEnd);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<M>()
+            .add("OnPlayerEnteredBike", &M::OnPlayerEnteredBike)
+            .add("OnPlayerExitedBike", &M::OnPlayerExitedBike)
+            .add("OnMissionButtonClicked", &M::OnMissionButtonClicked)
+            .add("OnAcceptMission", &M::OnAcceptMission)
+            .add("OnRejectMission", &M::OnRejectMission)
+            .add("OnNoOrderButtonClicked", &M::OnNoOrderButtonClicked)
+            .add("OnSkipCutscene", &M::OnSkipCutscene)
+            .add("OnStartCutsceneFinished", &M::OnStartCutsceneFinished)
+            .add("UI_PickParcelFromNPC", &M::UI_PickParcelFromNPC)
+            .add("UI_PutParcelOnBox", &M::UI_PutParcelOnBox)
+            .add("OpenBagAndEnableBikeEnter", &M::OpenBagAndEnableBikeEnter)
+            .add("SecondOpenBagAndEnableBikeEnter", &M::SecondOpenBagAndEnableBikeEnter)
+            .add("UI_PickParcelForCustomer", &M::UI_PickParcelForCustomer)
+            .add("DisableAllHandParcelFirstChild", &M::DisableAllHandParcelFirstChild)
+            .add("DisableSecondDestinationOnly", &M::DisableSecondDestinationOnly)
+            .add("HandleCamerasOnCutsceneStart", &M::HandleCamerasOnCutsceneStart)
+            .add("HandleCamerasOnCutsceneEnd", &M::HandleCamerasOnCutsceneEnd);
     return t;
 }
 

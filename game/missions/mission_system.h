@@ -35,7 +35,7 @@ class BikeEnterExitSystem;
 class ZV_GameManger;
 
 class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
-public:
+  public:
     enum class MissionState : int {
         None = 0,
         WaitingForAcceptance = 1,
@@ -78,7 +78,7 @@ public:
     bool useTestMission = false;
     int testMissionIndex = 0;
 
-private:
+  private:
     bool isMissionActive = false;
     bool isMissionPanelShown = false;
     bool isMissionButtonShown = false;
@@ -110,7 +110,7 @@ private:
     std::vector<engine::Ref<engine::Component>> navigationMarkers;
     MissionState currentState = MissionState::None;
 
-public:
+  public:
     // ---- lifecycle, in engine order ----
     void onCreate() override;
     void onStart() override;
@@ -170,10 +170,10 @@ public:
 
     static const char* stateName(MissionState state);
 
-private:
+  private:
     // The boarding system's view of this controller, provided while it exists.
     class BoardingLink : public BoardingMissionRequests {
-    public:
+      public:
         explicit BoardingLink(MissionSystem& owner) : owner_(owner) {}
         void OnPlayerEnteredBike() override { owner_.OnPlayerEnteredBike(); }
         void OnPlayerExitedBike() override { owner_.OnPlayerExitedBike(); }
@@ -182,7 +182,7 @@ private:
         int GetCurrentState() const override { return int(owner_.currentState); }
         void DisableSecondDestinationOnly() override { owner_.DisableSecondDestinationOnly(); }
 
-    private:
+      private:
         MissionSystem& owner_;
         mutable BoardingMissionFlow flow_;
     };

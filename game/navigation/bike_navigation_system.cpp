@@ -25,7 +25,8 @@ constexpr float kNearSearch = 0.15f;
 
 bool namesRoad(const std::string& objectName) {
     std::string lower(objectName);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     for (const char* word : {"road", "street", "asphalt", "pavement"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
@@ -56,7 +57,8 @@ void BikeNavigationSystem::lookUpAreaMask() {
     if (area >= 0) {
         driveAbleAreaMask = engine::navAreaBit(area);
     } else {
-        engine::log::warn("BikeNavigationSystem: NavMesh layer '{}' not found! Using all areas.", navMeshLayerName);
+        engine::log::warn("BikeNavigationSystem: NavMesh layer '{}' not found! Using all areas.",
+                          navMeshLayerName);
         driveAbleAreaMask = engine::kNavAllAreas;
     }
 }
@@ -86,7 +88,8 @@ void BikeNavigationSystem::onCreate() {
 void BikeNavigationSystem::onStart() {
     refreshBike();
     if (engine::SceneObject* bike = bikeTransform.get()) lastBikePosition = bike->transform().position();
-    if (engine::SceneObject* target = targetTransform.get()) lastTargetPosition = target->transform().position();
+    if (engine::SceneObject* target = targetTransform.get())
+        lastTargetPosition = target->transform().position();
     CalculatePath();
 }
 
@@ -163,7 +166,8 @@ void BikeNavigationSystem::CalculatePath() {
     if (!bike || !target) return;
     const engine::NavMesh* mesh = navMesh();
     if (!mesh && !missingMeshReported_) {
-        engine::log::warn("BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned", object().name());
+        engine::log::warn("BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned",
+                          object().name());
         missingMeshReported_ = true;
     }
     glm::vec3 s, t;
@@ -225,7 +229,8 @@ glm::vec3 BikeNavigationSystem::surfacePoint(const glm::vec3& position, bool& on
     return position;
 }
 
-glm::vec3 BikeNavigationSystem::ClosestPointOnLine(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+glm::vec3 BikeNavigationSystem::ClosestPointOnLine(const glm::vec3& a, const glm::vec3& b,
+                                                   const glm::vec3& p) {
     const glm::vec3 ab = b - a;
     const float lengthSquared = glm::dot(ab, ab);
     if (lengthSquared <= 0.0f) return a;
@@ -240,7 +245,8 @@ bool BikeNavigationSystem::IsBikeFarFromPath() const {
     const glm::vec3 b = bike->transform().position();
     float best = std::numeric_limits<float>::max();
     for (size_t i = 0; i + 1 < cachedPathCorners.size(); ++i)
-        best = std::min(best, glm::distance(b, ClosestPointOnLine(cachedPathCorners[i], cachedPathCorners[i + 1], b)));
+        best = std::min(
+            best, glm::distance(b, ClosestPointOnLine(cachedPathCorners[i], cachedPathCorners[i + 1], b)));
     return best > pathDeviationThreshold;
 }
 
@@ -285,7 +291,8 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
             const glm::vec3 p = surfacePoint(start + (end - start) * f, onMesh);
             roadSurfacePoints.push_back(p);
             roadSurfaceOnMesh_.push_back(onMesh);
-            if (roadSurfacePoints.size() > 1) run += glm::distance(roadSurfacePoints[roadSurfacePoints.size() - 2], p);
+            if (roadSurfacePoints.size() > 1)
+                run += glm::distance(roadSurfacePoints[roadSurfacePoints.size() - 2], p);
         }
     }
 
@@ -305,12 +312,13 @@ void BikeNavigationSystem::ApplyLinePositions(const std::vector<glm::vec3>& poin
         clearLine();
 }
 
-float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& points, float desiredWidth) const {
+float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& points,
+                                                  float desiredWidth) const {
     return clippedWidth(points, nullptr, desiredWidth);
 }
 
-float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh,
-                                         float desiredWidth) const {
+float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points,
+                                         const std::vector<bool>* onMesh, float desiredWidth) const {
     if (points.size() <= 1) return desiredWidth;
     float w = desiredWidth;
     float h = w * 0.5f;
@@ -322,7 +330,8 @@ float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points, c
         else if (i == last)
             dir = points[i] - points[i - 1];
         else
-            dir = engine::math::normalize(points[i + 1] - points[i]) + engine::math::normalize(points[i] - points[i - 1]);
+            dir = engine::math::normalize(points[i + 1] - points[i]) +
+                  engine::math::normalize(points[i] - points[i - 1]);
         // A point that is itself on the drivable area is a mesh point within h of both edges, so
         // with h inside the sample radius both samples find one: nothing to ask the mesh.
         if (onMesh && i < onMesh->size() && (*onMesh)[i] && h <= navSampleRadius) continue;
@@ -340,10 +349,11 @@ float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points, c
 
 const engine::OperationTable& BikeNavigationSystem::operations() const {
     using N = BikeNavigationSystem;
-    static const engine::OperationTable t = engine::OperationTable::of<N>()
-                                                .add("CalculatePath", &N::CalculatePath)
-                                                .add("UpdatePathFromCurrentPosition", &N::UpdatePathFromCurrentPosition)
-                                                .add("ClearTarget", &N::ClearTarget);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<N>()
+            .add("CalculatePath", &N::CalculatePath)
+            .add("UpdatePathFromCurrentPosition", &N::UpdatePathFromCurrentPosition)
+            .add("ClearTarget", &N::ClearTarget);
     return t;
 }
 

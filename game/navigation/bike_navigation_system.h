@@ -23,7 +23,7 @@ class Transform;
 }  // namespace engine
 
 class BikeNavigationSystem : public engine::Behaviour {
-public:
+  public:
     // ---- configuration, set by the scene ----
     // The bike; when unset (or switched off) the first active VelmoraBikeController's object.
     engine::Ref<engine::SceneObject> bikeTransform;
@@ -44,7 +44,7 @@ public:
     engine::LayerMask roadLayerMask = 0;
     bool freezeWhenOffNavMesh = true;
 
-private:
+  private:
     engine::Ref<engine::LineRenderer> lineRenderer;
     engine::NavPath navPath;
     engine::NavAreaMask driveAbleAreaMask = engine::kNavAllAreas;
@@ -56,7 +56,7 @@ private:
     glm::vec3 lastBikePosition{0.0f};
     glm::vec3 lastTargetPosition{0.0f};
 
-public:
+  public:
     // The mesh routes are planned on. The scene hands it over with the object that owns it; the
     // route reads as having no mesh once that object is gone.
     void setNavMesh(const engine::NavMesh* mesh, const engine::Object& owner);
@@ -95,7 +95,7 @@ public:
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     // True when the bike reference is usable, looking it up again first when it is not.
     bool refreshBike();
     bool bikeUsable() const;
@@ -103,17 +103,18 @@ private:
     void clearLine();
     // onMesh (may be null): which points are drivable-area samples.
     void drawPoints(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh);
-    float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh, float desiredWidth) const;
+    float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh,
+                       float desiredWidth) const;
     glm::vec3 surfacePoint(const glm::vec3& position, bool& onMesh) const;
     bool sampleSucceeds(const glm::vec3& position) const;
 
     const engine::NavMesh* mesh_ = nullptr;
     std::weak_ptr<char> meshOwner_;
     bool meshOwned_ = false;
-    const engine::NavMesh* maskMesh_ = nullptr;  // the mesh driveAbleAreaMask was looked up on
+    const engine::NavMesh* maskMesh_ = nullptr;   // the mesh driveAbleAreaMask was looked up on
     engine::Ref<engine::SceneObject> ownTarget_;  // made by SetTarget(position)
-    std::vector<bool> roadSurfaceOnMesh_;          // beside roadSurfacePoints
-    std::vector<bool> lastValidOnMesh_;            // beside lastValidRoadSurfacePoints
+    std::vector<bool> roadSurfaceOnMesh_;         // beside roadSurfacePoints
+    std::vector<bool> lastValidOnMesh_;           // beside lastValidRoadSurfacePoints
     std::vector<glm::vec3> shownPoints_;
     float shownWidth_ = 0.0f;
     int planCount_ = 0;

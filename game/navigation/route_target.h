@@ -7,13 +7,13 @@
 class BikeNavigationSystem;
 
 class RouteTarget : public engine::Behaviour {
-public:
+  public:
     // The route to steer; when unset, the first active BikeNavigationSystem in the scene.
     engine::Ref<BikeNavigationSystem> navigation;
 
     void onActivate() override;
     void onDeactivate() override;
 
-private:
+  private:
     BikeNavigationSystem* findNavigation();
 };

@@ -7,11 +7,15 @@
 #include "engine/ui/text.h"
 #include "game/progress/jn_hidden_data.h"
 
-void JN_CashVariations::onCreate() { instance = &JN_HiddenData::Instance(); }
+void JN_CashVariations::onCreate() {
+    instance = &JN_HiddenData::Instance();
+}
 
 // A label refreshes itself once after creation and then only on writes of Coins, so one that was
 // inactive during a write shows the old balance until the next write.
-void JN_CashVariations::onStart() { CashCheckVariation(); }
+void JN_CashVariations::onStart() {
+    CashCheckVariation();
+}
 
 void JN_CashVariations::onActivate() {
     if (cash && !subscription_)

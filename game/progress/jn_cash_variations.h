@@ -9,7 +9,7 @@ class Text;
 class JN_HiddenData;
 
 class JN_CashVariations : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Text> CashText;
     // When false the component does nothing at all.
     bool cash = false;
@@ -23,7 +23,7 @@ public:
     // Shows Coins as a plain decimal integer.
     void CashCheckVariation();
 
-private:
+  private:
     JN_HiddenData* instance = nullptr;
     // The subscription held while active; dropped on deactivation even if `cash` changed since,
     // so the event never calls a label that is gone.

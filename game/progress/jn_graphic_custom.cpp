@@ -40,7 +40,8 @@ void JN_GraphicCustom::Check_Graphic(int id) {
 }
 
 void JN_GraphicCustom::show(int current) {
-    const std::array<engine::Ref<engine::SceneObject>, 2>* tiers[3] = {&lowGraphic, &mediumGraphic, &highGraphic};
+    const std::array<engine::Ref<engine::SceneObject>, 2>* tiers[3] = {&lowGraphic, &mediumGraphic,
+                                                                       &highGraphic};
     for (int t = 0; t < 3; ++t) {
         if (auto& on = (*tiers[t])[0]) on->setActive(t == current);
         if (auto& off = (*tiers[t])[1]) off->setActive(t != current);
@@ -48,11 +49,12 @@ void JN_GraphicCustom::show(int current) {
 }
 
 const engine::OperationTable& JN_GraphicCustom::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<JN_GraphicCustom>()
-                                                .add("Check_Graphic", &JN_GraphicCustom::Check_Graphic)
-                                                .add("InitializGraphics", &JN_GraphicCustom::InitializGraphics)
-                                                .add("InIT_LowGraphics", &JN_GraphicCustom::InIT_LowGraphics)
-                                                .add("InIT_MediumGraphics", &JN_GraphicCustom::InIT_MediumGraphics)
-                                                .add("InIT_HighGraphics", &JN_GraphicCustom::InIT_HighGraphics);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<JN_GraphicCustom>()
+            .add("Check_Graphic", &JN_GraphicCustom::Check_Graphic)
+            .add("InitializGraphics", &JN_GraphicCustom::InitializGraphics)
+            .add("InIT_LowGraphics", &JN_GraphicCustom::InIT_LowGraphics)
+            .add("InIT_MediumGraphics", &JN_GraphicCustom::InIT_MediumGraphics)
+            .add("InIT_HighGraphics", &JN_GraphicCustom::InIT_HighGraphics);
     return t;
 }

@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 
 class JN_GraphicCustom : public engine::Behaviour {
-public:
+  public:
     // Element 0 is shown while that tier is current, element 1 while it is not.
     std::array<engine::Ref<engine::SceneObject>, 2> lowGraphic, mediumGraphic, highGraphic;
 
@@ -19,6 +19,6 @@ public:
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     void show(int tier);
 };

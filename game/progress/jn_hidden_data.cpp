@@ -32,30 +32,50 @@ void JN_HiddenData::afterWrite(engine::SettingsStore& s, std::string_view key, F
 
 // ---- properties -------------------------------------------------------------------------------
 
-int JN_HiddenData::Coins() const { return getInt(StoredKeys::coins); }
+int JN_HiddenData::Coins() const {
+    return getInt(StoredKeys::coins);
+}
 
 void JN_HiddenData::Coins(int value) {
     setInt(StoredKeys::coins, value);
     if (!allCashUpdate.empty()) allCashUpdate.raise();
 }
 
-int JN_HiddenData::Mission() const { return getInt(StoredKeys::Level); }
-void JN_HiddenData::Mission(int value) { setInt(StoredKeys::Level, value); }
-int JN_HiddenData::finalPlayer() const { return getInt(StoredKeys::selectedPlayer); }
-void JN_HiddenData::finalPlayer(int value) { setInt(StoredKeys::selectedPlayer, value); }
-int JN_HiddenData::finalBikes() const { return getInt(StoredKeys::selectedBike); }
-void JN_HiddenData::finalBikes(int value) { setInt(StoredKeys::selectedBike, value); }
-void JN_HiddenData::ModeID(int value) { setInt(StoredKeys::playMode, value); }
+int JN_HiddenData::Mission() const {
+    return getInt(StoredKeys::Level);
+}
+void JN_HiddenData::Mission(int value) {
+    setInt(StoredKeys::Level, value);
+}
+int JN_HiddenData::finalPlayer() const {
+    return getInt(StoredKeys::selectedPlayer);
+}
+void JN_HiddenData::finalPlayer(int value) {
+    setInt(StoredKeys::selectedPlayer, value);
+}
+int JN_HiddenData::finalBikes() const {
+    return getInt(StoredKeys::selectedBike);
+}
+void JN_HiddenData::finalBikes(int value) {
+    setInt(StoredKeys::selectedBike, value);
+}
+void JN_HiddenData::ModeID(int value) {
+    setInt(StoredKeys::playMode, value);
+}
 
 // ---- generic access ---------------------------------------------------------------------------
 
-int JN_HiddenData::getInt(std::string_view key) const { return getInt(key, tableDefault<int>(key, 0)); }
+int JN_HiddenData::getInt(std::string_view key) const {
+    return getInt(key, tableDefault<int>(key, 0));
+}
 int JN_HiddenData::getInt(std::string_view key, int absent) const {
     auto* s = store(key);
     return s ? s->getInt(key, absent) : absent;
 }
 
-float JN_HiddenData::getFloat(std::string_view key) const { return getFloat(key, tableDefault<float>(key, 0.0f)); }
+float JN_HiddenData::getFloat(std::string_view key) const {
+    return getFloat(key, tableDefault<float>(key, 0.0f));
+}
 float JN_HiddenData::getFloat(std::string_view key, float absent) const {
     auto* s = store(key);
     return s ? s->getFloat(key, absent) : absent;

@@ -12,7 +12,7 @@ class SettingsStore;
 }
 
 class JN_HiddenData {
-public:
+  public:
     // The one instance, alive for the whole run.
     static JN_HiddenData instance;
     static JN_HiddenData& Instance() { return instance; }
@@ -56,7 +56,7 @@ public:
     // Puts the in-memory state back to what a fresh start of the application has.
     void resetForTests() { CurrentMission = 0; }
 
-private:
+  private:
     constexpr JN_HiddenData() = default;
     JN_HiddenData(const JN_HiddenData&) = delete;
     JN_HiddenData& operator=(const JN_HiddenData&) = delete;

@@ -3,7 +3,8 @@
 #include "game/progress/jn_hidden_data.h"
 
 const engine::OperationTable& JN_StoreData::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<JN_StoreData>().add("addCoins", &JN_StoreData::addCoins);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<JN_StoreData>().add("addCoins", &JN_StoreData::addCoins);
     return t;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/behaviour.h"
 
 class JN_StoreData : public engine::Behaviour {
-public:
+  public:
     const engine::OperationTable& operations() const override;
 
     // One read and one write, so the cash-changed event fires once. Negative amounts lower the

@@ -5,8 +5,12 @@
 #include <cctype>
 
 namespace StoredKeys {
-std::string unlockedPlayer(int playerID) { return std::string(UnlockedPlayer) + std::to_string(playerID); }
-std::string unlockedBike(int bikeID) { return std::string(UnlockedBike) + std::to_string(bikeID); }
+std::string unlockedPlayer(int playerID) {
+    return std::string(UnlockedPlayer) + std::to_string(playerID);
+}
+std::string unlockedBike(int bikeID) {
+    return std::string(UnlockedBike) + std::to_string(bikeID);
+}
 }  // namespace StoredKeys
 
 namespace {
@@ -41,12 +45,15 @@ const std::array<StoredKeyInfo, 22> kTable{{
 }};
 
 bool allDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit((unsigned char)c); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit((unsigned char)c); });
 }
 
 }  // namespace
 
-std::span<const StoredKeyInfo> storedKeyTable() { return kTable; }
+std::span<const StoredKeyInfo> storedKeyTable() {
+    return kTable;
+}
 
 const StoredKeyInfo* findStoredKey(std::string_view key) {
     for (const auto& row : kTable)

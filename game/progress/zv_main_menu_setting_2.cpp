@@ -20,8 +20,10 @@ void ZV_MainMenu_Setting_2::onStart() {
     if (!isInstance_) return;
     LoadSettings();
     // Attached only after loading, so showing the stored values does not write them back.
-    if (MainMenuSlider) mainToken_ = MainMenuSlider->onValueChanged.subscribe(this, &ZV_MainMenu_Setting_2::OnMainMenuSlider);
-    if (GamePlaySlider) playToken_ = GamePlaySlider->onValueChanged.subscribe(this, &ZV_MainMenu_Setting_2::OnGamePlaySlider);
+    if (MainMenuSlider)
+        mainToken_ = MainMenuSlider->onValueChanged.subscribe(this, &ZV_MainMenu_Setting_2::OnMainMenuSlider);
+    if (GamePlaySlider)
+        playToken_ = GamePlaySlider->onValueChanged.subscribe(this, &ZV_MainMenu_Setting_2::OnGamePlaySlider);
 }
 
 void ZV_MainMenu_Setting_2::onDestroy() {
@@ -74,14 +76,15 @@ void ZV_MainMenu_Setting_2::SettingExit() {
 }
 
 const engine::OperationTable& ZV_MainMenu_Setting_2::operations() const {
-    static const engine::OperationTable t = engine::OperationTable::of<ZV_MainMenu_Setting_2>()
-                                                .add("SettingExit", &ZV_MainMenu_Setting_2::SettingExit)
-                                                .add("SetLowGraphics", &ZV_MainMenu_Setting_2::SetLowGraphics)
-                                                .add("SetMediumGraphics", &ZV_MainMenu_Setting_2::SetMediumGraphics)
-                                                .add("SetHighGraphics", &ZV_MainMenu_Setting_2::SetHighGraphics)
-                                                .add("SetGraphics", &ZV_MainMenu_Setting_2::SetGraphics)
-                                                .add("LoadSettings", &ZV_MainMenu_Setting_2::LoadSettings)
-                                                .add("OnMainMenuSlider", &ZV_MainMenu_Setting_2::OnMainMenuSlider)
-                                                .add("OnGamePlaySlider", &ZV_MainMenu_Setting_2::OnGamePlaySlider);
+    static const engine::OperationTable t =
+        engine::OperationTable::of<ZV_MainMenu_Setting_2>()
+            .add("SettingExit", &ZV_MainMenu_Setting_2::SettingExit)
+            .add("SetLowGraphics", &ZV_MainMenu_Setting_2::SetLowGraphics)
+            .add("SetMediumGraphics", &ZV_MainMenu_Setting_2::SetMediumGraphics)
+            .add("SetHighGraphics", &ZV_MainMenu_Setting_2::SetHighGraphics)
+            .add("SetGraphics", &ZV_MainMenu_Setting_2::SetGraphics)
+            .add("LoadSettings", &ZV_MainMenu_Setting_2::LoadSettings)
+            .add("OnMainMenuSlider", &ZV_MainMenu_Setting_2::OnMainMenuSlider)
+            .add("OnGamePlaySlider", &ZV_MainMenu_Setting_2::OnGamePlaySlider);
     return t;
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/slider.h"
 
 class ZV_MainMenu_Setting_2 : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<ZV_MainMenu_Setting_2> instance;
 
     engine::Ref<engine::SceneObject> Setting;
@@ -31,7 +31,7 @@ public:
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     int mainToken_ = 0, playToken_ = 0;
     bool isInstance_ = false;
 };

@@ -7,7 +7,7 @@
 #include "game/level/level_services.h"
 
 class ZV_MangeMusic : public engine::Behaviour, public MusicRequests {
-public:
+  public:
     static engine::Ref<ZV_MangeMusic> instance;
 
     engine::AudioClipPtr btnMusic;
@@ -32,7 +32,7 @@ public:
 
     const engine::OperationTable& operations() const override;
 
-private:
+  private:
     bool isInstance_ = false;
 };
 

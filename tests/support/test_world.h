@@ -9,7 +9,7 @@
 namespace courier::test {
 
 class TestWorld : public ::testing::Test {
-protected:
+  protected:
     TestWorld() = default;
     // Objects go while the derived fixture's members still exist, so hooks that run on the way
     // out (unsubscribing, recording) never touch destroyed state.

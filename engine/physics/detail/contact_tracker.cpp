@@ -122,8 +122,8 @@ void ContactTracker::deliverPair(const Pair& pair, Phase phase, bool toA, bool t
     --depth_;
 }
 
-void ContactTracker::call(std::vector<Behaviour*>& to, Collider& self, Collider& other, const Pair& p, bool selfIsA,
-                          Phase phase, Contact& c) {
+void ContactTracker::call(std::vector<Behaviour*>& to, Collider& self, Collider& other, const Pair& p,
+                          bool selfIsA, Phase phase, Contact& c) {
     if (to.empty()) return;
     if (!p.trigger) {
         c.self = &self;
@@ -140,15 +140,27 @@ void ContactTracker::call(std::vector<Behaviour*>& to, Collider& self, Collider&
         if (!b->isActiveAndEnabled()) continue;
         if (p.trigger) {
             switch (phase) {
-                case Phase::Begin: b->onTriggerBegin(other); break;
-                case Phase::Persist: b->onTriggerPersist(other); break;
-                case Phase::End: b->onTriggerEnd(other); break;
+                case Phase::Begin:
+                    b->onTriggerBegin(other);
+                    break;
+                case Phase::Persist:
+                    b->onTriggerPersist(other);
+                    break;
+                case Phase::End:
+                    b->onTriggerEnd(other);
+                    break;
             }
         } else {
             switch (phase) {
-                case Phase::Begin: b->onContactBegin(c); break;
-                case Phase::Persist: b->onContactPersist(c); break;
-                case Phase::End: b->onContactEnd(c); break;
+                case Phase::Begin:
+                    b->onContactBegin(c);
+                    break;
+                case Phase::Persist:
+                    b->onContactPersist(c);
+                    break;
+                case Phase::End:
+                    b->onContactEnd(c);
+                    break;
             }
         }
     }

@@ -20,7 +20,7 @@ class SceneObject;
 namespace engine::detail {
 
 class ContactTracker {
-public:
+  public:
     enum class Phase { Begin, Persist, End };
 
     struct Pair {
@@ -61,7 +61,7 @@ public:
 
     size_t size() const { return pairs_.size(); }
 
-private:
+  private:
     struct Scratch {
         Contact contact;
         std::vector<Behaviour*> toA, toB;

@@ -14,7 +14,7 @@
 namespace engine {
 class Behaviour;
 class Collider;
-}
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -65,7 +65,7 @@ struct ColliderNative {
     ObjectTag tag;
     BodyNative* owner = nullptr;
     bool isPart = false;
-    unsigned long version = 0;  // transform version when last synced
+    unsigned long version = 0;                             // transform version when last synced
     btTransform localInBody = btTransform::getIdentity();  // part: collider centre in the body's frame
     float volume = 0.0f;
     ReceiverCache receivers;  // of the collider's object
@@ -84,9 +84,9 @@ struct BodyNative final : public btMotionState {
     bool dirty = true;  // parts, mass properties or flags need rebuilding
     bool dynamic = true;
     unsigned long version = 0;
-    glm::vec3 com{0.0f};         // centre of mass in the body frame
-    glm::vec3 inertia{1.0f};     // diagonal, about the centre of mass
-    int depth = 0;               // hierarchy depth: parents write their pose before children
+    glm::vec3 com{0.0f};      // centre of mass in the body frame
+    glm::vec3 inertia{1.0f};  // diagonal, about the centre of mass
+    int depth = 0;            // hierarchy depth: parents write their pose before children
     // Kinematic target and pending move.
     btTransform target = btTransform::getIdentity();
     bool hasMovePosition = false, hasMoveRotation = false;

@@ -9,7 +9,7 @@
 namespace engine::gl {
 
 class Program {
-public:
+  public:
     Program() = default;
     ~Program();
     Program(const Program&) = delete;
@@ -28,10 +28,14 @@ public:
     void set(const char* name, const glm::vec2& v) { glUniform2fv(location(name), 1, &v[0]); }
     void set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, &v[0]); }
     void set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, &v[0]); }
-    void set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(location(name), 1, GL_FALSE, &m[0][0]); }
-    void set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
+    void set(const char* name, const glm::mat3& m) {
+        glUniformMatrix3fv(location(name), 1, GL_FALSE, &m[0][0]);
+    }
+    void set(const char* name, const glm::mat4& m) {
+        glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]);
+    }
 
-private:
+  private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };

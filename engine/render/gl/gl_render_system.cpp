@@ -62,17 +62,28 @@ struct Frustum {
 
 GLenum blendFactor(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return GL_ZERO;
-        case BlendFactor::One: return GL_ONE;
-        case BlendFactor::DstColor: return GL_DST_COLOR;
-        case BlendFactor::SrcColor: return GL_SRC_COLOR;
-        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
-        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
     }
     return GL_ONE;
 }
@@ -150,7 +161,8 @@ struct Target {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!ok) {
-            log::error("GlRenderSystem: cannot make a {}x{} target with {} samples", want.x, want.y, wantSamples);
+            log::error("GlRenderSystem: cannot make a {}x{} target with {} samples", want.x, want.y,
+                       wantSamples);
             release();
         }
         return ok;
@@ -178,8 +190,8 @@ struct GlRenderSystem::Impl {
     float maxAnisotropy = 1.0f;
     int maxSamples = 0;
 
-    Target finalTarget;  // window size: what is shown and captured
-    Target sceneTarget;  // scaled or multisampled 3D scene, when it cannot draw into finalTarget
+    Target finalTarget;   // window size: what is shown and captured
+    Target sceneTarget;   // scaled or multisampled 3D scene, when it cannot draw into finalTarget
     GLuint sceneFbo = 0;  // where this frame's 3D scene goes: one of the two above
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -205,9 +217,11 @@ struct GlRenderSystem::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(2 * sizeof(float)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(4 * sizeof(float)));
         glBindVertexArray(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -227,7 +241,8 @@ struct GlRenderSystem::Impl {
         if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
             name.find("SWR") != std::string::npos)
             maxSamples = 0;
-        log::info("GlRenderSystem: anisotropic filtering up to {}, multisampling up to {}", maxAnisotropy, maxSamples);
+        log::info("GlRenderSystem: anisotropic filtering up to {}, multisampling up to {}", maxAnisotropy,
+                  maxSamples);
         return true;
     }
 
@@ -289,11 +304,14 @@ struct GlRenderSystem::Impl {
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(6 * sizeof(float)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(8 * sizeof(float)));
             glBindVertexArray(0);
         }
         if (g.version == mesh->version()) return &g;
@@ -334,7 +352,9 @@ struct GlRenderSystem::Impl {
         } else {
             size_t cap = m.dynamic ? std::max(ni + ni / 2, size_t(96)) : ni;
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cap * sizeof(uint32_t)), nullptr, usage);
-            if (ni) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ni * sizeof(uint32_t)), m.indices.data());
+            if (ni)
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ni * sizeof(uint32_t)),
+                                m.indices.data());
             g.indexCapacity = cap;
         }
         glBindVertexArray(0);
@@ -357,8 +377,8 @@ struct GlRenderSystem::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool alpha = t->format() == TextureFormat::Alpha8;
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, alpha ? GL_RED : GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -404,8 +424,8 @@ struct GlRenderSystem::Impl {
         glGenTextures(1, &shadowTexture);
         shadowSize = size;
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -452,7 +472,8 @@ struct GlRenderSystem::Impl {
                 lr->buildMesh(camPos, *s.mesh);
                 mesh = s.mesh;
                 worldGeometry = true;
-                if (mats->empty() || !(*mats)[0]) fallback = {LineRenderer::defaultMaterial()}, mats = &fallback;
+                if (mats->empty() || !(*mats)[0])
+                    fallback = {LineRenderer::defaultMaterial()}, mats = &fallback;
             } else if (auto* pe = dynamic_cast<ParticleEmitter*>(r)) {
                 if (pe->particleCount() == 0) continue;
                 wb = pe->worldBounds();
@@ -465,12 +486,14 @@ struct GlRenderSystem::Impl {
                 pe->buildMesh(camPos, camRight, camUp, *s.mesh);
                 mesh = s.mesh;
                 worldGeometry = true;
-                if (mats->empty() || !(*mats)[0]) fallback = {ParticleEmitter::defaultMaterial()}, mats = &fallback;
+                if (mats->empty() || !(*mats)[0])
+                    fallback = {ParticleEmitter::defaultMaterial()}, mats = &fallback;
             } else {
                 continue;  // a renderer kind this backend does not know
             }
             if (mesh->indices.empty()) continue;
-            const bool visible = view.intersects(wb) && glm::distance(wb.center, camPos) - glm::length(wb.extents) < farClip;
+            const bool visible =
+                view.intersects(wb) && glm::distance(wb.center, camPos) - glm::length(wb.extents) < farClip;
             const bool casts = light && r->castShadows && light->intersects(wb);
             if (!visible && !casts) {
                 ++stats.culled;
@@ -480,8 +503,15 @@ struct GlRenderSystem::Impl {
             for (size_t i = 0; i < mats->size(); ++i) {
                 Material* mat = (*mats)[i].get();
                 if (!mat) continue;
-                DrawItem item{mesh, mat, model, mesh->submeshFor(i), mat->renderQueue(), r->sortingOrder, dist,
-                              r->receiveShadows, worldGeometry};
+                DrawItem item{mesh,
+                              mat,
+                              model,
+                              mesh->submeshFor(i),
+                              mat->renderQueue(),
+                              r->sortingOrder,
+                              dist,
+                              r->receiveShadows,
+                              worldGeometry};
                 if (item.range.indexCount == 0) continue;
                 if (casts && !mat->blended()) casters.push_back(item);
                 if (!visible) continue;
@@ -491,7 +521,8 @@ struct GlRenderSystem::Impl {
         // Opaque: queue, then shader, then near to far (early depth rejection).
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+            if (a.material->shader() != b.material->shader())
+                return a.material->shader() < b.material->shader();
             return a.distance < b.distance;
         });
         // Blended: queue, then sorting order, then far to near.
@@ -590,8 +621,8 @@ struct GlRenderSystem::Impl {
     }
 
     // The light's view of the region around the camera that receives shadows.
-    void fitShadow(const Camera& cam, float aspect, const DirectionalLight& light, float shadowDistance, int size,
-                   glm::mat4& viewProj, float& depthRange, float& texelWorld) {
+    void fitShadow(const Camera& cam, float aspect, const DirectionalLight& light, float shadowDistance,
+                   int size, glm::mat4& viewProj, float& depthRange, float& texelWorld) {
         const Transform& ct = cam.transform();
         const float n = std::max(cam.nearClip, 0.05f), f = std::max(shadowDistance, n + 1.0f);
         const float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
@@ -600,7 +631,8 @@ struct GlRenderSystem::Impl {
         for (float d : {n, f})
             for (float sy : {-1.0f, 1.0f})
                 for (float sx : {-1.0f, 1.0f})
-                    corners[k++] = ct.position() + ct.forward() * d + ct.right() * (sx * tx * d) + ct.up() * (sy * ty * d);
+                    corners[k++] = ct.position() + ct.forward() * d + ct.right() * (sx * tx * d) +
+                                   ct.up() * (sy * ty * d);
         glm::vec3 centre(0.0f);
         for (const auto& c : corners) centre += c / 8.0f;
         float radius = 0;
@@ -619,7 +651,8 @@ struct GlRenderSystem::Impl {
         const float behind = 120.0f;  // casters this far towards the light still throw shadows in
         glm::vec3 eye = centre - dir * (radius + behind);
         depthRange = 2.0f * radius + behind;
-        viewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange) * glm::lookAtLH(eye, centre, up);
+        viewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange) *
+                   glm::lookAtLH(eye, centre, up);
     }
 
     void renderShadowMap(int size, const glm::mat4& lightViewProj) {
@@ -644,11 +677,13 @@ struct GlRenderSystem::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    glm::vec3 skyHorizon(const glm::vec3& clear) const { return glm::mix(clear, glm::vec3(0.93f, 0.94f, 0.95f), 0.5f); }
+    glm::vec3 skyHorizon(const glm::vec3& clear) const {
+        return glm::mix(clear, glm::vec3(0.93f, 0.94f, 0.95f), 0.5f);
+    }
     glm::vec3 skyZenith(const glm::vec3& clear) const { return clear * glm::vec3(0.72f, 0.80f, 0.92f); }
 
-    void drawSky(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor,
-                 const EnvironmentSettings& env) {
+    void drawSky(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& sunDir,
+                 const glm::vec3& sunColor, const EnvironmentSettings& env) {
         glm::vec3 clear(cam.clearColor);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -705,12 +740,14 @@ struct GlRenderSystem::Impl {
         if (wantShadows) {
             float depthRange = 1, texelWorld = 0.05f;
             const float shadowDistance = std::min(sp.env.shadowDistance, farClip);
-            fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize, sp.lightViewProj, depthRange, texelWorld);
+            fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize, sp.lightViewProj, depthRange,
+                      texelWorld);
             lightFrustum = Frustum::of(sp.lightViewProj);
             sp.shadows = true;
             sp.shadowFilter = light->shadows == LightShadows::Hard ? 1 : std::max(q.shadowFilter, 1);
-            sp.shadow = glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
-                                  light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
+            sp.shadow =
+                glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
+                          light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
             sp.shadowFade = {shadowDistance * 0.8f, shadowDistance};
         }
         gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr, farClip);
@@ -796,7 +833,8 @@ struct GlRenderSystem::Impl {
         const glm::ivec2 size = window->drawableSize();
         if (size.x <= 0 || size.y <= 0) return;  // minimised
         const RenderQuality q = renderQuality(quality);
-        const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
+        const glm::ivec2 sceneSize =
+            glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);
         if (!finalTarget.ensure(size, 0, true)) {
             broken = true;
@@ -896,16 +934,26 @@ void GlRenderSystem::render(Engine& engine) {
     ++impl_->frames;
 }
 
-void GlRenderSystem::submitUi(const UiDrawList& list) { impl_->ui = list; }
-const UiDrawList& GlRenderSystem::lastUi() const { return impl_->ui; }
+void GlRenderSystem::submitUi(const UiDrawList& list) {
+    impl_->ui = list;
+}
+const UiDrawList& GlRenderSystem::lastUi() const {
+    return impl_->ui;
+}
 
 glm::ivec2 GlRenderSystem::framebufferSize() const {
     return impl_->window ? impl_->window->drawableSize() : glm::ivec2(0);
 }
 
-void GlRenderSystem::setQualityLevel(int level) { impl_->quality = std::clamp(level, 0, kMaxQualityLevel); }
-int GlRenderSystem::qualityLevel() const { return impl_->quality; }
-long GlRenderSystem::framesRendered() const { return impl_->frames; }
+void GlRenderSystem::setQualityLevel(int level) {
+    impl_->quality = std::clamp(level, 0, kMaxQualityLevel);
+}
+int GlRenderSystem::qualityLevel() const {
+    return impl_->quality;
+}
+long GlRenderSystem::framesRendered() const {
+    return impl_->frames;
+}
 
 TexturePtr GlRenderSystem::capture() {
     if (impl_->broken) return nullptr;
@@ -921,9 +969,15 @@ bool GlRenderSystem::screenshot(const std::string& file) {
     return writePng(file, *image);
 }
 
-Window& GlRenderSystem::window() { return *impl_->window; }
-const GlRenderSystem::Stats& GlRenderSystem::stats() const { return impl_->stats; }
-void GlRenderSystem::setPresentToWindow(bool on) { impl_->present = on; }
+Window& GlRenderSystem::window() {
+    return *impl_->window;
+}
+const GlRenderSystem::Stats& GlRenderSystem::stats() const {
+    return impl_->stats;
+}
+void GlRenderSystem::setPresentToWindow(bool on) {
+    impl_->present = on;
+}
 
 void GlRenderSystem::finish() {
     if (impl_->window) glFinish();

@@ -12,7 +12,7 @@ namespace engine {
 class Window;
 
 class GlRenderSystem : public RenderSystem {
-public:
+  public:
     struct Stats {
         int drawCalls = 0;
         int shadowDrawCalls = 0;
@@ -46,7 +46,7 @@ public:
     // a benchmark times the drawing and not just the queueing.
     void finish();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@ using namespace courier::content;
 namespace {
 
 class CityNavMesh : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         plan_ = new CityPlan(generateCityPlan(cityParams()));
         mesh_ = new engine::NavMesh();
@@ -57,7 +57,8 @@ TEST_F(CityNavMesh, RoadRoutesNeverCrossSidewalksOrBlocks) {
     const size_t n = plan_->segments.size();
     // Routes between far-apart segments: every corner, and points between corners, lie on roads.
     for (size_t k = 0; k < 24; ++k) {
-        const glm::vec3 from = plan_->segments[(k * 37) % n].centre(), to = plan_->segments[(k * 91 + 13) % n].centre();
+        const glm::vec3 from = plan_->segments[(k * 37) % n].centre(),
+                        to = plan_->segments[(k * 91 + 13) % n].centre();
         const engine::NavPath path = mesh_->findPath(from, to, road);
         ASSERT_EQ(path.status, engine::NavPathStatus::Complete);
         for (size_t c = 0; c + 1 < path.corners.size(); ++c)

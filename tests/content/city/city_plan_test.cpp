@@ -1,5 +1,5 @@
-#include "content/city/city_params.h"
 #include "content/city/city_plan.h"
+#include "content/city/city_params.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST(CityPlan, SameSeedSameCityOtherSeedOtherCity) {
     other.seed += 1;
     const CityPlan c = generateCityPlan(other);
     bool differs = c.buildings.size() != a.buildings.size();
-    for (size_t i = 0; !differs && i < a.buildings.size(); ++i) differs = a.buildings[i].height != c.buildings[i].height;
+    for (size_t i = 0; !differs && i < a.buildings.size(); ++i)
+        differs = a.buildings[i].height != c.buildings[i].height;
     EXPECT_TRUE(differs);
 }
 
@@ -41,7 +42,8 @@ TEST(CityPlan, GridIsAboutAKilometreWithAllItsParts) {
     EXPECT_EQ(plan.segments.size(), size_t(2 * (plan.params.blocksX + 1) * plan.params.blocksZ));
 
     int parks = 0, plazas = 0;
-    for (const CityBlock& b : plan.blocks) parks += b.kind == BlockKind::Park, plazas += b.kind == BlockKind::Plaza;
+    for (const CityBlock& b : plan.blocks)
+        parks += b.kind == BlockKind::Park, plazas += b.kind == BlockKind::Plaza;
     EXPECT_GT(parks, 0);
     EXPECT_GT(plazas, 0);
     float minH = 1e9f, maxH = 0.0f;

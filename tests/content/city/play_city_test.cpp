@@ -19,7 +19,7 @@ namespace courier::test {
 namespace {
 
 class PlayCity : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         content::installGameSystems(engine, false);
         engine.addSystem<engine::NullRenderSystem>(glm::ivec2(1280, 720));
@@ -108,7 +108,8 @@ TEST_F(PlayCity, TheTouchControlsWalkAndRideToo) {
     EXPECT_GT(glm::distance(rider->transform().position(), from), 0.8f);
 
     ASSERT_TRUE(boarding->bikes[0].dummyBike);
-    rider->transform().setPosition(boarding->bikes[0].dummyBike->transform().position() + glm::vec3(0.0f, 0.0f, 1.0f));
+    rider->transform().setPosition(boarding->bikes[0].dummyBike->transform().position() +
+                                   glm::vec3(0.0f, 0.0f, 1.0f));
     stepSeconds(0.2);
     ASSERT_TRUE(pressButton(engine, "EnterButton"));
     ASSERT_TRUE(boarding->IsPlayerOnBike());

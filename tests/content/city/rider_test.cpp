@@ -1,7 +1,7 @@
 // The rider figures: a real humanoid rig, clips that only name its bones, and the state machine
 // driven by the walker's speed.
-#include "content/models/humanoid.h"
 #include "content/models/rider.h"
+#include "content/models/humanoid.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
@@ -11,10 +11,12 @@ namespace courier::test {
 namespace {
 
 class RiderFigure : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         engine::AnimationSystem::of(engine);
-        engine.build([&](engine::Scene& s) { root = &content::buildRiderFigure(s, nullptr, content::riderLooks()[1]); });
+        engine.build([&](engine::Scene& s) {
+            root = &content::buildRiderFigure(s, nullptr, content::riderLooks()[1]);
+        });
         animator = root->getComponent<engine::Animator>();
         ASSERT_NE(animator, nullptr);
     }
@@ -43,7 +45,8 @@ TEST_F(RiderFigure, ClipsNameOnlyBonesOfTheRig) {
                              content::riderSeatedClip()}) {
         EXPECT_TRUE(clip->loop()) << clip->name();
         EXPECT_GT(clip->length(), 0.0f) << clip->name();
-        for (const auto& track : clip->tracks()) EXPECT_NE(root->findDeep(track.bone), nullptr) << clip->name() << ": " << track.bone;
+        for (const auto& track : clip->tracks())
+            EXPECT_NE(root->findDeep(track.bone), nullptr) << clip->name() << ": " << track.bone;
     }
 }
 
@@ -52,13 +55,17 @@ TEST_F(RiderFigure, SpeedPicksIdleWalkAndRunAndSeatedWinsOverAll) {
         float speed;
         bool seated;
         const char* state;
-    } steps[] = {{0.0f, false, "Idle"}, {content::kRiderWalkSpeed, false, "Walk"}, {content::kRiderRunSpeed, false, "Run"},
-                 {content::kRiderRunSpeed, true, "Seated"}, {0.0f, false, "Idle"}};
+    } steps[] = {{0.0f, false, "Idle"},
+                 {content::kRiderWalkSpeed, false, "Walk"},
+                 {content::kRiderRunSpeed, false, "Run"},
+                 {content::kRiderRunSpeed, true, "Seated"},
+                 {0.0f, false, "Idle"}};
     for (const Step& s : steps) {
         animator->setFloat("Speed", s.speed);
         animator->setBool("Seated", s.seated);
         stepSeconds(0.5);
-        EXPECT_TRUE(animator->isInState(s.state)) << s.state << " at " << s.speed << ", in " << animator->currentStateName();
+        EXPECT_TRUE(animator->isInState(s.state))
+            << s.state << " at " << s.speed << ", in " << animator->currentStateName();
     }
 }
 
@@ -66,7 +73,8 @@ TEST_F(RiderFigure, TheRosterHasRidersOfDifferentColours) {
     const auto& looks = content::riderLooks();
     ASSERT_GE(looks.size(), 3u);
     for (size_t i = 0; i < looks.size(); ++i)
-        for (size_t k = i + 1; k < looks.size(); ++k) EXPECT_NE(looks[i].jacket, looks[k].jacket) << i << " and " << k;
+        for (size_t k = i + 1; k < looks.size(); ++k)
+            EXPECT_NE(looks[i].jacket, looks[k].jacket) << i << " and " << k;
 }
 
 }  // namespace

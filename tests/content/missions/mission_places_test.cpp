@@ -15,7 +15,7 @@ namespace courier::content {
 namespace {
 
 class MissionPlaces : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         mesh_ = new engine::NavMesh();
         loaded_ = mesh_->load(cityNavMeshFile());

@@ -47,7 +47,8 @@ int reward(int mission) {
 }
 
 TEST(AutoplayRun, DeliversTheFirstThreeMissionsAndKeepsTheirPay) {
-    const auto dir = std::filesystem::temp_directory_path() / ("courier-autoplay-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("courier-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string out;
     ASSERT_EQ(run("--headless --autoplay 3 --data-dir " + dir.string(), out), 0) << out;

@@ -20,7 +20,7 @@ namespace courier::test {
 namespace {
 
 class MenuAutoplayTest : public ::testing::Test {
-protected:
+  protected:
     MenuAutoplayTest() {
         JN_HiddenData::instance.resetForTests();
         AdsManager::instance = nullptr;
@@ -67,10 +67,10 @@ TEST_F(MenuAutoplayTest, FromTheSplashToThePlaySceneClosingTheAdvertisementsOnTh
     EXPECT_EQ(JN_HiddenData::instance.CurrentMission, 3);  // the furthest open mission
     EXPECT_EQ(JN_HiddenData::instance.finalPlayer(), 0);
     EXPECT_EQ(JN_HiddenData::instance.finalBikes(), 0);
-    const std::vector<std::string> screens = {"ZV_GameMenu: tapped PlayButton", "ZV_SelectPlayers: tapped PlayButton",
-                                              "ZV_SelectBike: tapped PlayButton",
-                                              "ZV_MissionSelectionData: tapped Mode1Button",
-                                              "ZV_MissionSelectionData: tapped 4"};
+    const std::vector<std::string> screens = {
+        "ZV_GameMenu: tapped PlayButton", "ZV_SelectPlayers: tapped PlayButton",
+        "ZV_SelectBike: tapped PlayButton", "ZV_MissionSelectionData: tapped Mode1Button",
+        "ZV_MissionSelectionData: tapped 4"};
     size_t at = 0;
     for (const std::string& s : a.steps())
         if (at < screens.size() && s == screens[at]) ++at;

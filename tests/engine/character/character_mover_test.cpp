@@ -1,6 +1,6 @@
 // The on-foot mover on real static colliders: ground, walls, kerbs, slopes, falls.
-#include "engine/character/character_input.h"
 #include "engine/character/character_mover.h"
+#include "engine/character/character_input.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/math/math.h"
@@ -12,12 +12,13 @@ namespace courier::test {
 namespace {
 
 class CharacterMoverTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         engine::PhysicsWorld::get(engine);
         box("Ground", {0, -0.5f, 0}, {200, 1, 200});
     }
-    engine::SceneObject& box(const char* name, glm::vec3 centre, glm::vec3 size, float yaw = 0.0f, float pitch = 0.0f) {
+    engine::SceneObject& box(const char* name, glm::vec3 centre, glm::vec3 size, float yaw = 0.0f,
+                             float pitch = 0.0f) {
         engine::SceneObject* o = nullptr;
         engine.build([&](engine::Scene& s) {
             o = &s.create(name);
@@ -76,7 +77,9 @@ TEST_F(CharacterMoverTest, WallsStopItAndItSlidesAlongThem) {
         const char* what;
         glm::vec3 dir;
         bool run;
-    } cases[] = {{"head on", {0, 0, 1}, false}, {"running for long", {0, 0, 1}, true}, {"at 45 degrees", {1, 0, 1}, false}};
+    } cases[] = {{"head on", {0, 0, 1}, false},
+                 {"running for long", {0, 0, 1}, true},
+                 {"at 45 degrees", {1, 0, 1}, false}};
     for (const Case& c : cases) {
         mover = nullptr;
         spawn({0, 0, 0});
@@ -121,13 +124,15 @@ TEST_F(CharacterMoverTest, StepsDownOffAKerbWithoutFalling) {
 }
 
 TEST_F(CharacterMoverTest, ClimbsGentleSlopesAndNotSteepOnes) {
-    // Slabs pitched about X: a positive pitch tilts their far end down, so climbing +Z needs a negative pitch.
+    // Slabs pitched about X: a positive pitch tilts their far end down, so climbing +Z needs a negative
+    // pitch.
     box("Gentle", {0, 0, 10}, {4, 0.2f, 12}, 0.0f, -15.0f);
     box("Steep", {20, 0, 10}, {4, 0.2f, 12}, 0.0f, -60.0f);
     spawn({0, 0, 0});
     // The slab comes out of the ground near z = 9.6 and ends 1.65 m up at z = 15.8.
     for (int i = 0; i < 900 && at().z < 14.0f; ++i) walk({0, 0, 1}, 1.0 / 60.0);
-    EXPECT_NEAR(at().y, (at().z - 9.6f) * std::tan(15.0f * engine::math::kDeg2Rad), 0.1f) << "on the 15 degree slope";
+    EXPECT_NEAR(at().y, (at().z - 9.6f) * std::tan(15.0f * engine::math::kDeg2Rad), 0.1f)
+        << "on the 15 degree slope";
     EXPECT_TRUE(mover->grounded());
     mover->object().setActive(false);
     mover = nullptr;

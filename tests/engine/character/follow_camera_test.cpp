@@ -11,7 +11,7 @@ namespace courier::test {
 namespace {
 
 class FollowCameraTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         engine::PhysicsWorld::get(engine);
         engine.build([&](engine::Scene& s) {

@@ -11,7 +11,7 @@ namespace courier::test {
 namespace {
 
 class TouchJoystickTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         ensureUi(engine);
         engine.input().windowSize = {1920, 1080};

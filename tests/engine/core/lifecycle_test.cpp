@@ -36,7 +36,7 @@ struct Recorder : Behaviour {
 };
 
 class LifecycleTest : public TestWorld {
-protected:
+  protected:
     // The engine outlives this fixture's members; its teardown must not record into them.
     ~LifecycleTest() override {
         for (Recorder* r : engine.findObjectsOfType<Recorder>(true)) r->out = nullptr;
@@ -137,7 +137,9 @@ struct Actor : Behaviour {
 TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsNextFrame) {
     engine.build([&](Scene& s) {
         auto& actor = s.create("actor").addComponent<Actor>();
-        actor.onFirstFrame = [&] { engine.build([&](Scene& scene) { add(scene.create("late"), "late", true); }); };
+        actor.onFirstFrame = [&] {
+            engine.build([&](Scene& scene) { add(scene.create("late"), "late", true); });
+        };
     });
     stepFrames(1);
     // Created and activated at once; no frame hooks in the frame it was made.
@@ -159,8 +161,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRunsChildrenFirst) {
     Ref<SceneObject> parentRef = parent;
     stepFrames(1);
     // The actor runs after p in the walk, so p still had its frame; then the end-of-frame destroy.
-    EXPECT_EQ(take(), (Calls{"p.create", "p.activate", "c.create", "c.activate", "p.start", "c.start", "p.frame",
-                             "p.post", "c.deactivate", "p.deactivate", "c.destroy", "p.destroy"}));
+    EXPECT_EQ(take(), (Calls{"p.create", "p.activate", "c.create", "c.activate", "p.start", "c.start",
+                             "p.frame", "p.post", "c.deactivate", "p.deactivate", "c.destroy", "p.destroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine.find("parent", true), nullptr);

@@ -16,7 +16,8 @@ struct Host : Behaviour {
     void Tick() { ++ticks; }
     void Mark() { out.push_back("mark@" + std::to_string(engine().time().frameCount)); }
     const OperationTable& operations() const override {
-        static const OperationTable t = OperationTable::of<Host>().add("Tick", &Host::Tick).add("Mark", &Host::Mark);
+        static const OperationTable t =
+            OperationTable::of<Host>().add("Tick", &Host::Tick).add("Mark", &Host::Mark);
         return t;
     }
 
@@ -56,7 +57,7 @@ struct Host : Behaviour {
 };
 
 class RoutinesTest : public TestWorld {
-protected:
+  protected:
     Host& host() {
         if (!host_) engine.build([&](Scene& s) { host_ = &s.create("host").addComponent<Host>(); });
         return *host_;
@@ -153,7 +154,8 @@ TEST_F(RoutinesTest, NamedCallsRunOnGameTime) {
         double seconds;
         int expectedTicks;
     };
-    for (Case c : {Case{"normal", 1.0f, 1.05, 1}, Case{"paused", 0.0f, 5.0, 0}, Case{"fast", 2.0f, 0.55, 1}}) {
+    for (Case c :
+         {Case{"normal", 1.0f, 1.05, 1}, Case{"paused", 0.0f, 5.0, 0}, Case{"fast", 2.0f, 0.55, 1}}) {
         Engine e;
         Host* h = nullptr;
         e.build([&](Scene& s) { h = &s.create("h").addComponent<Host>(); });

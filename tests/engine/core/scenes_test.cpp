@@ -15,7 +15,7 @@ Ref<Manager> Manager::instance;
 struct Marker : Behaviour {};
 
 class ScenesTest : public TestWorld {
-protected:
+  protected:
     ScenesTest() {
         Manager::instance = nullptr;
         engine.catalogue().add("First", [](Scene& s) {

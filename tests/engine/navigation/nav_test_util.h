@@ -21,7 +21,7 @@ using courier::test::readFile;
 using courier::test::writeFile;
 
 class TempDir : public courier::test::TempDir {
-public:
+  public:
     TempDir() : courier::test::TempDir("courier-nav") {}
 };
 

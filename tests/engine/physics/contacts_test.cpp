@@ -9,7 +9,7 @@ using engine::RigidBody;
 using engine::SceneObject;
 
 class ContactsTest : public PhysicsTest {
-protected:
+  protected:
     ~ContactsTest() override = default;
 
     PhysicsRecorder& record(SceneObject& o) { return o.addComponent<PhysicsRecorder>(); }

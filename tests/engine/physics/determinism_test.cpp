@@ -18,7 +18,8 @@ std::vector<float> runPile(int frames) {
         g.addComponent<engine::BoxCollider>().setSize({40, 1, 40});
         for (int i = 0; i < 24; ++i) {
             auto& o = s.create("Box" + std::to_string(i));
-            o.transform().setPosition({float(i % 4) * 0.7f - 1.0f, 1.0f + float(i) * 0.9f, float(i % 3) * 0.6f - 0.6f});
+            o.transform().setPosition(
+                {float(i % 4) * 0.7f - 1.0f, 1.0f + float(i) * 0.9f, float(i % 3) * 0.6f - 0.6f});
             o.transform().setEulerAngles({float(i) * 17.0f, float(i) * 29.0f, float(i) * 7.0f});
             if (i % 2)
                 o.addComponent<engine::BoxCollider>().setSize({0.8f, 0.5f, 1.1f});

@@ -22,7 +22,7 @@ struct PoseProbe : engine::Behaviour {
 };
 
 class InterpolationTest : public PhysicsTest {
-protected:
+  protected:
     InterpolationTest() {
         frameDelta = 0.005;  // four frames per fixed step
         world->setGravity({0, 0, 0});

@@ -46,7 +46,8 @@ TEST_F(OwnershipTest, BodyAddedAtRunTimeTakesTheCollidersAndGivesThemBack) {
     ASSERT_TRUE(onMesh);
     EXPECT_EQ(onMesh->collider, &mesh);
     EXPECT_EQ(onMesh->rigidBody, &rb);
-    auto onZone = world->raycast({moved.x, 5, 0}, {0, -1, 0}, 10, engine::kAllLayers, TriggerInteraction::Collide);
+    auto onZone =
+        world->raycast({moved.x, 5, 0}, {0, -1, 0}, 10, engine::kAllLayers, TriggerInteraction::Collide);
     ASSERT_TRUE(onZone);
     EXPECT_EQ(onZone->collider, &zone);  // the trigger went along
     EXPECT_NEAR(onZone->point.y, moved.y + 1.0f, 1e-3f);

@@ -37,7 +37,7 @@ struct PhysicsRecorder : engine::Behaviour {
 };
 
 class PhysicsTest : public TestWorld {
-protected:
+  protected:
     PhysicsTest() {
         frameDelta = 0.02;  // one fixed step per frame
         world = &engine.addSystem<engine::PhysicsWorld>();
@@ -67,7 +67,8 @@ protected:
         });
         return *b;
     }
-    engine::RigidBody& dynamicSphere(const std::string& name, glm::vec3 pos, float radius = 0.5f, float mass = 1.0f) {
+    engine::RigidBody& dynamicSphere(const std::string& name, glm::vec3 pos, float radius = 0.5f,
+                                     float mass = 1.0f) {
         engine::RigidBody* b = nullptr;
         engine.build([&](engine::Scene& s) {
             auto& o = s.create(name);

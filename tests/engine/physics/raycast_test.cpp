@@ -13,7 +13,7 @@ using engine::layerBit;
 using engine::TriggerInteraction;
 
 class RaycastTest : public PhysicsTest {
-protected:
+  protected:
     // Along +Z from the origin: a trigger at 2, box A at 5 (layer 0), box B at 10 (layer 3) and a
     // moving body D at 15. Each box is 1 m deep, so its near face is half a metre closer.
     void buildRow() {
@@ -41,12 +41,13 @@ TEST_F(RaycastTest, MasksTriggersAndDistancesPickTheRightCollider) {
         {"nearest solid, trigger ignored by default", kAllLayers, TriggerInteraction::Ignore, 100, "A", 4.5f},
         {"trigger hit when asked", kAllLayers, TriggerInteraction::Collide, 100, "T", 1.5f},
         {"mask excludes layer 0", ~layerBit(0), TriggerInteraction::Ignore, 100, "B", 9.5f},
-        {"mask excludes layer 0, triggers asked (T is on 0)", ~layerBit(0), TriggerInteraction::Collide, 100, "B",
-         9.5f},
+        {"mask excludes layer 0, triggers asked (T is on 0)", ~layerBit(0), TriggerInteraction::Collide, 100,
+         "B", 9.5f},
         {"mask of an empty layer", layerBit(5), TriggerInteraction::Ignore, 100, nullptr, 0},
         {"too short for A", kAllLayers, TriggerInteraction::Ignore, 3, nullptr, 0},
         {"too short for A, long enough for T", kAllLayers, TriggerInteraction::Collide, 3, "T", 1.5f},
-        {"only the body's layer past B", layerBit(0) & ~layerBit(3), TriggerInteraction::Ignore, 100, "A", 4.5f},
+        {"only the body's layer past B", layerBit(0) & ~layerBit(3), TriggerInteraction::Ignore, 100, "A",
+         4.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +165,8 @@ TEST_F(RaycastTest, SphereCastStopsWhereTheSphereTouches) {
     EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
     EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
-    auto trigger = world->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100, kAllLayers, TriggerInteraction::Collide);
+    auto trigger =
+        world->sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100, kAllLayers, TriggerInteraction::Collide);
     ASSERT_TRUE(trigger);
     EXPECT_EQ(trigger->collider->object().name(), "T");
     // Passing beside the row: a thin ray misses, a fat sphere grazes A.

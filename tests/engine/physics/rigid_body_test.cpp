@@ -12,7 +12,7 @@ using engine::Freeze;
 using engine::RigidBody;
 
 class RigidBodyTest : public PhysicsTest {
-protected:
+  protected:
     RigidBodyTest() { world->setGravity({0, 0, 0}); }
     static constexpr float dt = 0.02f;
 };
@@ -24,7 +24,7 @@ TEST_F(RigidBodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         float expected;  // Δv along x after one step for an input of 10 along x
     };
     const Case cases[] = {
-        {ForceMode::Force, 1, 10 * dt},      {ForceMode::Force, 4, 10 / 4.0f * dt},
+        {ForceMode::Force, 1, 10 * dt},        {ForceMode::Force, 4, 10 / 4.0f * dt},
         {ForceMode::Acceleration, 1, 10 * dt}, {ForceMode::Acceleration, 4, 10 * dt},
         {ForceMode::Impulse, 1, 10},           {ForceMode::Impulse, 4, 10 / 4.0f},
         {ForceMode::VelocityChange, 1, 10},    {ForceMode::VelocityChange, 4, 10},
@@ -257,7 +257,8 @@ TEST_P(FastBodyTest, ContinuousDetectionStopsAtAThinWallDiscreteTunnels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FastBodyTest,
-                         testing::Values(engine::CollisionDetection::Continuous, engine::CollisionDetection::Discrete));
+                         testing::Values(engine::CollisionDetection::Continuous,
+                                         engine::CollisionDetection::Discrete));
 
 TEST_F(RigidBodyTest, CapsuleStandsOnItsEndAtHalfItsHeight) {
     world->setGravity({0, -9.81f, 0});

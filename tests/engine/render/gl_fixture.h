@@ -19,7 +19,7 @@ struct Pixel {
 };
 
 class GlWorld : public TestWorld {
-protected:
+  protected:
     void openRenderer(int width = 1280, int height = 720) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;

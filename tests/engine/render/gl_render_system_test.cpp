@@ -23,7 +23,7 @@ using engine::Material;
 using engine::Shader;
 
 class GlRenderSystemTest : public courier::test::GlWorld {
-protected:
+  protected:
     void SetUp() override { openRenderer(320, 240); }
     // A camera at the origin looking along +Z at a black background.
     engine::Camera& addCamera() {
@@ -35,7 +35,8 @@ protected:
         return c;
     }
     // A square facing the camera (its normal towards -Z) at distance z.
-    engine::MeshRenderer& addSquare(float z, glm::vec4 color, Shader shader = Shader::Unlit, float size = 4.0f) {
+    engine::MeshRenderer& addSquare(float z, glm::vec4 color, Shader shader = Shader::Unlit,
+                                    float size = 4.0f) {
         auto& o = engine.create("Square");
         o.transform().setPosition({0, 0, z});
         o.transform().setRotation(engine::math::fromToRotation({0, 1, 0}, {0, 0, -1}));
@@ -146,8 +147,9 @@ TEST_F(GlRenderSystemTest, UiListIsDrawnOverTheSceneInWindowPixels) {
     addCamera();
     addSquare(5.0f, {0, 0, 1, 1}, Shader::Unlit, 20.0f);
     auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec4 c) {
-        return std::vector<engine::UiVertex>{{{a.x, a.y}, {0, 0}, c}, {{b.x, a.y}, {1, 0}, c}, {{b.x, b.y}, {1, 1}, c},
-                                             {{a.x, a.y}, {0, 0}, c}, {{b.x, b.y}, {1, 1}, c}, {{a.x, b.y}, {0, 1}, c}};
+        return std::vector<engine::UiVertex>{{{a.x, a.y}, {0, 0}, c}, {{b.x, a.y}, {1, 0}, c},
+                                             {{b.x, b.y}, {1, 1}, c}, {{a.x, a.y}, {0, 0}, c},
+                                             {{b.x, b.y}, {1, 1}, c}, {{a.x, b.y}, {0, 1}, c}};
     };
     // Coverage texture: left half covered, right half empty.
     auto coverage = std::make_shared<engine::Texture>(2, 1, engine::TextureFormat::Alpha8);
@@ -181,10 +183,12 @@ TEST_F(GlRenderSystemTest, ShadowsFollowTheQualityLevel) {
     cam.transform().setPosition({0, 6, -6});
     cam.transform().lookAt({0, 0, 2});
     auto& floor = engine.create("Floor");
-    floor.addComponent<engine::MeshRenderer>(engine::primitives::plane(40, 40), Material::create(Shader::Lit));
+    floor.addComponent<engine::MeshRenderer>(engine::primitives::plane(40, 40),
+                                             Material::create(Shader::Lit));
     auto& blocker = engine.create("Blocker");
     blocker.transform().setPosition({0, 3, 0});
-    blocker.addComponent<engine::MeshRenderer>(engine::primitives::box({2, 0.2f, 2}), Material::create(Shader::Lit));
+    blocker.addComponent<engine::MeshRenderer>(engine::primitives::box({2, 0.2f, 2}),
+                                               Material::create(Shader::Lit));
     auto& sun = engine.create("Sun");
     sun.transform().lookAt({0, -1, 0}, {0, 0, 1});  // straight down
     sun.addComponent<engine::DirectionalLight>().shadowStrength = 1.0f;
@@ -212,14 +216,16 @@ TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {
     addSquare(5.0f, {0.2f, 0.6f, 0.4f, 1.0f}, Shader::Unlit, 3.0f);
     stepFrames(2);
     grab();
-    auto file = std::filesystem::temp_directory_path() / ("courier-shot-" + std::to_string(::getpid()) + ".png");
+    auto file =
+        std::filesystem::temp_directory_path() / ("courier-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer->screenshot(file.string()));
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
     ASSERT_TRUE(data);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
-    EXPECT_TRUE(std::equal(image->pixels().begin(), image->pixels().end(), data)) << "the file holds the frame";
+    EXPECT_TRUE(std::equal(image->pixels().begin(), image->pixels().end(), data))
+        << "the file holds the frame";
     EXPECT_EQ(data[3], 255) << "opaque";
     stbi_image_free(data);
     std::filesystem::remove(file);

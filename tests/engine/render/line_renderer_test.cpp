@@ -9,7 +9,7 @@
 namespace {
 
 class LineRendererTest : public courier::test::TestWorld {
-protected:
+  protected:
     engine::LineRenderer& makeLine() { return engine.create("Line").addComponent<engine::LineRenderer>(); }
     engine::Mesh mesh;
 };

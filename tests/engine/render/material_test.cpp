@@ -103,9 +103,9 @@ TEST(MaterialTest, ShaderAndQueueChooseTheDefaults) {
         int effectiveQueue;
     };
     const Case cases[] = {
-        {Shader::Lit, -1, false, 2000},         {Shader::Unlit, -1, false, 2000},
-        {Shader::Transparent, -1, true, 3000},  {Shader::Lit, 2450, false, 2450},
-        {Shader::Lit, 2500, true, 2500},        {Shader::Transparent, 1000, true, 1000},
+        {Shader::Lit, -1, false, 2000},        {Shader::Unlit, -1, false, 2000},
+        {Shader::Transparent, -1, true, 3000}, {Shader::Lit, 2450, false, 2450},
+        {Shader::Lit, 2500, true, 2500},       {Shader::Transparent, 1000, true, 1000},
     };
     for (const Case& c : cases) {
         Material m(c.shader);

@@ -11,7 +11,7 @@ namespace {
 using engine::ParticleEmitter;
 
 class ParticleEmitterTest : public courier::test::TestWorld {
-protected:
+  protected:
     ParticleEmitterTest() { engine.addSystem<engine::NullRenderSystem>(); }
     ParticleEmitter& makeEmitter(float rate, std::vector<ParticleEmitter::Burst> bursts = {}) {
         ParticleEmitter* e = nullptr;

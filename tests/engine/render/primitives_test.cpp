@@ -40,7 +40,8 @@ void expectOutward(const Mesh& m, glm::vec3 centre, const char* what) {
     ASSERT_EQ(m.uvs.size(), m.positions.size()) << what;
     int facing = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         if (glm::length(n) < 1e-9f) continue;
         EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - centre), 0.0f) << what << " triangle " << i / 3;
@@ -78,7 +79,8 @@ TEST(PrimitivesTest, PlaneFacesUpWithRepeatedUvs) {
     EXPECT_EQ(p->vertexCount(), 25u);
     EXPECT_EQ(p->triangleCount(), 32u);
     for (size_t i = 0; i < p->indices.size(); i += 3) {
-        glm::vec3 a = p->positions[p->indices[i]], b = p->positions[p->indices[i + 1]], c = p->positions[p->indices[i + 2]];
+        glm::vec3 a = p->positions[p->indices[i]], b = p->positions[p->indices[i + 1]],
+                  c = p->positions[p->indices[i + 2]];
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
     }
     EXPECT_EQ(p->uvs.back(), glm::vec2(5, 3));
@@ -95,7 +97,8 @@ TEST(PrimitivesTest, TriangulationCoversConcaveOutlinesInEitherWinding) {
         ASSERT_EQ(tris.size(), (outline->size() - 2) * 3);
         float area = 0;
         for (size_t i = 0; i < tris.size(); i += 3)
-            area += polygonArea(std::vector<glm::vec2>{(*outline)[tris[i]], (*outline)[tris[i + 1]], (*outline)[tris[i + 2]]});
+            area += polygonArea(std::vector<glm::vec2>{(*outline)[tris[i]], (*outline)[tris[i + 1]],
+                                                       (*outline)[tris[i + 2]]});
         EXPECT_NEAR(area, polygonArea(*outline), 1e-4f);
     }
     EXPECT_TRUE(primitives::triangulate({{0, 0}, {1, 0}}).empty());
@@ -108,10 +111,13 @@ TEST(PrimitivesTest, ExtrudedStarHasWallsAndATopFacingUp) {
     EXPECT_NEAR(m->bounds().max().y, 0.5f, 1e-6f);
     int up = 0, down = 0, side = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
-        glm::vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+        glm::vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                  c = m->positions[m->indices[i + 2]];
         glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-        if (n.y > 0.99f) ++up;
-        else if (n.y < -0.99f) ++down;
+        if (n.y > 0.99f)
+            ++up;
+        else if (n.y < -0.99f)
+            ++down;
         else {
             // Walls face away from the star's axis.
             glm::vec3 mid = (a + b + c) / 3.0f;

@@ -81,8 +81,9 @@ TEST(ProceduralTexturesTest, NoiseTilesAndEveryTextureIsFilled) {
             EXPECT_NEAR(engine::proceduralTextures::tileableNoise(x, y, 4, 9),
                         engine::proceduralTextures::tileableNoise(x + 4.0f, y - 4.0f, 4, 9), 1e-5f);
     namespace pt = engine::proceduralTextures;
-    for (const auto& t : {pt::road(), pt::buildingWindows(), pt::grass(64), pt::noise(32, {0, 0, 0, 1}, {1, 1, 1, 1}),
-                          pt::softParticle(32), pt::solid({0.5f, 0.5f, 0.5f, 1})}) {
+    for (const auto& t :
+         {pt::road(), pt::buildingWindows(), pt::grass(64), pt::noise(32, {0, 0, 0, 1}, {1, 1, 1, 1}),
+          pt::softParticle(32), pt::solid({0.5f, 0.5f, 0.5f, 1})}) {
         ASSERT_EQ(t->pixels().size(), size_t(t->width()) * size_t(t->height()) * 4);
         // Something other than the zeroed start: no texture is left transparent black.
         EXPECT_TRUE(std::any_of(t->pixels().begin(), t->pixels().end(), [](uint8_t v) { return v > 0; }));

@@ -48,7 +48,7 @@ struct Picture {
 };
 
 class ShowroomPictureTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("courier-showroom-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -70,15 +70,16 @@ protected:
     static Picture shoot(const std::string& name, const std::string& extra = "") {
         const fs::path file = dir_ / (name + ".png");
         EXPECT_TRUE(fs::exists(courier())) << courier() << " is missing: build the courier target";
-        std::string cmd = kLeakCheckOff + courier() + " --headless --scene Showroom --frames 30 --screenshot " + file.string() +
+        std::string cmd = kLeakCheckOff + courier() +
+                          " --headless --scene Showroom --frames 30 --screenshot " + file.string() +
                           " --data-dir " + (dir_ / "data").string() + " " + extra + " >" +
                           (dir_ / (name + ".log")).string() + " 2>&1";
         int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
         Picture p;
         int channels = 0;
-        std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4),
-                                                       stbi_image_free);
+        std::unique_ptr<stbi_uc, void (*)(void*)> data(
+            stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4), stbi_image_free);
         EXPECT_TRUE(data) << "no readable PNG at " << file;
         if (data) p.rgba.assign(data.get(), data.get() + size_t(p.width) * size_t(p.height) * 4);
         return p;
@@ -138,7 +139,8 @@ TEST_F(ShowroomPictureTest, FrameThirtyShowsTheStageAndTheHud) {
     for (int cz = -5; cz <= -4; ++cz)
         for (int cx = -3; cx <= 1; ++cx) {
             glm::vec2 a = screenOf({cx + 0.5f, 0.0f, cz + 0.5f}), n = screenOf({cx + 1.5f, 0.0f, cz + 0.5f});
-            ASSERT_TRUE(a.y < kHeight && n.y < kHeight && !b.contains(a) && !b.contains(n)) << cx << "," << cz;
+            ASSERT_TRUE(a.y < kHeight && n.y < kHeight && !b.contains(a) && !b.contains(n))
+                << cx << "," << cz;
             bool lightHere = ((cx + cz) % 2 + 2) % 2 == 0;
             float diff = pic.at(a).luminance() - pic.at(n).luminance();
             EXPECT_GT(lightHere ? diff : -diff, 30.0f) << "cell " << cx << "," << cz;
@@ -165,7 +167,8 @@ TEST_F(ShowroomPictureTest, FrameThirtyShowsTheStageAndTheHud) {
     // The button's colour fills its rect (corners inset, clear of the label); just outside it
     // the scene shows through.
     const glm::vec4 want = showroom::kButtonColor * 255.0f;
-    for (glm::vec2 f : {glm::vec2(0.1f, 0.15f), glm::vec2(0.9f, 0.15f), glm::vec2(0.1f, 0.85f), glm::vec2(0.9f, 0.85f)}) {
+    for (glm::vec2 f :
+         {glm::vec2(0.1f, 0.15f), glm::vec2(0.9f, 0.15f), glm::vec2(0.1f, 0.85f), glm::vec2(0.9f, 0.85f)}) {
         Pixel p = pic.at(b.min() + b.size() * f);
         EXPECT_NEAR(p.r, want.r, 6) << f.x << "," << f.y;
         EXPECT_NEAR(p.g, want.g, 6) << f.x << "," << f.y;
@@ -196,7 +199,8 @@ TEST_F(ShowroomPictureTest, PressingTheButtonChangesOnlyTheStatusLine) {
     EXPECT_EQ(titleChanged, 0) << "the title stays";
     EXPECT_GT(statusChanged, 200) << "the status line shows new text";
     // The stepped run is deterministic: away from the HUD the two pictures are the same.
-    Pixel sphereBefore = before.at(screenOf(showroom::kRedSphere)), sphereAfter = after.at(screenOf(showroom::kRedSphere));
+    Pixel sphereBefore = before.at(screenOf(showroom::kRedSphere)),
+          sphereAfter = after.at(screenOf(showroom::kRedSphere));
     EXPECT_EQ(sphereBefore.distance(sphereAfter), 0);
 }
 

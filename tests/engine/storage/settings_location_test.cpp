@@ -65,7 +65,7 @@ TEST(MoveSettingsFileAside, NamesTheCopyAfterTheUtcTimeAndNeverOverwrites) {
 }
 
 class OpenSettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     fs::path file() const { return dir_.path() / "settings.db"; }
 
     std::vector<fs::path> setAside() const {

@@ -17,7 +17,7 @@ namespace {
 enum class Backend { Memory, Sqlite, SqliteReopened };
 
 class SettingsStoreContract : public ::testing::TestWithParam<Backend> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == Backend::Memory) {
             store_ = std::make_unique<MemorySettingsStore>();
@@ -35,7 +35,7 @@ protected:
         open();
     }
 
-private:
+  private:
     void open() {
         auto opened = SqliteSettingsStore::open(dir_.path() / "settings.db");
         ASSERT_EQ(opened.status, SqliteSettingsStore::OpenStatus::Opened) << opened.detail;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class SqliteStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path file() const { return dir_.path() / "settings.db"; }
 
     std::unique_ptr<SqliteSettingsStore> open() {
@@ -153,7 +153,7 @@ TEST_F(SqliteStoreTest, RowsOfUnknownTypeAreSkippedWithAWarning) {
 // SIGKILL once it has said it is ready through a pipe. Nothing saved may be lost and the file must
 // stay sound.
 class SqliteKillTest : public SqliteStoreTest {
-protected:
+  protected:
     static constexpr int kSaved = 200;
     static constexpr int kUnsaved = 50;
 

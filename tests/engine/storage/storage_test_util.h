@@ -17,13 +17,13 @@ using courier::test::readFile;
 using courier::test::writeFile;
 
 class TempDir : public courier::test::TempDir {
-public:
+  public:
     TempDir() : courier::test::TempDir("courier-storage") {}
 };
 
 // A plain connection, as another program would hold one.
 class RawDb {
-public:
+  public:
     explicit RawDb(const std::filesystem::path& file) { ok_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK; }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
@@ -44,14 +44,14 @@ public:
         return result;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     bool ok_ = false;
 };
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         if (value) {
@@ -70,7 +70,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> old_;
 };

@@ -16,7 +16,7 @@ namespace {
 
 // A camera at the origin looking down +Z, a 1920 x 1080 window and the HUD canvas.
 class Marker : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         engine.input().windowSize = {1920.0f, 1080.0f};
         engine.build([&](engine::Scene& s) {

@@ -16,7 +16,7 @@ namespace {
 using engine::ads::Format;
 
 class AdsTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         AdsManager::instance = nullptr;
         engine::platform::setSystemMemoryOverride(memoryMB);
@@ -90,7 +90,7 @@ TEST_F(AdsTest, InterstitialIsBlockedDuringAndForFiveSecondsAfterARewardedStart)
     stepSeconds(4.9);
     manager->ShowInterstitialAd();  // refused: video on screen, and within 5 s
     EXPECT_FALSE(loading->activeSelf());
-    stepSeconds(0.3);               // 5.2 s after the start: the reward is earned, video still on screen
+    stepSeconds(0.3);  // 5.2 s after the start: the reward is earned, video still on screen
     EXPECT_EQ(rewards, 1);
     manager->ShowInterstitialAd();  // refused: the rewarded flow is still active
     EXPECT_FALSE(loading->activeSelf());
@@ -174,7 +174,7 @@ TEST_F(AdsTest, DuplicateManagerDestroysItself) {
 }
 
 class AdsWithoutAdsTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         withoutAds = true;
         AdsTest::SetUp();
@@ -193,7 +193,7 @@ TEST_F(AdsWithoutAdsTest, RewardedNeverShowsButInterstitialsDo) {
 }
 
 class AdsLowMemoryTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         memoryMB = 1099;
         AdsTest::SetUp();
@@ -209,7 +209,7 @@ TEST_F(AdsLowMemoryTest, NoAppOpenBelow1100Megabytes) {
 }
 
 class AdsExactly1100Test : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         memoryMB = 1100;
         AdsTest::SetUp();
@@ -222,7 +222,7 @@ TEST_F(AdsExactly1100Test, ExactlyThresholdIsNotLowEnd) {
 }
 
 class AdsFailingLoadsTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         failLoads = {Format::Interstitial, Format::Rewarded};
         status = engine::DependencyStatus::UnavailableMissing;
@@ -307,9 +307,10 @@ TEST(PlatformTest, OnlyWebAddressesAreOpened) {
         bool ok;
     };
     for (Case c : {Case{"https://example.org/courier", true}, Case{"http://example.org", true},
-                   Case{"HTTPS://EXAMPLE.ORG", true}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                   Case{"https://", false}, Case{"https:///path", false}, Case{"https://a b", false},
-                   Case{"https://x.org/$(reboot)\n", false}, Case{"market://details?id=x", false}, Case{"", false}}) {
+                   Case{"HTTPS://EXAMPLE.ORG", true}, Case{"file:///etc/passwd", false},
+                   Case{"javascript:alert(1)", false}, Case{"https://", false}, Case{"https:///path", false},
+                   Case{"https://a b", false}, Case{"https://x.org/$(reboot)\n", false},
+                   Case{"market://details?id=x", false}, Case{"", false}}) {
         EXPECT_EQ(engine::platform::isWebAddress(c.url), c.ok) << c.url;
     }
     engine::log::Capture logs;

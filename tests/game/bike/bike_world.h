@@ -26,11 +26,11 @@ struct VelmoraBikeControllerProbe {
 };
 
 class BikeWorld : public courier::test::TestWorld {
-protected:
+  protected:
     using Builder = std::function<void(engine::Scene&)>;
 
-    // Ground from 200 m behind the origin to 800 m ahead of it, whatever `extra` adds, and the bike standing on
-    // `at` (a ground point) heading `heading` degrees.
+    // Ground from 200 m behind the origin to 800 m ahead of it, whatever `extra` adds, and the bike standing
+    // on `at` (a ground point) heading `heading` degrees.
     void buildWorld(const Builder& extra, glm::vec3 at = {}, float heading = 0.0f,
                     courier::content::CourierBikeOptions options = plainBike()) {
         engine.build([&](engine::Scene& s) {
@@ -50,7 +50,9 @@ protected:
     engine::RigidBody& body() { return *bike.body; }
     glm::vec3 position() { return body().position(); }
     // The body's velocity in the heading frame now (the controller's copy is from its last step).
-    glm::vec3 localVelocity() { return glm::inverse(c().bikeReferences.Rotator->rotation()) * body().velocity(); }
+    glm::vec3 localVelocity() {
+        return glm::inverse(c().bikeReferences.Rotator->rotation()) * body().velocity();
+    }
     float forwardSpeed() { return localVelocity().z; }
     float speed() { return glm::length(body().velocity()); }
     // Heading of the Rotator about world up, degrees, signed (+ is to the right).
@@ -60,7 +62,8 @@ protected:
     }
 
     void hold(const BikeInput& in) {
-        c().provideInput(in.Accelerate, in.Reverse, in.HandBrake, in.SteeringLeft, in.SteeringRight, in.Wheelie);
+        c().provideInput(in.Accelerate, in.Reverse, in.HandBrake, in.SteeringLeft, in.SteeringRight,
+                         in.Wheelie);
     }
     // Frames until pred holds or the time runs out; true when it held.
     bool stepUntil(const std::function<bool()>& pred, double seconds) {
@@ -95,13 +98,15 @@ protected:
         const glm::vec3 shift = body().position() - bike.root->transform().position();
         const glm::vec3 up = mount.up();
         const glm::vec3 from = wheel.position() + shift + up * 1.0f;
-        auto hit = engine::PhysicsWorld::get(engine).raycast(from, -up, 3.0f, c().bikeSettings.drivableLayerMask);
+        auto hit =
+            engine::PhysicsWorld::get(engine).raycast(from, -up, 3.0f, c().bikeSettings.drivableLayerMask);
         if (!hit) return 0.0f;
         return (1.0f + radius) - hit->distance;
     }
     // Lowest point of the body's capsule above the surface straight below it.
     float bodyClearance() {
-        glm::vec3 bottom = body().position() - glm::vec3(0.0f, courier::content::courierBikeTuning().capsuleHeight * 0.5f, 0.0f);
+        glm::vec3 bottom = body().position() -
+                           glm::vec3(0.0f, courier::content::courierBikeTuning().capsuleHeight * 0.5f, 0.0f);
         auto ground = surfaceBelow(bottom);
         return ground ? bottom.y - *ground : 1.0f;
     }

@@ -12,7 +12,7 @@ namespace {
 namespace m = engine::math;
 
 class BikeCameraTest : public BikeWorld {
-protected:
+  protected:
     void SetUp() override {
         courier::content::CourierBikeOptions o = plainBike();
         o.cameraRig = true;

@@ -18,7 +18,7 @@ const BikeInput kHandBrake{0, 0, 1, 0, 0, 0};
 const BikeInput kNothing{};
 
 class BikeDrive : public BikeWorld {
-protected:
+  protected:
     void SetUp() override {
         buildWorld(nullptr);
         stepSeconds(2.0);
@@ -190,7 +190,8 @@ TEST_F(BikeDrive, BurnoutHoldsTheBikeAndPivotsWithSteering) {
     stepFrames(1);
     // The rear spins at maxSpeed / radius while the bike stands still.
     const float spun = m::quatAngle(rearBefore, c().bikeReferences.RearWheel->localRotation());
-    const float expected = c().bikeSettings.maxSpeed / c().bikeGeometry.RearWheelRadius * float(frameDelta) * m::kRad2Deg;
+    const float expected =
+        c().bikeSettings.maxSpeed / c().bikeGeometry.RearWheelRadius * float(frameDelta) * m::kRad2Deg;
     EXPECT_NEAR(spun, expected, 1.0f);
 
     // With steering it pivots, ramping in over 1 / burnoutSmoothness seconds.

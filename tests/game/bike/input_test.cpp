@@ -21,7 +21,7 @@ using courier::test::holdButton;
 using courier::test::releasePointer;
 
 class BikeInputTest : public BikeWorld {
-protected:
+  protected:
     void SetUp() override {
         courier::content::CourierBikeOptions o = plainBike();
         o.inputProvider = true;
@@ -41,9 +41,9 @@ TEST_F(BikeInputTest, DefaultKeysDriveEachControl) {
         BikeInput expected;
     };
     const Case cases[] = {
-        {engine::Key::W, {1, 0, 0, 0, 0, 0}},         {engine::Key::S, {0, 1, 0, 0, 0, 0}},
-        {engine::Key::Space, {0, 0, 1, 0, 0, 0}},     {engine::Key::A, {0, 0, 0, 1, 0, 0}},
-        {engine::Key::D, {0, 0, 0, 0, 1, 0}},         {engine::Key::LeftShift, {0, 0, 0, 0, 0, 1}},
+        {engine::Key::W, {1, 0, 0, 0, 0, 0}},     {engine::Key::S, {0, 1, 0, 0, 0, 0}},
+        {engine::Key::Space, {0, 0, 1, 0, 0, 0}}, {engine::Key::A, {0, 0, 0, 1, 0, 0}},
+        {engine::Key::D, {0, 0, 0, 0, 1, 0}},     {engine::Key::LeftShift, {0, 0, 0, 0, 0, 1}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(engine::keyName(k.key)));
@@ -64,7 +64,7 @@ TEST_F(BikeInputTest, BothSteeringKeysCancelOut) {
 }
 
 class BikeButtonsTest : public BikeInputTest {
-protected:
+  protected:
     void SetUp() override {
         courier::test::ensureUi(engine);
         courier::content::CourierBikeOptions o = plainBike();

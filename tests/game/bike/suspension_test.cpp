@@ -19,8 +19,10 @@ struct RestCase {
 };
 
 TEST_F(BikeSuspensionTest, StandsStillOnFlatGroundAndSlopes) {
-    const RestCase cases[] = {
-        {"flat", 0.0f, 0.0f}, {"uphill 15", 15.0f, 0.0f}, {"downhill 15", 15.0f, 180.0f}, {"across 15", 15.0f, 90.0f}};
+    const RestCase cases[] = {{"flat", 0.0f, 0.0f},
+                              {"uphill 15", 15.0f, 0.0f},
+                              {"downhill 15", 15.0f, 180.0f},
+                              {"across 15", 15.0f, 90.0f}};
     for (const RestCase& rc : cases) {
         SCOPED_TRACE(rc.name);
         engine::Engine& e = engine;
@@ -31,7 +33,8 @@ TEST_F(BikeSuspensionTest, StandsStillOnFlatGroundAndSlopes) {
         glm::vec3 at = rc.slope > 0 ? glm::vec3(0.0f, rise, 10.0f) : glm::vec3(0.0f);
         buildWorld(
             [&](engine::Scene& s) {
-                if (rc.slope > 0) addHill(s, "Slope", {0.0f, 0.0f, 0.0f}, rc.slope, 2.0f * rise, 10.0f, 12.0f);
+                if (rc.slope > 0)
+                    addHill(s, "Slope", {0.0f, 0.0f, 0.0f}, rc.slope, 2.0f * rise, 10.0f, 12.0f);
             },
             at, rc.heading);
         stepSeconds(3.0);  // settle on the springs
@@ -53,8 +56,9 @@ TEST_F(BikeSuspensionTest, RaysAreAsLongAsTheWheelAngleMakesThem) {
     const BikeGeometry& g = c().bikeGeometry;
     EXPECT_NEAR(VelmoraBikeControllerProbe::rayLengthFront(c()),
                 g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad), 1e-6f);
-    EXPECT_NEAR(VelmoraBikeControllerProbe::wheelbase(c()), c().bikeReferences.FrontWheel->position().z -
-                                                               c().bikeReferences.RearWheel->position().z, 0.01f);
+    EXPECT_NEAR(VelmoraBikeControllerProbe::wheelbase(c()),
+                c().bikeReferences.FrontWheel->position().z - c().bikeReferences.RearWheel->position().z,
+                0.01f);
     // At rest the springs hold the body's weight: 9.81 = SpringForce x compression x 0.8.
     stepSeconds(3.0);
     const ::BikeSuspension& su = c().bikeSuspension;
@@ -78,7 +82,8 @@ TEST_F(BikeSuspensionTest, WheelsNeverSinkIntoTheSurface) {
          }},
         {"speed bumps", 12.0f,
          [](engine::Scene& s) {
-             for (int i = 0; i < 6; ++i) addBump(s, "Bump", {0.0f, 0.0f, 10.0f + 7.0f * float(i)}, 0.1f, 0.9f, 6.0f);
+             for (int i = 0; i < 6; ++i)
+                 addBump(s, "Bump", {0.0f, 0.0f, 10.0f + 7.0f * float(i)}, 0.1f, 0.9f, 6.0f);
          }},
         {"kerbs", 8.0f,
          [](engine::Scene& s) {

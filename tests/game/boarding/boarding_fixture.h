@@ -22,14 +22,14 @@ namespace courier::test {
 
 // Counts activations of its object (and of itself when enabled or disabled).
 class SwitchProbe : public engine::Behaviour {
-public:
+  public:
     int activations = 0, deactivations = 0;
     void onActivate() override { ++activations; }
     void onDeactivate() override { ++deactivations; }
 };
 
 class BoardingTest : public TestWorld {
-protected:
+  protected:
     static constexpr int kBikes = 3;
 
     void SetUp() override {
@@ -98,7 +98,8 @@ protected:
     void check() { stepSeconds(0.15); }
     int glowing(int bike) const {
         int n = 0;
-        for (auto* t : BikeEnterExitSystem::FindAllInChildren(&pairs[size_t(bike)].dummyBike->transform(), "Glow-Bike"))
+        for (auto* t :
+             BikeEnterExitSystem::FindAllInChildren(&pairs[size_t(bike)].dummyBike->transform(), "Glow-Bike"))
             n += t->object().activeSelf();
         return n;
     }

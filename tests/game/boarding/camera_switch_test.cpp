@@ -11,7 +11,7 @@ namespace {
 // Bike 0 gets a rig of three cameras, placed under it as the bike template does (the controller
 // detaches itself and takes its name from the bike when it wakes), and a body.
 class CameraSwitch : public BoardingTest {
-protected:
+  protected:
     void configure(engine::Scene& s) override {
         engine::SceneObject* real = pairs[0].realBike.get();
         if (!bikeName.empty()) real->setName(bikeName);
@@ -62,7 +62,7 @@ TEST_F(CameraSwitch, OnFootThereIsNothingToSwitch) {
 }
 
 class CameraSwitchByName : public CameraSwitch, public ::testing::WithParamInterface<const char*> {
-protected:
+  protected:
     void configure(engine::Scene& s) override {
         bikeName = GetParam();
         CameraSwitch::configure(s);
@@ -81,7 +81,8 @@ TEST_P(CameraSwitchByName, TheControllerIsFoundByTheNameItGaveItself) {
     EXPECT_TRUE(logs.contains("Found CameraController by name: " + expected));
     EXPECT_EQ(liveCamera(), 1);
 }
-INSTANTIATE_TEST_SUITE_P(Names, CameraSwitchByName, ::testing::Values("VLM_Kit_Scooter", "VLM_Kit_Scooter_VLM_Kit_2"));
+INSTANTIATE_TEST_SUITE_P(Names, CameraSwitchByName,
+                         ::testing::Values("VLM_Kit_Scooter", "VLM_Kit_Scooter_VLM_Kit_2"));
 
 TEST_F(CameraSwitch, GettingOnStopsTheBikeAndARaisedDragStopsItOnceUntilItFalls) {
     engine::RigidBody* body = pairs[0].realBike->getComponent<engine::RigidBody>();

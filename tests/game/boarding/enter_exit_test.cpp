@@ -9,10 +9,12 @@ namespace {
 struct Counts {
     int on, off;
 };
-Counts counts(const SwitchProbe* p) { return {p->activations, p->deactivations}; }
+Counts counts(const SwitchProbe* p) {
+    return {p->activations, p->deactivations};
+}
 
 class EnterExit : public BoardingTest {
-protected:
+  protected:
     void standAtBike(int i) {
         placePlayer({float(i) * 10.0f + 0.8f, 0.0f, 0.0f});
         check();
@@ -40,7 +42,8 @@ TEST_F(EnterExit, BoardingHandsControlAndViewToTheBikeOnceAndLeavingHandsThemBac
     EXPECT_FALSE(input().enabled());
     EXPECT_FALSE(players[0]->activeSelf());
     EXPECT_FALSE(followCamera->object().activeSelf());
-    EXPECT_EQ(system->activeBikeCamera(), pairs[1].realBike->child("Main Camera")->getComponent<engine::Camera>());
+    EXPECT_EQ(system->activeBikeCamera(),
+              pairs[1].realBike->child("Main Camera")->getComponent<engine::Camera>());
     EXPECT_EQ(engine::Camera::main(engine), system->activeBikeCamera());
     EXPECT_FALSE(pairs[1].dummyBike->activeSelf());
     EXPECT_FALSE(enterButtonUI->activeSelf());
@@ -155,7 +158,7 @@ TEST_F(EnterExit, LeavingWithNoRiderLeftStaysRidingAndSaysSo) {
 }
 
 class FakeMission : public BoardingMissionRequests {
-public:
+  public:
     int entered = 0, exited = 0, secondDisabled = 0;
     bool active = true;
     int state = 0;
@@ -169,7 +172,7 @@ public:
 };
 
 class WithMission : public EnterExit {
-protected:
+  protected:
     void configure(engine::Scene& s) override {
         parcel = &s.create("ParcelInteract");
         secondParcel = &s.create("SecondParcelInteract");

@@ -55,7 +55,7 @@ TEST_F(Lookup, TheFollowCameraRootIsTheOnFootCamera) {
 }
 
 class CameraInRider : public BoardingTest {
-protected:
+  protected:
     void configure(engine::Scene& s) override {
         engine::SceneObject& head = s.create("HeadCam", players[0]);
         own = &head.addComponent<engine::Camera>();
@@ -71,7 +71,7 @@ TEST_F(CameraInRider, ACameraInsideTheRiderIsTakenAndSwitchedOn) {
 }
 
 class MainCameraInBike : public BoardingTest {
-protected:
+  protected:
     void configure(engine::Scene& s) override {
         // No follow camera root: the lookups fall through to the main camera and then all cameras.
         s.findAnywhere("FollowCameraRoot")->setName("SomeCamera");

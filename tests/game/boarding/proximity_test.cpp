@@ -29,7 +29,8 @@ TEST_F(Proximity, NearestBikeWithinReachIsOffered) {
         check();
         EXPECT_EQ(system->nearestBikeIndex, c.offered) << c.what;
         EXPECT_EQ(enterButtonUI->activeSelf(), c.offered >= 0) << c.what;
-        for (int b = 0; b < kBikes; ++b) EXPECT_EQ(glowing(b), b == c.offered ? 2 : 0) << c.what << ", bike " << b;
+        for (int b = 0; b < kBikes; ++b)
+            EXPECT_EQ(glowing(b), b == c.offered ? 2 : 0) << c.what << ", bike " << b;
     }
 }
 

@@ -45,7 +45,7 @@ struct MissionSetup {
 };
 
 class LevelTest : public TestWorld {
-protected:
+  protected:
     LevelTest() {
         JN_HiddenData::instance.resetForTests();
         LevelRandom::seed(7);
@@ -61,9 +61,15 @@ protected:
     }
     ~LevelTest() override { JN_HiddenData::instance.resetForTests(); }
 
-    static constexpr const char* kPanels[] = {"RewardCoins", "MissionLoseText", "MissionLose",
-                                              "MissionAccomplishText", "MissionAccomplish", "DoubleYourReward",
-                                              "PauseMenu", "LoadingScreen", "Timer"};
+    static constexpr const char* kPanels[] = {"RewardCoins",
+                                              "MissionLoseText",
+                                              "MissionLose",
+                                              "MissionAccomplishText",
+                                              "MissionAccomplish",
+                                              "DoubleYourReward",
+                                              "PauseMenu",
+                                              "LoadingScreen",
+                                              "Timer"};
 
     void buildLevel(engine::Scene& s) {
         auto& root = s.create("Level");
@@ -127,14 +133,16 @@ protected:
         return *o;
     }
     bool active(const std::string& name) { return object(name).activeSelf(); }
-    int opened(const std::string& name) { return object(name).getComponent<ActivationCounter>()->activations; }
+    int opened(const std::string& name) {
+        return object(name).getComponent<ActivationCounter>()->activations;
+    }
     JN_HiddenData& data() { return JN_HiddenData::instance; }
 
     std::vector<MissionSetup> missions = {
-        {true, 2, 0, true, 100, 50},   // 0: timed, rewarded
-        {false, 0, 0, true, 80, 0},    // 1: untimed
-        {true, 0, 1, true, 60, 10},    // 2: fails on its first tick
-        {true, 0, 0, false, 0, 0},     // 3: no time at all, no reward
+        {true, 2, 0, true, 100, 50},  // 0: timed, rewarded
+        {false, 0, 0, true, 80, 0},   // 1: untimed
+        {true, 0, 1, true, 60, 10},   // 2: fails on its first tick
+        {true, 0, 0, false, 0, 0},    // 3: no time at all, no reward
     };
     int riders = 3;
     int bikeCount = 2;

@@ -72,7 +72,9 @@ TEST_F(LevelTest, EnableMissionsActivatesOnlyTheCurrentMissionAndStartsOrStopsTh
     EXPECT_TRUE(m.isTimerEnabled);
     // The first tick runs at once: a two-minute mission shows 01:59 straight away.
     EXPECT_EQ(m.timeText(), "01:59");
-    EXPECT_EQ(logs.count(Level::Info, "JN_GameManger: Timer enabled for mission 1. MissionTime: 120 seconds (2:0)"), 1);
+    EXPECT_EQ(
+        logs.count(Level::Info, "JN_GameManger: Timer enabled for mission 1. MissionTime: 120 seconds (2:0)"),
+        1);
 
     // Accepting another order switches the mission and the countdown.
     data().CurrentMission = 1;
@@ -124,10 +126,10 @@ TEST_F(LevelTest, CountdownEdgeCases) {
         bool red;
     };
     const Case cases[] = {
-        {2, -1, 0.0, "00:00", true, false},    // one second long: fails on the first tick
-        {3, -1, 30.0, "00:-01", false, false}, // zero long: the first tick passes zero, never fails
-        {0, 17, 0.0, "00:16", false, false},   // 16 left is not red yet
-        {0, 17, 1.0, "00:15", false, true},    // 15 left turns red
+        {2, -1, 0.0, "00:00", true, false},     // one second long: fails on the first tick
+        {3, -1, 30.0, "00:-01", false, false},  // zero long: the first tick passes zero, never fails
+        {0, 17, 0.0, "00:16", false, false},    // 16 left is not red yet
+        {0, 17, 1.0, "00:15", false, true},     // 15 left turns red
         {0, 17, 14.5, "00:02", false, true},
     };
     for (const Case& c : cases) {
@@ -352,13 +354,12 @@ TEST(NextMission, FollowsTheUnlockedOrderAndNeverOpensALockedMission) {
         int current, unlocked, canPlay, expected;
     };
     const Case cases[] = {
-        {0, 2, 12, 1},    // after completing the highest: the newly opened one
-        {4, 9, 12, 5},    // an older mission: the following one
-        {1, 2, 12, 1},    // failed the highest: the following one is locked, replay it
-        {3, 3, 12, 2},    // started past the open ones: go back to the highest open
-        {0, 1, 12, 0},
-        {0, 1, 1, 0},     // a single mission
-        {11, 1, 12, 0},   // the last mission reached directly with one open: only 0 can be drawn
+        {0, 2, 12, 1},                 // after completing the highest: the newly opened one
+        {4, 9, 12, 5},                 // an older mission: the following one
+        {1, 2, 12, 1},                 // failed the highest: the following one is locked, replay it
+        {3, 3, 12, 2},                 // started past the open ones: go back to the highest open
+        {0, 1, 12, 0},  {0, 1, 1, 0},  // a single mission
+        {11, 1, 12, 0},                // the last mission reached directly with one open: only 0 can be drawn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << "," << c.unlocked << "," << c.canPlay);
@@ -389,7 +390,8 @@ TEST(NextMission, DrawsRandomlyBelowTheLastOnceEverythingIsOpenOrTheLastWasPlaye
         EXPECT_EQ(*seen.rbegin(), c.highest);
         EXPECT_EQ(int(seen.size()), c.highest + 1);
         LevelRandom::seed(3);  // the same seed draws the same missions
-        for (int expected : first) EXPECT_EQ(ZV_GameManger::nextMissionIndex(c.current, c.unlocked, c.canPlay), expected);
+        for (int expected : first)
+            EXPECT_EQ(ZV_GameManger::nextMissionIndex(c.current, c.unlocked, c.canPlay), expected);
     }
 }
 

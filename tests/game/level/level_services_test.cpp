@@ -45,7 +45,8 @@ TEST_F(LevelTest, UnsetInterfaceObjectsAreReportedAndSkippedOnEveryPath) {
     for (const char* field : {"Game_Elements.MissionAccomplishReward", "Game_Elements.TimerR",
                               "Game_Elements.MissionAccomplishText", "Game_Elements.MissionAccomplish",
                               "Game_Elements.DoubleYourReward", "Game_Elements.PauseMenu", "MessageText"}) {
-        EXPECT_GE(logs.count(Level::Warning, std::string("ZV_GameManger: ") + field + " is not set"), 1) << field;
+        EXPECT_GE(logs.count(Level::Warning, std::string("ZV_GameManger: ") + field + " is not set"), 1)
+            << field;
     }
     m2.Go_GameMenu();
     stepSeconds(7.1);
@@ -98,10 +99,10 @@ TEST_F(LevelTest, RequestsGoToTheManagersThatExist) {
     m.SetV(false);
     m.RewardedAdCall();
     m.Go_GameMenu();
-    const std::vector<std::string> expected = {
-        "ShowBannerAdLeft", "playGameMenuMusic", "HideBannerAdLeft", "ShowBannerAdLeft",
-        "ShowInterstitialAd", "ShowRectBanner", "HideRectBanner", "menuMusicOn", "menuMusicOff",
-        "ShowRewardedAD", "HideBannerAdLeft", "click"};
+    const std::vector<std::string> expected = {"ShowBannerAdLeft", "playGameMenuMusic",  "HideBannerAdLeft",
+                                               "ShowBannerAdLeft", "ShowInterstitialAd", "ShowRectBanner",
+                                               "HideRectBanner",   "menuMusicOn",        "menuMusicOff",
+                                               "ShowRewardedAD",   "HideBannerAdLeft",   "click"};
     EXPECT_EQ(r.calls, expected);
     EXPECT_EQ(logs.count(Level::Info, "i Call it"), 1);
     EXPECT_EQ(logs.count(Level::Info, "i Not Call it"), 1);

@@ -1,9 +1,9 @@
 // Hand-overs between screens (panel, delay in game time, background or at-once load) and the
 // loading screen with its progress bar.
+#include "game/level/scene_loading.h"
 #include "engine/ui/image.h"
 #include "game/level/plain_screen.h"
 #include "game/level/ready_next_scene.h"
-#include "game/level/scene_loading.h"
 #include "test_world.h"
 
 namespace courier::test {
@@ -14,7 +14,7 @@ using engine::Scene;
 using engine::SceneObject;
 
 class SceneLoadingTest : public TestWorld {
-protected:
+  protected:
     SceneLoadingTest() {
         // Three build stages each, so a background load takes frames to finish.
         for (Scenes s : kAllScenes) {
@@ -75,8 +75,8 @@ TEST_F(SceneLoadingTest, PlayAndBackShowThePanelWaitTheirDelayInGameTimeThenLoad
     const Case cases[] = {
         {"menu Play", false, SceneLoadMode::InBackground, HandOverTimes::menuPlay, Scenes::ZV_GameMenu,
          Scenes::ZV_SelectPlayers, 3},
-        {"selection Back", true, SceneLoadMode::InBackground, HandOverTimes::selectionBack, Scenes::ZV_SelectBike,
-         Scenes::ZV_SelectPlayers, 3},
+        {"selection Back", true, SceneLoadMode::InBackground, HandOverTimes::selectionBack,
+         Scenes::ZV_SelectBike, Scenes::ZV_SelectPlayers, 3},
         {"mission selection Play", false, SceneLoadMode::AtOnce, 2.0, Scenes::ZV_MissionSelectionData,
          Scenes::ZV_PlayGame, 1},
     };
@@ -144,7 +144,7 @@ struct LabelWatch : engine::Behaviour {
 };
 
 class ReadyNextSceneTest : public SceneLoadingTest {
-protected:
+  protected:
     std::vector<bool> labelShown;
 
     ReadyNextScene& loadingScreen(bool withBar) {

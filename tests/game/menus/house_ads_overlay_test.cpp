@@ -14,7 +14,7 @@ namespace {
 using engine::ads::Format;
 
 class OverlayTest : public MenusTest {
-protected:
+  protected:
     void SetUp() override {
         engine.input().windowSize = {1280, 720};
         ensureUi(engine);
@@ -23,7 +23,8 @@ protected:
         // A control of the game in the middle of the screen.
         engine.build([&](engine::Scene& s) {
             auto& canvas = engine::createCanvas(s, "GameCanvas").object();
-            auto& b = engine::createButton(s, canvas, "GameButton", engine::UiPlace::at({0.5f, 0.5f}, {300, 100}), "Go");
+            auto& b = engine::createButton(s, canvas, "GameButton",
+                                           engine::UiPlace::at({0.5f, 0.5f}, {300, 100}), "Go");
             b.onClick.subscribe([this] { ++gamePresses; });
         });
         stepFrames(1);
@@ -31,7 +32,9 @@ protected:
     engine::HouseAdsOverlay& overlay() { return *engine.system<engine::HouseAdsOverlay>(); }
     engine::SceneObject* panel(const char* name) { return engine.findAnywhere(name, true); }
     bool shown(const char* name) { return panel(name) && panel(name)->activeInHierarchy(); }
-    engine::UiRect rectOf(const char* name) { return panel(name)->getComponent<engine::RectTransform>()->rect(); }
+    engine::UiRect rectOf(const char* name) {
+        return panel(name)->getComponent<engine::RectTransform>()->rect();
+    }
     std::string text(const char* name) { return panel(name)->getComponent<engine::Text>()->text; }
     int gamePresses = 0;
 };
@@ -44,7 +47,8 @@ TEST_F(OverlayTest, BannersShowInTheirCornersWhileTheManagerShowsThem) {
     stepFrames(1);
     ASSERT_TRUE(shown("HouseBannerLeft") && shown("HouseBannerRight") && shown("HouseRectBanner"));
     const glm::vec2 window{1280, 720};
-    auto left = rectOf("HouseBannerLeft"), right = rectOf("HouseBannerRight"), rect = rectOf("HouseRectBanner");
+    auto left = rectOf("HouseBannerLeft"), right = rectOf("HouseBannerRight"),
+         rect = rectOf("HouseRectBanner");
     EXPECT_LT(left.x, 20.0f);
     EXPECT_LT(left.y, 20.0f);
     EXPECT_GT(right.x + right.width, window.x - 20.0f);

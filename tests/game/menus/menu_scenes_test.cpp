@@ -27,7 +27,7 @@ namespace {
 using engine::log::Level;
 
 class MenuScenesTest : public MenusTest {
-protected:
+  protected:
     MenuScenesTest() {
         content::registerScenes(engine, 1);
         ensureUi(engine);
@@ -129,7 +129,7 @@ TEST_F(MenuScenesTest, TheRectangleBannerShowsBesideTheSelectionDialogues) {
 // ---- layout ------------------------------------------------------------------------------------
 
 class MenuLayoutTest : public MenuScenesTest {
-protected:
+  protected:
     // The visible, reachable controls of the screen in its current state, with their rects.
     std::vector<std::pair<std::string, engine::UiRect>> reachableButtons() {
         std::vector<std::pair<std::string, engine::UiRect>> out;
@@ -162,10 +162,10 @@ protected:
         for (const std::string& name : expected)
             EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](auto& b) { return b.first == name; }))
                 << name << " is not reachable";
-        const engine::UiRect banner{window.x - content::menu::kBannerZone.x * s, 0, content::menu::kBannerZone.x * s,
-                                    content::menu::kBannerZone.y * s};
-        const engine::UiRect rect{0, window.y - content::menu::kRectZone.y * s, content::menu::kRectZone.x * s,
-                                  content::menu::kRectZone.y * s};
+        const engine::UiRect banner{window.x - content::menu::kBannerZone.x * s, 0,
+                                    content::menu::kBannerZone.x * s, content::menu::kBannerZone.y * s};
+        const engine::UiRect rect{0, window.y - content::menu::kRectZone.y * s,
+                                  content::menu::kRectZone.x * s, content::menu::kRectZone.y * s};
         for (size_t i = 0; i < buttons.size(); ++i) {
             const auto& [name, r] = buttons[i];
             if (name == engine::HouseAdsOverlay::kCloseButton) continue;
@@ -200,10 +200,12 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         check("splash", {}, true);
 
         open("ZV_GameMenu");
-        check("menu", {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton"}, false);
+        check("menu", {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton"},
+              false);
         ASSERT_TRUE(pressButton(engine, "SettingsButton"));
-        check("settings", {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",
-                           "MainMenuSlider", "GamePlaySlider"},
+        check("settings",
+              {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",
+               "MainMenuSlider", "GamePlaySlider"},
               false);
         ASSERT_TRUE(pressButton(engine, "SettingsCloseButton"));
         ASSERT_TRUE(pressButton(engine, "ExitButton"));
@@ -211,8 +213,8 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
 
         for (const char* sel : {"ZV_SelectPlayers", "ZV_SelectBike"}) {
             open(sel);
-            check(std::string(sel) + " open item", {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"},
-                  false);
+            check(std::string(sel) + " open item",
+                  {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"}, false);
             ASSERT_TRUE(pressButton(engine, "NextItemButton"));
             ASSERT_TRUE(pressButton(engine, "NextItemButton"));
             check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"}, false);

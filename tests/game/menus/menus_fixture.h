@@ -21,13 +21,14 @@
 namespace courier::test {
 
 class MenusTest : public TestWorld {
-protected:
+  protected:
     MenusTest() {
         JN_HiddenData::instance.resetForTests();
         AdsManager::instance = nullptr;
         ZV_MangeMusic::instance = nullptr;
         for (Scenes s : kAllScenes)
-            engine.catalogue().add(std::string(sceneName(s)), [](engine::Scene& scene) { scene.create("Empty"); });
+            engine.catalogue().add(std::string(sceneName(s)),
+                                   [](engine::Scene& scene) { scene.create("Empty"); });
         engine::platform::setSystemMemoryOverride(4096);
     }
     ~MenusTest() override {
@@ -36,7 +37,8 @@ protected:
     }
 
     // The ad manager and its backend, in the persistent set; loads finish after 0.2 s.
-    AdsManager& addAds(std::set<engine::ads::Format> failLoads = {}, std::set<engine::ads::Format> failShows = {}) {
+    AdsManager& addAds(std::set<engine::ads::Format> failLoads = {},
+                       std::set<engine::ads::Format> failShows = {}) {
         engine::ads::HouseAdsConfig config;
         config.loadDelay = 0.2;
         config.rewardedSeconds = 3.0;

@@ -13,11 +13,11 @@ namespace {
 using engine::log::Level;
 
 class MissionSelectionTest : public MenusTest {
-protected:
+  protected:
     // Level buttons with these names under the panel, each with a lock icon as its first child;
     // buttons named in `inactive` are switched off before the screen starts.
-    ZV_MissionSelectionData& build(const std::vector<std::string>& names, bool locked = true, int playable = 10,
-                                   const std::vector<std::string>& inactive = {}) {
+    ZV_MissionSelectionData& build(const std::vector<std::string>& names, bool locked = true,
+                                   int playable = 10, const std::vector<std::string>& inactive = {}) {
         for (auto* root : engine.activeScene().roots()) engine.destroy(*root);
         stepFrames(1);
         engine.build([&](engine::Scene& s) {
@@ -48,7 +48,9 @@ protected:
         auto* o = engine.findAnywhere(name, true);
         return o ? o->getComponent<engine::Button>() : nullptr;
     }
-    bool lockShown(const std::string& name) { return engine.findAnywhere(name, true)->child("Lock")->activeSelf(); }
+    bool lockShown(const std::string& name) {
+        return engine.findAnywhere(name, true)->child("Lock")->activeSelf();
+    }
     bool shown(const std::string& name) { return engine.findAnywhere(name, true)->activeSelf(); }
 
     ZV_MissionSelectionData* screen = nullptr;

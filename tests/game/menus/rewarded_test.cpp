@@ -16,7 +16,7 @@ using engine::ads::Format;
 struct Asker : engine::Behaviour {};
 
 class RewardedTest : public MenusTest {
-protected:
+  protected:
     Asker& asker() {
         Asker* a = nullptr;
         engine.build([&](engine::Scene& s) { a = &s.create("Asker").addComponent<Asker>(); });
@@ -92,7 +92,7 @@ TEST_F(RewardedTest, ARewardArrivingAfterTheAskerIsGoneIsDropped) {
 }
 
 class DoublingTest : public RewardedTest {
-protected:
+  protected:
     ZV_GameManger& level() {
         ZV_GameManger* m = nullptr;
         engine.build([&](engine::Scene& s) {

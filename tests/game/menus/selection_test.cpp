@@ -26,7 +26,7 @@ struct Item {
 };
 
 class SelectionTest : public MenusTest {
-protected:
+  protected:
     ZV_SelectPlayers& build(bool bikes, const std::vector<Item>& items) {
         if (root) engine.destroy(*root);
         stepFrames(1);
@@ -48,7 +48,8 @@ protected:
             ui.Speed_Bar = &obj("SpeedBar")->addComponent<engine::Image>();
             ui.Handling_Bar = &obj("MiddleBar")->addComponent<engine::Image>();
             ui.Acceleration_Bar = &obj("AccelerationBar")->addComponent<engine::Image>();
-            for (auto* bar : {&ui.Speed_Bar, &ui.Handling_Bar, &ui.Acceleration_Bar}) (*bar)->fillAmount = 0.0f;
+            for (auto* bar : {&ui.Speed_Bar, &ui.Handling_Bar, &ui.Acceleration_Bar})
+                (*bar)->fillAmount = 0.0f;
             ui.PlayBtn = &obj("Play")->addComponent<engine::Button>();
             ui.BuyButton = obj("Buy");
             ui.PurchaseThoughVideoAd = &obj("Video")->addComponent<engine::Button>();
@@ -106,7 +107,8 @@ protected:
     std::vector<engine::TexturePtr> pictures;
 };
 
-const std::vector<Item> kRiders = {{0, false, false, 0}, {1, false, true, 500}, {2, true, true, 900}, {3, false, false, 700}};
+const std::vector<Item> kRiders = {
+    {0, false, false, 0}, {1, false, true, 500}, {2, true, true, 900}, {3, false, false, 700}};
 
 TEST_F(SelectionTest, LocksComeFromTheStoreOnEveryRefreshAndTheFirstItemIsAlwaysOpen) {
     data().setString(StoredKeys::unlockedPlayer(0), "no");  // the first rider is open whatever the store says
@@ -142,7 +144,10 @@ TEST_F(SelectionTest, LocksComeFromTheStoreOnEveryRefreshAndTheFirstItemIsAlways
 }
 
 TEST_F(SelectionTest, ALockedBikeShowsOnlyTheUnlockControlsItsFlagsAllow) {
-    auto& s = build(true, {{0, false, false, 0}, {1, false, true, 300}, {2, true, false, 400}, {3, false, false, 500},
+    auto& s = build(true, {{0, false, false, 0},
+                           {1, false, true, 300},
+                           {2, true, false, 400},
+                           {3, false, false, 500},
                            {4, true, true, 600}});
     struct Case {
         int index;
@@ -234,7 +239,8 @@ TEST_F(SelectionTest, AVideoUnlocksOnlyOnceItHasBeenWatchedToTheEnd) {
         c.bike ? s.NextBike(1) : s.SetPlayer(1);
         c.bike ? s.PurchaseBikeThroughVideoAd() : s.PurchaseThoughVideoAd();
         const std::string key = c.bike ? StoredKeys::unlockedBike(id) : StoredKeys::unlockedPlayer(id);
-        const std::string event = (c.bike ? "MostBikePurcasheVideoAd" : "PurchaseCharcaterVideoAd") + std::to_string(id);
+        const std::string event =
+            (c.bike ? "MostBikePurcasheVideoAd" : "PurchaseCharcaterVideoAd") + std::to_string(id);
         EXPECT_EQ(stored(key), "");  // nothing before the video has played
         if (c.video == Video::ClosedEarly) {
             stepSeconds(1.0);

@@ -14,7 +14,7 @@ using engine::ads::Format;
 using engine::log::Level;
 
 class SplashTest : public MenusTest {
-protected:
+  protected:
     ZV_SplashManger& splash(float loadTime) {
         ZV_SplashManger* m = nullptr;
         engine.build([&](engine::Scene& s) {
@@ -78,7 +78,7 @@ TEST_F(SplashTest, WithNoAdManagerTheSplashStillMovesOnQuietly) {
 }
 
 class GameMenuTest : public MenusTest {
-protected:
+  protected:
     void SetUp() override {
         ZV_GameMenu::openAddress = [this](const std::string& a) {
             opened.push_back(a);
@@ -150,8 +150,8 @@ TEST_F(GameMenuTest, LinksOpenOnlyWebAddresses) {
                                                "https://courier-game.example/rate"};
     EXPECT_EQ(opened, expected);
     opened.clear();
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "https://x.example/a b", "", "courier.example",
-                            "http://$(reboot)"}) {
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "https://x.example/a b", "",
+                            "courier.example", "http://$(reboot)"}) {
         SCOPED_TRACE(bad);
         m.MoreGame = bad;
         logs.clear();

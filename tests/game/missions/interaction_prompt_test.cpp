@@ -1,12 +1,12 @@
-#include "engine/character/character_mover.h"
 #include "game/missions/interaction_prompt.h"
+#include "engine/character/character_mover.h"
 #include "mission_fixture.h"
 
 namespace courier::test {
 namespace {
 
 class Prompt : public MissionTest {
-protected:
+  protected:
     void SetUp() override {
         configure = [this](engine::Scene& s) {
             control = &s.create("TakeParcelButton");

@@ -32,7 +32,7 @@ using State = MissionSystem::MissionState;
 
 // Records every change of the mission state, with the game time it was first seen.
 class StateRecorder : public engine::Behaviour {
-public:
+  public:
     engine::Ref<MissionSystem> mission;
     std::vector<std::pair<State, double>> seen;
     void onFrame() override { record(); }
@@ -48,7 +48,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void record() {
         if (!mission) return;
         State s = mission->GetCurrentState();
@@ -57,7 +57,7 @@ private:
 };
 
 class MissionTest : public TestWorld {
-protected:
+  protected:
     static constexpr int kMissions = 4;
 
     MissionTest() { JN_HiddenData::instance.resetForTests(); }
@@ -219,7 +219,9 @@ protected:
         accept->click();
     }
     // From acceptance to DrivingToPickup (loading, placements, cutscene).
-    void runOpening() { ASSERT_TRUE(stepUntil([&] { return state() == State::DrivingToPickup; }, 30.0)); }
+    void runOpening() {
+        ASSERT_TRUE(stepUntil([&] { return state() == State::DrivingToPickup; }, 30.0));
+    }
     void moveBike(glm::vec3 p) {
         engine::SceneObject* b = boarding->GetCurrentBike();
         ASSERT_NE(b, nullptr);

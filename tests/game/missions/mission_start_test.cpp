@@ -10,10 +10,12 @@
 namespace courier::test {
 namespace {
 
-float angleTo(const glm::quat& a, const glm::quat& b) { return engine::math::quatAngle(a, b); }
+float angleTo(const glm::quat& a, const glm::quat& b) {
+    return engine::math::quatAngle(a, b);
+}
 
 class MissionStart : public MissionTest {
-protected:
+  protected:
     MissionStart() { withCutscenes = true; }
     void SetUp() override {
         configure = [this](engine::Scene& s) {
@@ -89,7 +91,7 @@ TEST_F(MissionStart, PutsTheBikeOnTheSpawnPointFacingItsHeading) {
 }
 
 class TiltedSpawn : public MissionStart {
-protected:
+  protected:
     TiltedSpawn() { spawnEuler = {4.0f, 135.0f, 2.0f}; }
 };
 
@@ -177,7 +179,7 @@ TEST_F(MissionStart, CamerasAndMarkersAreHandedOverForTheCutsceneAndBack) {
 }
 
 class ShortLoading : public MissionStart {
-protected:
+  protected:
     ShortLoading() { loading = 0.1f; }
 };
 
@@ -192,7 +194,7 @@ TEST_F(ShortLoading, StartsTheCutsceneOnlyAfterTheFirstPlacement) {
 }
 
 class NoStartCutscene : public MissionStart {
-protected:
+  protected:
     NoStartCutscene() { withStartCutscene = false; }
 };
 
@@ -227,7 +229,7 @@ TEST_F(MissionStart, TheListenerIsRestoredWhenTheSceneIsLeftDuringTheLoading) {
 }
 
 class BikeWithBody : public MissionStart {
-protected:
+  protected:
     void SetUp() override {
         engine::PhysicsWorld::get(engine).setGravity(glm::vec3(0.0f));
         MissionStart::SetUp();

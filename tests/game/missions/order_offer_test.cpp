@@ -208,7 +208,7 @@ TEST_F(TestModeOffer, UsesTheTestRecordAndLeavesTheStoredMissionAlone) {
     getOn();
     ASSERT_TRUE(stepUntil([&] { return buttonShown(); }, 5.0));
     orderButton->click();
-    EXPECT_EQ(title->text, "Mission 2");  // record 1 has an empty title
+    EXPECT_EQ(title->text, "Mission 2");                 // record 1 has an empty title
     EXPECT_EQ(description->text, "Deliver the parcel");  // and no description
     accept->click();
     EXPECT_TRUE(missionRoots[1]->activeSelf());
@@ -242,9 +242,9 @@ class MismatchedRecords : public MissionTest {
 };
 
 TEST_F(MismatchedRecords, WarnsOnce) {
-    EXPECT_EQ(logs.count(
-                  "MissionSystem: missionFlowData array size (3) doesn't match JN_GameManger.Missions array size (4). "
-                  "Please set missionFlowData array size to 4 in Inspector!"),
+    EXPECT_EQ(logs.count("MissionSystem: missionFlowData array size (3) doesn't match JN_GameManger.Missions "
+                         "array size (4). "
+                         "Please set missionFlowData array size to 4 in Inspector!"),
               1);
 }
 

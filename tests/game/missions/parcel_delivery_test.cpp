@@ -23,7 +23,7 @@ std::shared_ptr<engine::AnimatorController> bagController() {
 }
 
 class Parcels : public MissionTest {
-protected:
+  protected:
     void SetUp() override {
         configure = [this](engine::Scene& s) {
             if (withBag) {
@@ -102,8 +102,9 @@ TEST_F(Parcels, PickupAndStowingPassTheirStatesInOrder) {
     EXPECT_TRUE(flow().secondDestinationPoint->activeSelf());
     EXPECT_TRUE(logs.contains("Second destination point enabled for mission: 1"));
     ASSERT_TRUE(stepUntil([&] { return state() == State::DrivingToDelivery; }, 5.0));
-    const std::vector<State> expected = {State::None, State::MissionAccepted, State::CutscenePlaying,
-                                         State::DrivingToPickup, State::PickedUpParcel, State::DrivingToDelivery};
+    const std::vector<State> expected = {
+        State::None,           State::MissionAccepted,  State::CutscenePlaying, State::DrivingToPickup,
+        State::PickedUpParcel, State::DrivingToDelivery};
     EXPECT_EQ(recorder->states(), expected);
 }
 
@@ -296,7 +297,7 @@ TEST_F(Parcels, ARecordWithoutASecondDestinationUsesTheSceneObjectOfThatName) {
 }
 
 class FinishCutscene : public Parcels {
-protected:
+  protected:
     FinishCutscene() { withCutscenes = true; }
 };
 

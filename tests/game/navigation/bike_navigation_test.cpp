@@ -114,7 +114,8 @@ TEST_F(Route, AnUnreachableTargetGivesNoRibbon) {
 TEST_F(Route, ATargetOffTheMeshKeepsTheLastRibbonOnlyWhenFreezing) {
     const glm::vec3 blockMiddle{30.0f, 0.0f, 30.0f};  // inside a building, 17 m from any walkway
     for (bool freeze : {true, false}) {
-        build(onRoadZ(0, 20.0f), onRoadZ(0, 140.0f), [&](BikeNavigationSystem& r) { r.freezeWhenOffNavMesh = freeze; });
+        build(onRoadZ(0, 20.0f), onRoadZ(0, 140.0f),
+              [&](BikeNavigationSystem& r) { r.freezeWhenOffNavMesh = freeze; });
         const auto before = route->ribbonPoints();
         ASSERT_FALSE(before.empty());
         target->transform().setPosition(blockMiddle);
@@ -162,7 +163,8 @@ TEST_F(Route, ClosestPointOnLineClampsToTheSegment) {
 }
 
 TEST_F(Route, AnUnknownAreaNameWarnsAndPlansOverEveryArea) {
-    build(onRoadZ(0, 20.0f), onRoadZ(0, 140.0f), [](BikeNavigationSystem& r) { r.navMeshLayerName = "Canals"; });
+    build(onRoadZ(0, 20.0f), onRoadZ(0, 140.0f),
+          [](BikeNavigationSystem& r) { r.navMeshLayerName = "Canals"; });
     EXPECT_TRUE(logs.contains("BikeNavigationSystem: NavMesh layer 'Canals' not found! Using all areas."));
     EXPECT_TRUE(route->hasRoute());
 }

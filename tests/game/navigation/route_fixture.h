@@ -17,7 +17,7 @@ namespace courier::test {
 
 // Owns a navigation mesh in the scene, as the city's mesh holder does.
 class MeshHolder : public engine::Component {
-public:
+  public:
     engine::NavMesh mesh;
 };
 
@@ -32,7 +32,7 @@ struct RouteGrid {
         return g;
     }
 
-private:
+  private:
     RouteGrid() {
         grid.geometry().addFloor(kIsland.x - 10.0f, kIsland.z - 10.0f, kIsland.x + 10.0f, kIsland.z + 10.0f,
                                  kIsland.y, std::uint8_t(grid.roadArea()));
@@ -44,7 +44,7 @@ private:
 };
 
 class RouteTest : public TestWorld {
-protected:
+  protected:
     // Frames of 1/8 s: sums are exact, so the 0.3 s check falls on every third frame.
     RouteTest() { frameDelta = 0.125; }
 

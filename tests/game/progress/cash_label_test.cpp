@@ -9,7 +9,7 @@ namespace courier::test {
 namespace {
 
 class CashLabelTest : public TestWorld {
-protected:
+  protected:
     ~CashLabelTest() override { JN_HiddenData::allCashUpdate.clear(); }
 
     engine::Text& label(const std::string& name, bool cash, const std::string& initial = "-") {

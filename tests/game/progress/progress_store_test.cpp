@@ -14,16 +14,16 @@ namespace {
 
 // Counts explicit saves, so a test can tell a flushed write from one left to the store.
 class CountingStore : public engine::MemorySettingsStore {
-public:
+  public:
     explicit CountingStore(int* saves) : saves_(saves) {}
     void save() override { ++*saves_; }
 
-private:
+  private:
     int* saves_;
 };
 
 class ProgressStoreTest : public TestWorld {
-protected:
+  protected:
     ProgressStoreTest() {
         engine.setSettings(std::make_unique<CountingStore>(&saves));
         data.resetForTests();
@@ -101,13 +101,13 @@ TEST_F(ProgressStoreTest, ItemKeysMatchOnlyWithDecimalIds) {
 
 TEST_F(ProgressStoreTest, OnlyTheFlushedKeysSaveAtOnce) {
     const std::pair<std::string, bool> table[] = {
-        {"coins", false},          {"Level", false},        {"selectedPlayer", false},
-        {"selectedBike", false},   {"playMode", false},     {"Mode", false},
-        {"UnlockedPlayer1", false}, {"UnlockedBike2", false}, {"QualityLevel", false},
-        {"CashEarned", false},     {"UnlockedBike6", true}, {"SetImage", true},
-        {"PlayerName", true},      {"EnterNameOnce", true}, {"ButtonSoundVolume", true},
-        {"GameMusicVolume", true}, {"GraphicsQuality", true}, {"LastRewardTime", true},
-        {"LastReward", true},      {"DebugTime", true},     {"DailyRewardsCompleted", true},
+        {"coins", false},           {"Level", false},          {"selectedPlayer", false},
+        {"selectedBike", false},    {"playMode", false},       {"Mode", false},
+        {"UnlockedPlayer1", false}, {"UnlockedBike2", false},  {"QualityLevel", false},
+        {"CashEarned", false},      {"UnlockedBike6", true},   {"SetImage", true},
+        {"PlayerName", true},       {"EnterNameOnce", true},   {"ButtonSoundVolume", true},
+        {"GameMusicVolume", true},  {"GraphicsQuality", true}, {"LastRewardTime", true},
+        {"LastReward", true},       {"DebugTime", true},       {"DailyRewardsCompleted", true},
         {"Button1", true},
     };
     for (const auto& [key, flushed] : table) {
@@ -116,9 +116,15 @@ TEST_F(ProgressStoreTest, OnlyTheFlushedKeysSaveAtOnce) {
         ASSERT_NE(row, nullptr);
         int before = saves;
         switch (row->type) {
-            case engine::StoredType::Int: data.setInt(key, 5); break;
-            case engine::StoredType::Float: data.setFloat(key, 0.5f); break;
-            case engine::StoredType::String: data.setString(key, "Purchased"); break;
+            case engine::StoredType::Int:
+                data.setInt(key, 5);
+                break;
+            case engine::StoredType::Float:
+                data.setFloat(key, 0.5f);
+                break;
+            case engine::StoredType::String:
+                data.setString(key, "Purchased");
+                break;
         }
         EXPECT_EQ(saves - before, flushed ? 1 : 0);
     }

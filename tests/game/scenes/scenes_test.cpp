@@ -20,7 +20,7 @@ namespace {
 using engine::log::Level;
 
 class GameScenesTest : public TestWorld {
-protected:
+  protected:
     GameScenesTest() {
         JN_HiddenData::instance.resetForTests();
         engine.settings().setInt("debug.levelControls", 1);
@@ -40,7 +40,9 @@ protected:
         return o && o->activeInHierarchy();
     }
     // Presses a button the way a player does and checks it was there to press.
-    void press(const std::string& name) { EXPECT_TRUE(pressButton(engine, name)) << name << " in " << scene(); }
+    void press(const std::string& name) {
+        EXPECT_TRUE(pressButton(engine, name)) << name << " in " << scene();
+    }
     void startPlay(int mission) {
         JN_HiddenData::instance.CurrentMission = mission;
         engine.loadSceneNow("ZV_PlayGame");

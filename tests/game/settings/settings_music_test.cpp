@@ -17,7 +17,7 @@ struct CountingStore : engine::MemorySettingsStore {
 };
 
 class SettingsTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         ZV_MangeMusic::instance = nullptr;
         ZV_MainMenu_Setting_2::instance = nullptr;
@@ -31,7 +31,8 @@ protected:
             music = &root.addComponent<ZV_MangeMusic>();
             auto& click = s.create("Click", &root);
             music->musicSource = &click.addComponent<engine::AudioSource>();
-            music->btnMusic = std::make_shared<engine::AudioClip>("click", 1, 44100, std::vector<float>(4410, 0.1f));
+            music->btnMusic =
+                std::make_shared<engine::AudioClip>("click", 1, 44100, std::vector<float>(4410, 0.1f));
             auto& play = s.create("Play", &root);
             play.addComponent<engine::AudioSource>();
             auto& menu = s.create("Menu", &root);
