@@ -29,6 +29,18 @@ std::string_view levelName(Level level) {
     return "?";
 }
 
+bool Once::first(std::string_view key) {
+    if (seen(key)) return false;
+    keys_.emplace_back(key);
+    return true;
+}
+
+bool Once::seen(std::string_view key) const {
+    for (const std::string& k : keys_)
+        if (k == key) return true;
+    return false;
+}
+
 int addSink(Sink sink) {
     auto& s = state();
     s.sinks.emplace(s.next, std::move(sink));

@@ -37,6 +37,26 @@ void error(fmt::format_string<A...> f, A&&... a) {
     write(Level::Error, fmt::format(f, std::forward<A>(a)...));
 }
 
+// The keys a holder has already reported. Each object that warns about its own set-up keeps one,
+// so a fault seen every frame is logged once per object, not once per process.
+class Once {
+  public:
+    // True the first time `key` is seen.
+    bool first(std::string_view key);
+    bool seen(std::string_view key) const;
+    // Forgets every key, so a fault that comes back after a repair is reported again.
+    void clear() { keys_.clear(); }
+
+  private:
+    std::vector<std::string> keys_;
+};
+
+// Logs a warning the first time `once` sees `key`.
+template <class... A>
+void warnOnce(Once& once, std::string_view key, fmt::format_string<A...> f, A&&... a) {
+    if (once.first(key)) write(Level::Warning, fmt::format(f, std::forward<A>(a)...));
+}
+
 // Collects lines while alive and silences stderr; used by tests to assert on diagnostics.
 class Capture {
   public:
