@@ -18,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/mission_system.h"
 #include "game/navigation/bike_navigation_system.h"
@@ -28,7 +29,7 @@ namespace courier::app {
 namespace {
 
 namespace m = engine::math;
-using State = MissionSystem::MissionState;
+using State = MissionState;
 constexpr int kMouse = engine::Input::kMousePointer;
 
 glm::vec3 flat(glm::vec3 v) {
@@ -257,7 +258,7 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
         case State::PickedUpParcel:
             if (riding) return;
             if (!tap(engine, "StowParcelButton"))
-                if (engine::SceneObject* stow = engine.findAnywhere("TriggerEnter Bag"))
+                if (engine::SceneObject* stow = engine.findAnywhere(names::kTriggerEnterBag))
                     walkTo(engine, boarding, stow->transform().position(), 1.0f);
             return;
         case State::DrivingToDelivery:

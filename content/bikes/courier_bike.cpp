@@ -10,6 +10,7 @@
 #include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 
@@ -123,7 +124,7 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
     // Rotator (heading) > WheelieTransform (pitch about the rear contact) > LeanTransform (roll
     // about the ground line) > the model.
     const float zRear = -t.model.wheelbase * 0.5f;
-    engine::SceneObject& rotator = scene.create("Rotator", &root);
+    engine::SceneObject& rotator = scene.create(names::kRotator, &root);
     rotator.transform().setLocalRotation(m::angleAxis(headingDegrees, m::worldUp()));
     engine::SceneObject& wheelie = scene.create("WheelieTransform", &rotator);
     wheelie.transform().setLocalPosition({0.0f, -t.restHeight, zRear});

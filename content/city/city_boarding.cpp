@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include <string>
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 
@@ -48,11 +49,11 @@ void glowMarkers(Scene& s, SceneObject& dummy) {
     }();
     static const engine::MeshPtr ring = engine::primitives::cylinder(1.1f, 0.02f, 32);
     static const engine::MeshPtr gem = engine::primitives::sphere(0.16f, 10, 6);
-    SceneObject& a = s.create("Glow-Bike", &dummy);
+    SceneObject& a = s.create(names::kGlowBike, &dummy);
     a.transform().setLocalPosition({0.0f, 0.03f, 0.0f});
     a.addComponent<engine::MeshRenderer>(ring, glow).castShadows = false;
     a.setActive(false);
-    SceneObject& b = s.create("Glow-Bike", &dummy);
+    SceneObject& b = s.create(names::kGlowBike, &dummy);
     b.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
     b.transform().setLocalScale({1.0f, 1.6f, 1.0f});
     b.addComponent<engine::MeshRenderer>(gem, glow).castShadows = false;
@@ -74,8 +75,8 @@ BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm:
     CourierBike bike = buildCourierBike(s, ground, yaw, opt);
     SceneObject& real = *bike.root;
     if (parent) real.transform().setParent(&parent->transform(), true);
-    SceneObject& cam = s.create("Main Camera", &real);
-    cam.setTag("MainCamera");
+    SceneObject& cam = s.create(names::kMainCamera, &real);
+    cam.setTag(tags::kMainCamera);
     cam.addComponent<engine::Camera>().farClip = 900.0f;
     auto& director = cam.addComponent<engine::CameraDirector>();
     director.defaultBlend = 0.6f;

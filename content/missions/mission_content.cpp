@@ -30,6 +30,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/widgets/navigation_marker.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/bike_bag.h"
 #include "game/missions/cutscene_camera_path.h"
@@ -141,7 +142,7 @@ SceneObject& cutscene(Scene& s, const std::string& name, SceneObject& parent, st
                       SceneObject& target, float duration) {
     SceneObject& root = s.create(name, &parent);
     SceneObject& cam = s.create("CutsceneCamera", &root);
-    cam.setTag("MainCamera");
+    cam.setTag(tags::kMainCamera);
     auto& flight = cam.addComponent<CutsceneCameraPath>();
     flight.points = std::move(path);
     flight.lookAt = &target;
@@ -167,13 +168,13 @@ void buildMission(Scene& s, SceneObject& root, int i) {
     markTarget(pickup, kPickupColour, true);
     SceneObject& giver = person(s, "ParcelGiver", root, m.giver, m.giverYaw, giverLook());
     parcel(s, "GiverParcel", &giver, {0.0f, 1.0f, 0.32f});
-    SceneObject& interact = point(s, "Parcel-Interact", root, m.giver);
+    SceneObject& interact = point(s, names::kParcelInteract, root, m.giver);
     auto& take = interact.addComponent<InteractionPrompt>();
     take.reach = 3.0f;
     take.releaseBeyond = 20.0f;
     interact.setActive(false);
 
-    SceneObject& second = point(s, "SecondDestination", root, m.secondDestination);
+    SceneObject& second = point(s, names::kSecondDestination, root, m.secondDestination);
     groundRing(s, second, kDeliveryColour, 2.2f);
     markTarget(second, kDeliveryColour, true);
     second.setActive(false);
@@ -244,7 +245,7 @@ BikeBag* fitBag(Scene& s, SceneObject& bike, bool parked) {
     b.glowHolder = &holder;
     if (engine::Transform* lid = box->findDeep("Lid")) b.closedLid = &lid->object();
     if (parked) {
-        SceneObject& stow = s.create("TriggerEnter Bag", &bike);
+        SceneObject& stow = s.create(names::kTriggerEnterBag, &bike);
         stow.transform().setLocalPosition({0.0f, 0.0f, -0.6f});
         stow.addComponent<InteractionPrompt>().reach = 2.6f;
         stow.setActive(false);
@@ -420,11 +421,11 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
         d.finishCutsceneAutoTime = 4.0f;
         d.spawnPoint = child("SpawnPoint");
         d.pickupPoint = child("PickupPoint");
-        d.secondDestinationPoint = child("SecondDestination");
+        d.secondDestinationPoint = child(names::kSecondDestination);
         d.finalDestinationPoint = child("FinalDestination");
-        d.parcelInteract = child("Parcel-Interact");
+        d.parcelInteract = child(names::kParcelInteract);
         d.secondParcelInteract = child("SecondParcelInteract");
-        if (SceneObject* p = child("Parcel-Interact"))
+        if (SceneObject* p = child(names::kParcelInteract))
             p->getComponent<InteractionPrompt>()->control = &ui.takeParcel->object();
         if (SceneObject* p = child("SecondParcelInteract"))
             p->getComponent<InteractionPrompt>()->control = &ui.takeOut->object();
@@ -460,10 +461,10 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
             if (!r) continue;
             engine::Transform* handBone = r->transform().findDeep("RightHand");
             SceneObject* hand = handBone ? &handBone->object() : r;
-            SceneObject& holder = s.create("HandParcel", hand);
+            SceneObject& holder = s.create(names::kHandParcel, hand);
             parcel(s, "ParcelInHand", &holder, kInHand).setActive(false);
             SceneObject& carried = parcel(s, "CarriedParcel", hand, kInHand);
-            carried.setTag("Parcel");
+            carried.setTag(tags::kParcel);
             carried.setActive(false);
         }
     } else {

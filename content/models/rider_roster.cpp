@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 
@@ -23,7 +24,7 @@ RiderRoster buildRiders(engine::Scene& scene, const glm::vec3& spawn, float yawD
     const auto& looks = riderLooks();
     for (size_t i = 0; i < looks.size(); ++i) {
         engine::SceneObject& r = scene.create(fmt::format("Rider{}", i), &root);
-        r.setTag("Player");
+        r.setTag(tags::kPlayer);
         r.setLayer(layers::kPlayer);
         r.transform().setPositionAndRotation(spawn,
                                              engine::math::angleAxis(yawDegrees, engine::math::worldUp()));
@@ -43,8 +44,8 @@ RiderRoster buildRiders(engine::Scene& scene, const glm::vec3& spawn, float yawD
         roster.riders.push_back(&r);
     }
 
-    engine::SceneObject& cam = scene.create("FollowCameraRoot");
-    cam.setTag("MainCamera");
+    engine::SceneObject& cam = scene.create(names::kFollowCameraRoot);
+    cam.setTag(tags::kMainCamera);
     auto& camera = cam.addComponent<engine::Camera>();
     camera.farClip = 900.0f;
     auto& follow = cam.addComponent<engine::FollowCamera>();

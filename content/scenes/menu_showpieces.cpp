@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_environment.h"
+#include "game/contracts/scene_names.h"
 #include "game/menus/menu_turntable.h"
 
 namespace courier::content::menu {
@@ -39,8 +40,8 @@ Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float
                  float fieldOfView) {
     Stage stage;
     const glm::vec3 sky = glm::vec3(colors::skyBottom) * 1.6f;
-    auto& cam = s.create("Main Camera");
-    cam.setTag("MainCamera");
+    auto& cam = s.create(names::kMainCamera);
+    cam.setTag(tags::kMainCamera);
     auto& c = cam.addComponent<engine::Camera>();
     c.fieldOfView = fieldOfView;
     c.clearColor = glm::vec4(sky, 1.0f);

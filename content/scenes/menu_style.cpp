@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/contracts/scene_names.h"
 #include "game/menus/menu_loading_bar.h"
 #include "game/progress/jn_cash_variations.h"
 
@@ -169,8 +170,8 @@ engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std:
 }
 
 engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas) {
-    auto& cam = s.create("Main Camera");
-    cam.setTag("MainCamera");
+    auto& cam = s.create(names::kMainCamera);
+    cam.setTag(tags::kMainCamera);
     auto& c = cam.addComponent<engine::Camera>();
     c.clearColor = colors::skyBottom;
     c.skyGradient = false;

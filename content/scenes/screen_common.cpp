@@ -8,13 +8,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/contracts/scene_names.h"
 #include "game/progress/jn_cash_variations.h"
 
 namespace courier::content {
 
 engine::SceneObject& addScreenCamera(engine::Scene& scene, const glm::vec4& clear) {
-    auto& o = scene.create("Main Camera");
-    o.setTag("MainCamera");
+    auto& o = scene.create(names::kMainCamera);
+    o.setTag(tags::kMainCamera);
     auto& cam = o.addComponent<engine::Camera>();
     cam.clearColor = clear;
     cam.skyGradient = false;

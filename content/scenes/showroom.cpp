@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 namespace {
@@ -96,8 +97,8 @@ engine::SceneObject& shape(engine::Scene& scene, const char* name, engine::MeshP
 
 void buildStage(engine::Scene& scene) {
     using namespace showroom;
-    auto& cameraObject = scene.create("Main Camera");
-    cameraObject.setTag("MainCamera");
+    auto& cameraObject = scene.create(names::kMainCamera);
+    cameraObject.setTag(tags::kMainCamera);
     cameraObject.transform().setPosition(kCameraPosition);
     cameraObject.transform().lookAt(kCameraTarget);
     auto& camera = cameraObject.addComponent<engine::Camera>();

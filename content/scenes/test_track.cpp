@@ -24,6 +24,7 @@
 #include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/ui_button_vlm_kit.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 namespace {
@@ -293,8 +294,8 @@ void buildTestTrack(engine::Scene& scene) {
         addKerb(scene, "Kerb" + std::to_string(i), {25.0f, 0.0f, 50.0f + 8.0f * float(i)}, 0.12f, 0.3f, 6.0f);
     addRamp(scene, "Kicker", {35.0f, 0.0f, 60.0f}, 1.2f, 5.0f, 5.0f);
 
-    SceneObject& camera = scene.create("Main Camera");
-    camera.setTag("MainCamera");
+    SceneObject& camera = scene.create(names::kMainCamera);
+    camera.setTag(tags::kMainCamera);
     camera.transform().setPosition({0.0f, 3.0f, -7.0f});
     camera.transform().lookAt({0.0f, 1.0f, 3.0f});
     camera.addComponent<engine::Camera>();

@@ -7,6 +7,7 @@
 #include "engine/math/math.h"
 #include "game/bike/ui_button_vlm_kit.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
 
 namespace m = engine::math;
 
@@ -15,8 +16,8 @@ void CameraController::onCreate() {
     transform().setParent(nullptr, true);
     smoothFOV = 60.0f;
     if (VelmoraBikeController* bike = bikeController.get())
-        object().setName("CameraController_" +
-                         RemovePrefix(bike->transform().root().object().name(), "VLM_Kit"));
+        object().setName(names::kCameraControllerPrefix +
+                         RemovePrefix(bike->transform().root().object().name(), names::kBikeNamePrefix));
     else
         reportOnce(missingBikeReported_, "no bike controller");
 }

@@ -12,6 +12,7 @@
 #include "game/bike/velmora_bike_controller.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/camera_hand_over_blend.h"
+#include "game/contracts/scene_names.h"
 #include "game/progress/jn_hidden_data.h"
 
 using engine::Camera;
@@ -83,7 +84,7 @@ void BikeEnterExitSystem::FindFollowCamera() {
         }
     }
     if (!found) {
-        if (SceneObject* root = engine().findAnywhere("FollowCameraRoot")) {
+        if (SceneObject* root = engine().findAnywhere(names::kFollowCameraRoot)) {
             if (Camera* c = root->getComponent<Camera>()) {
                 found = c;
                 elog::info("BikeEnterExitSystem: Found follow camera root: {}", root->name());
@@ -91,8 +92,8 @@ void BikeEnterExitSystem::FindFollowCamera() {
         }
     }
     if (!found) {
-        SceneObject* main = engine().findAnywhere("Main Camera");
-        if (!main) main = engine().findWithTag("MainCamera");
+        SceneObject* main = engine().findAnywhere(names::kMainCamera);
+        if (!main) main = engine().findWithTag(tags::kMainCamera);
         if (main && !insideRealBike(*main)) {
             if (Camera* c = main->getComponent<Camera>()) {
                 found = c;
@@ -145,12 +146,12 @@ void BikeEnterExitSystem::FindBikeCamera(SceneObject* bike) {
     if (!bike) return;
     bikeCamera = bike->getComponentInChildren<Camera>(false);
     if (!bikeCamera) {
-        SceneObject* child = bike->child("Main Camera");
+        SceneObject* child = bike->child(names::kMainCamera);
         if (!child) child = bike->child("Camera");
         if (child) bikeCamera = child->getComponent<Camera>();
     }
     if (!bikeCamera) {
-        SceneObject* main = engine().findWithTag("MainCamera");
+        SceneObject* main = engine().findWithTag(tags::kMainCamera);
         if (main && (main == bike || main->transform().isChildOf(bike->transform())))
             bikeCamera = main->getComponent<Camera>();
     }
@@ -231,8 +232,8 @@ void BikeEnterExitSystem::SwitchBikeCamera() {
     if (!controller) {
         // The controller names its object after the bike with a leading "VLM_Kit" dropped, so the
         // name is made the same way here.
-        const std::string name =
-            "CameraController_" + CameraController::RemovePrefix(bike->name(), "VLM_Kit");
+        const std::string name = names::kCameraControllerPrefix +
+                                 CameraController::RemovePrefix(bike->name(), names::kBikeNamePrefix);
         if (SceneObject* o = engine().findAnywhere(name)) {
             controller = o->getComponent<CameraController>();
             elog::info("BikeEnterExitSystem: Found CameraController by name: {}", name);

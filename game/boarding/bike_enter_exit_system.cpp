@@ -19,17 +19,13 @@
 #include "engine/ui/text.h"
 #include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_mission.h"
+#include "game/contracts/scene_names.h"
 #include "game/progress/jn_hidden_data.h"
 
 using engine::Camera;
 using engine::SceneObject;
 using engine::Transform;
 namespace elog = engine::log;
-
-namespace {
-constexpr const char* kSecondDestinationNames[] = {"SecondDestination", "secondDestination",
-                                                   "SecondDestinaition"};
-}
 
 // ---- lifecycle ----
 
@@ -199,8 +195,8 @@ void BikeEnterExitSystem::CheckNearbyBikes() {
 }
 
 bool BikeEnterExitSystem::ShouldBlockEnterButton() const {
-    if (engine().findAnywhere("Parcel-Interact")) return true;
-    for (SceneObject* bag : engine().findAllWithTag("Bag")) {
+    if (engine().findAnywhere(names::kParcelInteract)) return true;
+    for (SceneObject* bag : engine().findAllWithTag(tags::kBag)) {
         Transform* first = bag->transform().child(0);
         if (first && first->object().activeSelf()) return true;
     }
@@ -208,7 +204,7 @@ bool BikeEnterExitSystem::ShouldBlockEnterButton() const {
 }
 
 SceneObject* BikeEnterExitSystem::findSecondDestination() const {
-    for (const char* name : kSecondDestinationNames)
+    for (const char* name : names::kSecondDestinationNames)
         if (SceneObject* o = engine().findAnywhere(name)) return o;
     return nullptr;
 }
@@ -224,7 +220,7 @@ bool BikeEnterExitSystem::ShouldBlockExitButton() const {
     const BoardingMissionFlow* data = mission->GetCurrentMissionData();
     SceneObject* point = data ? data->secondDestinationPoint.get() : nullptr;
     if (point && point->activeInHierarchy() &&
-        mission->GetCurrentState() == BoardingMissionRequests::kDrivingToDelivery) {
+        mission->GetCurrentState() == MissionState::DrivingToDelivery) {
         elog::info("Mission state is DrivingToDelivery, blocking exit button");
         return true;
     }
@@ -260,14 +256,15 @@ void BikeEnterExitSystem::EnableGlowBike(int i) {
     if (i < 0 || i >= int(bikes.size()) || blockBikeGlowUntilMissionComplete) return;
     SceneObject* dummy = bikes[size_t(i)].dummyBike.get();
     if (!dummy) return;
-    for (Transform* t : FindAllInChildren(&dummy->transform(), "Glow-Bike")) t->object().setActive(true);
+    for (Transform* t : FindAllInChildren(&dummy->transform(), names::kGlowBike)) t->object().setActive(true);
 }
 
 void BikeEnterExitSystem::DisableGlowBike(int i) {
     if (i < 0 || i >= int(bikes.size())) return;
     SceneObject* dummy = bikes[size_t(i)].dummyBike.get();
     if (!dummy) return;
-    for (Transform* t : FindAllInChildren(&dummy->transform(), "Glow-Bike")) t->object().setActive(false);
+    for (Transform* t : FindAllInChildren(&dummy->transform(), names::kGlowBike))
+        t->object().setActive(false);
 }
 
 std::vector<Transform*> BikeEnterExitSystem::FindAllInChildren(Transform* parent, std::string_view name) {

@@ -3,6 +3,7 @@
 // while it exists (Boarding::provide(this, *this)); without one, boarding and leaving work all
 // the same and the mission steps are skipped.
 #include "engine/core/object.h"
+#include "game/contracts/mission_state.h"
 #include "game/level/level_services.h"
 
 namespace engine {
@@ -18,16 +19,13 @@ struct BoardingMissionFlow {
 
 class BoardingMissionRequests {
   public:
-    // The mission state in which the rider heads for the second destination.
-    static constexpr int kDrivingToDelivery = 6;
-
     virtual ~BoardingMissionRequests() = default;
     virtual void OnPlayerEnteredBike() = 0;
     virtual void OnPlayerExitedBike() = 0;
     // Null without a current mission record.
     virtual const BoardingMissionFlow* GetCurrentMissionData() const = 0;
     virtual bool IsMissionActive() const = 0;
-    virtual int GetCurrentState() const = 0;
+    virtual MissionState GetCurrentState() const = 0;
     virtual void DisableSecondDestinationOnly() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "game/contracts/scene_names.h"
 
 namespace {
 
@@ -13,16 +14,16 @@ void setFirstChildren(engine::Engine& engine, const char* tag, bool active) {
 }  // namespace
 
 void GlowController::GlowEnableBike() {
-    setFirstChildren(engine(), "Glow", true);
+    setFirstChildren(engine(), tags::kGlow, true);
 }
 void GlowController::GlowDisableBike() {
-    setFirstChildren(engine(), "Glow", false);
+    setFirstChildren(engine(), tags::kGlow, false);
 }
 void GlowController::GlowEnableBag() {
-    setFirstChildren(engine(), "Bag", true);
+    setFirstChildren(engine(), tags::kBag, true);
 }
 void GlowController::GlowDisableBag() {
-    setFirstChildren(engine(), "Bag", false);
+    setFirstChildren(engine(), tags::kBag, false);
 }
 
 const engine::OperationTable& GlowController::operations() const {

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_system.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/missions/glow_controller.h"
 #include "game/missions/mission_system.h"
 #include "game/progress/jn_hidden_data.h"
@@ -81,7 +82,7 @@ SceneObject* MissionSystem::secondDestinationOf(MissionFlowData* flow) const {
     // A record without one: the object the boarding system knows the second destination by,
     // an active one first.
     for (bool inactiveToo : {false, true})
-        for (const char* name : {"SecondDestination", "secondDestination", "SecondDestinaition"})
+        for (const char* name : names::kSecondDestinationNames)
             if (SceneObject* o = engine().findAnywhere(name, inactiveToo)) return o;
     return nullptr;
 }
@@ -95,7 +96,7 @@ void MissionSystem::UI_PickParcelFromNPC() {
 void MissionSystem::UI_PutParcelOnBox() {
     hasPlacedParcelOnBike = true;
     if (!hasBagOpenAnimationPlayed) {
-        if (SceneObject* bag = engine().findWithTag("BagPlay")) {
+        if (SceneObject* bag = engine().findWithTag(tags::kBagPlay)) {
             if (auto* animator = bag->getComponent<engine::Animator>()) {
                 animator->setTrigger("OpenBox");
                 elog::info("MissionSystem: BagPlay animation triggered on '{}'", bag->name());
@@ -114,7 +115,7 @@ void MissionSystem::UI_PutParcelOnBox() {
         else
             open->setActive(true);
     }
-    for (SceneObject* holder : engine().findAllWithTag("Bag"))
+    for (SceneObject* holder : engine().findAllWithTag(tags::kBag))
         if (engine::Transform* first = holder->transform().child(0)) first->object().setActive(false);
     MoveParcelFromHandToBag();
 }
@@ -134,13 +135,13 @@ void MissionSystem::MoveParcelFromHandToBag() {
     if (!player) return;
     const glm::vec3 hand = player->position();
     SceneObject* parcel = nullptr;
-    for (SceneObject* p : engine().findAllWithTag("Parcel"))
+    for (SceneObject* p : engine().findAllWithTag(tags::kParcel))
         if (glm::distance(p->transform().position(), hand) < 2.0f) {
             parcel = p;
             break;
         }
     if (!parcel) return;
-    SceneObject* bag = engine().findWithTag("BagPlay");
+    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
     const glm::vec3 to = bag ? bag->transform().position() : parcel->transform().position();
     const glm::vec3 d = parcel->transform().position() - to;
     if (glm::dot(d, d) < 1e-10f) {
@@ -158,7 +159,7 @@ void MissionSystem::MoveParcelFromHandToBag() {
 }
 
 engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
-    SceneObject* bag = engine().findWithTag("BagPlay");
+    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
     if (!bag) {
         elog::warn("MissionSystem: No object with tag 'BagPlay' found");
         co_await engine::waitGameTime(0.5);
@@ -182,7 +183,7 @@ engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
 }
 
 void MissionSystem::triggerBagOpenBox() {
-    SceneObject* bag = engine().findWithTag("BagPlay");
+    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
     auto* animator = bag ? bag->getComponent<engine::Animator>() : nullptr;
     if (animator) {
         animator->setTrigger("OpenBox");
@@ -193,7 +194,7 @@ void MissionSystem::triggerBagOpenBox() {
 }
 
 void MissionSystem::OpenBagAndEnableBikeEnter() {
-    if (SceneObject* trigger = engine().findAnywhere("TriggerEnter Bag")) {
+    if (SceneObject* trigger = engine().findAnywhere(names::kTriggerEnterBag)) {
         trigger->setActive(false);
         elog::info("MissionSystem: 'TriggerEnter Bag' disabled");
     } else {
@@ -205,7 +206,7 @@ void MissionSystem::OpenBagAndEnableBikeEnter() {
 engine::Routine MissionSystem::OpenBagAndEnableBikeEnterRoutine() {
     triggerBagOpenBox();
     co_await engine::waitGameTime(2.0);
-    const auto off = engine().findAllWithTag("BagOff");
+    const auto off = engine().findAllWithTag(tags::kBagOff);
     for (SceneObject* o : off) o->setActive(false);
     elog::info("Disabled {0} BagOff objects", off.size());
     if (BikeEnterExitSystem* bikes = bikeSystem.get(); bikes && !bikes->IsPlayerOnBike())
@@ -213,7 +214,7 @@ engine::Routine MissionSystem::OpenBagAndEnableBikeEnterRoutine() {
 }
 
 void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
-    SceneObject* hand = engine().findAnywhere("HandParcel");
+    SceneObject* hand = engine().findAnywhere(names::kHandParcel);
     if (engine::Transform* first = hand ? hand->transform().child(0) : nullptr) {
         first->object().setActive(true);
         elog::info("HandParcel first child enabled");
@@ -260,7 +261,7 @@ void MissionSystem::UI_PickParcelForCustomer() {
 void MissionSystem::DisableAllHandParcelFirstChild() {
     int count = 0;
     for (const auto& o : engine().activeScene().objects()) {
-        if (o->name() != "HandParcel" || !o->activeInHierarchy()) continue;
+        if (o->name() != names::kHandParcel || !o->activeInHierarchy()) continue;
         if (engine::Transform* first = o->transform().child(0)) {
             first->object().setActive(false);
             ++count;

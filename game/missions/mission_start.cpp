@@ -20,6 +20,7 @@
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/missions/mission_system.h"
 #include "game/progress/jn_hidden_data.h"
 
@@ -67,7 +68,7 @@ BikeParts bikeParts(SceneObject* bike) {
     if (!p.controller) return p;
     auto firstRotator = [](SceneObject* o) -> SceneObject* {
         engine::Transform* first = o->transform().child(0);
-        return first && first->object().name() == "Rotator" ? &first->object() : nullptr;
+        return first && first->object().name() == names::kRotator ? &first->object() : nullptr;
     };
     p.rotator = firstRotator(p.controller);
     if (!p.rotator && bike != p.controller) p.rotator = firstRotator(bike);
@@ -360,7 +361,7 @@ engine::Routine MissionSystem::EnforceRotationUntilMatch(engine::Ref<SceneObject
 // ---- cameras and markers around a cutscene ---------------------------------------------------
 
 void MissionSystem::HandleCamerasOnCutsceneStart() {
-    if (!followCameraObj) followCameraObj = engine().findAnywhere("FollowCameraRoot");
+    if (!followCameraObj) followCameraObj = engine().findAnywhere(names::kFollowCameraRoot);
     if (SceneObject* follow = followCameraObj.get()) {
         if (!cameraChildWithCamera)
             if (auto* cam = follow->getComponentInChildren<engine::Camera>())

@@ -21,6 +21,7 @@
 
 #include "engine/core/behaviour.h"
 #include "game/boarding/boarding_mission.h"
+#include "game/contracts/mission_state.h"
 #include "game/level/level_services.h"
 #include "game/missions/mission_flow_data.h"
 
@@ -36,17 +37,7 @@ class ZV_GameManger;
 
 class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
   public:
-    enum class MissionState : int {
-        None = 0,
-        WaitingForAcceptance = 1,
-        MissionAccepted = 2,
-        CutscenePlaying = 3,
-        DrivingToPickup = 4,
-        PickedUpParcel = 5,
-        DrivingToDelivery = 6,
-        DeliveredParcel = 7,
-        MissionComplete = 8,
-    };
+    using MissionState = ::MissionState;
 
     // The controller of the running play scene; null once it is destroyed.
     static inline engine::Ref<MissionSystem> instance;
@@ -179,7 +170,7 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
         void OnPlayerExitedBike() override { owner_.OnPlayerExitedBike(); }
         const BoardingMissionFlow* GetCurrentMissionData() const override;
         bool IsMissionActive() const override { return owner_.IsMissionActive(); }
-        int GetCurrentState() const override { return int(owner_.currentState); }
+        MissionState GetCurrentState() const override { return owner_.currentState; }
         void DisableSecondDestinationOnly() override { owner_.DisableSecondDestinationOnly(); }
 
       private:

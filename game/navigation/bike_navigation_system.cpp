@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void BikeNavigationSystem::SetTarget(const glm::vec3& position) {
     // moved.
     engine::SceneObject* own = ownTarget_.get();
     if (!own) {
-        own = &engine().create("NavigationTarget");
+        own = &engine().create(names::kNavigationTarget);
         ownTarget_ = own;
     }
     own->transform().setPosition(position);

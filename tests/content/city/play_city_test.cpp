@@ -11,6 +11,7 @@
 #include "engine/render/null_render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/progress/jn_hidden_data.h"
 #include "test_world.h"
 #include "ui_helpers.h"
@@ -47,7 +48,7 @@ TEST_F(PlayCity, TheSceneStandsOnTheCityWithItsMeshAndTheChosenRider) {
     engine::SceneObject* rider = boarding->activePlayer();
     ASSERT_NE(rider, nullptr);
     EXPECT_EQ(rider->name(), "Rider1");
-    EXPECT_EQ(engine::Camera::main(engine)->object().name(), "FollowCameraRoot");
+    EXPECT_EQ(engine::Camera::main(engine)->object().name(), names::kFollowCameraRoot);
     EXPECT_TRUE(rider->getComponent<engine::CharacterMover>()->grounded());
     EXPECT_NEAR(rider->transform().position().y, content::cityPlan().sidewalkY, 0.01f);
 }
@@ -82,7 +83,7 @@ TEST_F(PlayCity, WalkToTheBikeRideItAndWalkAway) {
 
     ASSERT_TRUE(pressButton(engine, "ExitButton"));
     ASSERT_FALSE(boarding->IsPlayerOnBike());
-    EXPECT_EQ(engine::Camera::main(engine)->object().name(), "FollowCameraRoot");
+    EXPECT_EQ(engine::Camera::main(engine)->object().name(), names::kFollowCameraRoot);
     const glm::vec3 off = rider->transform().position();
     EXPECT_LT(glm::distance(glm::vec2(off.x, off.z), glm::vec2(end.x, end.z)), 2.5f);
 

@@ -5,6 +5,7 @@
 #include "bike_world.h"
 #include "engine/camera/virtual_camera.h"
 #include "game/bike/camera_controller.h"
+#include "game/contracts/scene_names.h"
 #include "ui_helpers.h"
 
 namespace {
@@ -35,8 +36,8 @@ class BikeCameraTest : public BikeWorld {
 TEST_F(BikeCameraTest, NamesItselfAfterTheBikeAndLeavesIt) {
     EXPECT_EQ(rig().object().name(), "CameraController__CourierBike");
     EXPECT_EQ(rig().transform().parent(), nullptr);
-    EXPECT_EQ(CameraController::RemovePrefix("VLM_Kit_Bike", "VLM_Kit"), "_Bike");
-    EXPECT_EQ(CameraController::RemovePrefix("MyVLM_Kit", "VLM_Kit"), "MyVLM_Kit");
+    EXPECT_EQ(CameraController::RemovePrefix("VLM_Kit_Bike", names::kBikeNamePrefix), "_Bike");
+    EXPECT_EQ(CameraController::RemovePrefix("MyVLM_Kit", names::kBikeNamePrefix), "MyVLM_Kit");
 }
 
 TEST_F(BikeCameraTest, SwitchingCyclesAndWraps) {

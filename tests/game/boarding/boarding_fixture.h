@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/progress/jn_hidden_data.h"
 #include "test_world.h"
 #include "ui_helpers.h"
@@ -37,7 +38,7 @@ class BoardingTest : public TestWorld {
         engine.build([&](engine::Scene& s) {
             for (int i = 0; i < 2; ++i) {
                 engine::SceneObject& p = s.create(i == 0 ? "Player_0" : "Player_1");
-                p.setTag("Player");
+                p.setTag(tags::kPlayer);
                 // No ground here: the riders stand where they are put.
                 p.addComponent<engine::CharacterMover>().gravity = 0.0f;
                 p.addComponent<engine::CharacterInput>();
@@ -45,7 +46,7 @@ class BoardingTest : public TestWorld {
                 players[i] = &p;
             }
             players[1]->setActive(false);
-            engine::SceneObject& camRoot = s.create("FollowCameraRoot");
+            engine::SceneObject& camRoot = s.create(names::kFollowCameraRoot);
             followCamera = &camRoot.addComponent<engine::Camera>();
             camRoot.addComponent<engine::FollowCamera>().target = players[0];
             followProbe = &camRoot.addComponent<SwitchProbe>();
@@ -55,12 +56,12 @@ class BoardingTest : public TestWorld {
                 dummy.transform().setPosition({float(i) * 10.0f, 0.0f, 0.0f});
                 engine::SceneObject& body = s.create("Body", &dummy);
                 // Two markers, one nested, both off until the bike is offered.
-                s.create("Glow-Bike", &dummy).setActive(false);
-                s.create("Glow-Bike", &body).setActive(false);
+                s.create(names::kGlowBike, &dummy).setActive(false);
+                s.create(names::kGlowBike, &body).setActive(false);
                 engine::SceneObject& real = s.create("VLM_Kit_Bike_" + std::to_string(i));
                 real.setActive(false);
                 bikeProbe[i] = &real.addComponent<SwitchProbe>();
-                engine::SceneObject& cam = s.create("Main Camera", &real);
+                engine::SceneObject& cam = s.create(names::kMainCamera, &real);
                 cam.addComponent<engine::Camera>();
                 bikeCameraProbe[i] = &cam.addComponent<SwitchProbe>();
                 BikeData d;
@@ -98,8 +99,8 @@ class BoardingTest : public TestWorld {
     void check() { stepSeconds(0.15); }
     int glowing(int bike) const {
         int n = 0;
-        for (auto* t :
-             BikeEnterExitSystem::FindAllInChildren(&pairs[size_t(bike)].dummyBike->transform(), "Glow-Bike"))
+        for (auto* t : BikeEnterExitSystem::FindAllInChildren(&pairs[size_t(bike)].dummyBike->transform(),
+                                                              names::kGlowBike))
             n += t->object().activeSelf();
         return n;
     }

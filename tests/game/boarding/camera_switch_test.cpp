@@ -4,6 +4,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::test {
 namespace {
@@ -74,7 +75,8 @@ class CameraSwitchByName : public CameraSwitch, public ::testing::WithParamInter
 // one with "VLM_Kit" further in.
 TEST_P(CameraSwitchByName, TheControllerIsFoundByTheNameItGaveItself) {
     ride();
-    const std::string expected = "CameraController_" + CameraController::RemovePrefix(bikeName, "VLM_Kit");
+    const std::string expected =
+        names::kCameraControllerPrefix + CameraController::RemovePrefix(bikeName, names::kBikeNamePrefix);
     EXPECT_EQ(controller->object().name(), expected);
     EXPECT_EQ(controller->object().parent(), nullptr) << "detached from the bike";
     system->SwitchBikeCamera();

@@ -2,6 +2,7 @@
 #include "boarding_fixture.h"
 #include "engine/math/math.h"
 #include "game/boarding/boarding_mission.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(EnterExit, BoardingHandsControlAndViewToTheBikeOnceAndLeavingHandsThemBac
     EXPECT_FALSE(players[0]->activeSelf());
     EXPECT_FALSE(followCamera->object().activeSelf());
     EXPECT_EQ(system->activeBikeCamera(),
-              pairs[1].realBike->child("Main Camera")->getComponent<engine::Camera>());
+              pairs[1].realBike->child(names::kMainCamera)->getComponent<engine::Camera>());
     EXPECT_EQ(engine::Camera::main(engine), system->activeBikeCamera());
     EXPECT_FALSE(pairs[1].dummyBike->activeSelf());
     EXPECT_FALSE(enterButtonUI->activeSelf());
@@ -161,13 +162,13 @@ class FakeMission : public BoardingMissionRequests {
   public:
     int entered = 0, exited = 0, secondDisabled = 0;
     bool active = true;
-    int state = 0;
+    MissionState state = MissionState::None;
     BoardingMissionFlow flow;
     void OnPlayerEnteredBike() override { ++entered; }
     void OnPlayerExitedBike() override { ++exited; }
     const BoardingMissionFlow* GetCurrentMissionData() const override { return &flow; }
     bool IsMissionActive() const override { return active; }
-    int GetCurrentState() const override { return state; }
+    MissionState GetCurrentState() const override { return state; }
     void DisableSecondDestinationOnly() override { ++secondDisabled; }
 };
 
@@ -222,12 +223,12 @@ TEST_F(WithMission, DrivingToTheDeliveryWithItsPointActiveHidesTheGetOffControl)
     engine::SceneObject* point = nullptr;
     engine.build([&](engine::Scene& s) { point = &s.create("DeliveryPoint"); });
     mission.flow.secondDestinationPoint = point;
-    mission.state = BoardingMissionRequests::kDrivingToDelivery;
+    mission.state = MissionState::DrivingToDelivery;
     standAtBike(0);
     system->EnterBike(0);
     EXPECT_FALSE(exitButtonUI->activeSelf());
     system->ExitBike();
-    mission.state = 5;
+    mission.state = MissionState::PickedUpParcel;
     standAtBike(0);
     system->EnterBike(0);
     EXPECT_TRUE(exitButtonUI->activeSelf());

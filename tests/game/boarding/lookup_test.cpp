@@ -1,5 +1,6 @@
 // Finding the on-foot rider and the cameras.
 #include "boarding_fixture.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::test {
 namespace {
@@ -74,11 +75,11 @@ class MainCameraInBike : public BoardingTest {
   protected:
     void configure(engine::Scene& s) override {
         // No follow camera root: the lookups fall through to the main camera and then all cameras.
-        s.findAnywhere("FollowCameraRoot")->setName("SomeCamera");
+        s.findAnywhere(names::kFollowCameraRoot)->setName("SomeCamera");
         s.findAnywhere("SomeCamera")->setActive(false);
         engine::SceneObject* real = pairs[0].realBike.get();
         real->setActive(true);  // a ridable bike left on in the scene, with the main camera in it
-        real->child("Main Camera")->setTag("MainCamera");
+        real->child(names::kMainCamera)->setTag(tags::kMainCamera);
         engine::SceneObject& street = s.create("StreetCam");
         streetCam = &street.addComponent<engine::Camera>();
     }

@@ -1,5 +1,6 @@
 // Which parked bike is offered, with its control and glow.
 #include "boarding_fixture.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Proximity, ParcelInteractionOrALitBagWithholdTheControlButKeepTheOffer) {
     check();
     ASSERT_EQ(system->nearestBikeIndex, 0);
     engine::SceneObject* parcel = nullptr;
-    engine.build([&](engine::Scene& s) { parcel = &s.create("Parcel-Interact"); });
+    engine.build([&](engine::Scene& s) { parcel = &s.create(names::kParcelInteract); });
     check();
     EXPECT_FALSE(enterButtonUI->activeSelf());
     EXPECT_EQ(system->nearestBikeIndex, 0);

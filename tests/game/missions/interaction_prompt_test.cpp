@@ -1,5 +1,6 @@
 #include "game/missions/interaction_prompt.h"
 #include "engine/character/character_mover.h"
+#include "game/contracts/scene_names.h"
 #include "mission_fixture.h"
 
 namespace courier::test {
@@ -10,7 +11,7 @@ class Prompt : public MissionTest {
     void SetUp() override {
         configure = [this](engine::Scene& s) {
             control = &s.create("TakeParcelButton");
-            prompt = &s.create("Parcel-Interact").addComponent<InteractionPrompt>();
+            prompt = &s.create(names::kParcelInteract).addComponent<InteractionPrompt>();
             prompt->control = control;
             prompt->reach = 3.0f;
             prompt->releaseBeyond = 20.0f;

@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/mission_system.h"
 #include "game/progress/jn_hidden_data.h"
@@ -28,7 +29,7 @@
 
 namespace courier::test {
 
-using State = MissionSystem::MissionState;
+using State = MissionState;
 
 // Records every change of the mission state, with the game time it was first seen.
 class StateRecorder : public engine::Behaviour {
@@ -68,16 +69,16 @@ class MissionTest : public TestWorld {
         JN_HiddenData::instance.finalPlayer(0);
         engine.build([&](engine::Scene& s) {
             player = &s.create("Player_0");
-            player->setTag("Player");
+            player->setTag(tags::kPlayer);
             player->addComponent<engine::CharacterMover>().gravity = 0.0f;
             player->addComponent<engine::CharacterInput>();
-            followCamera = &s.create("FollowCameraRoot");
+            followCamera = &s.create(names::kFollowCameraRoot);
             followCamera->addComponent<engine::Camera>();
 
             dummy = &s.create("DummyBike");
             realBike = &s.create("RealBike");
-            rotator = &s.create("Rotator", realBike);
-            s.create("Main Camera", realBike).addComponent<engine::Camera>();
+            rotator = &s.create(names::kRotator, realBike);
+            s.create(names::kMainCamera, realBike).addComponent<engine::Camera>();
             realBike->setActive(false);
 
             enterUi = &s.create("EnterButtonUI");
@@ -175,9 +176,9 @@ class MissionTest : public TestWorld {
         d.spawnPoint = point("SpawnPoint", base, true);
         d.spawnPoint->transform().setEulerAngles(spawnEuler);
         d.pickupPoint = point("PickupPoint", base + glm::vec3(40, 0, 0), true);
-        d.secondDestinationPoint = point("SecondDestination", base + glm::vec3(80, 0, 0), false);
+        d.secondDestinationPoint = point(names::kSecondDestination, base + glm::vec3(80, 0, 0), false);
         d.finalDestinationPoint = point("FinalDestination", base + glm::vec3(80, 0, 5), false);
-        d.parcelInteract = point("Parcel-Interact", base + glm::vec3(40, 0, 2), false);
+        d.parcelInteract = point(names::kParcelInteract, base + glm::vec3(40, 0, 2), false);
         d.secondParcelInteract = point("SecondParcelInteract", base + glm::vec3(80, 0, 2), false);
         if (withCutscenes) {
             d.startCutscene = point("StartCutscene", base, false);

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/character/character_mover.h"
+#include "game/contracts/scene_names.h"
 #include "game/missions/glow_controller.h"
 #include "mission_fixture.h"
 
@@ -28,16 +29,16 @@ class Parcels : public MissionTest {
         configure = [this](engine::Scene& s) {
             if (withBag) {
                 bag = &s.create("Bag", dummy);
-                bag->setTag("BagPlay");
+                bag->setTag(tags::kBagPlay);
                 bag->transform().setLocalPosition({0.0f, 1.0f, -0.6f});
                 bagAnimator = &bag->addComponent<engine::Animator>();
                 bagAnimator->setController(bagController());
             }
             carried = &s.create("CarriedParcel", player);
-            carried->setTag("Parcel");
+            carried->setTag(tags::kParcel);
             carried->transform().setLocalPosition({0.0f, 1.0f, 0.4f});
             carried->setActive(false);
-            auto& hand = s.create("HandParcel", player);
+            auto& hand = s.create(names::kHandParcel, player);
             s.create("ParcelInHand", &hand).setActive(false);
             s.create("Glow").addComponent<GlowController>();
             if (extra) extra(s);
@@ -148,7 +149,7 @@ TEST_F(Parcels, TheParcelInHandFliesIntoTheBagOnlyFromWithinTwoMetres) {
     // Exactly 2 m away first in the list: not taken; 1.9 m away: moved and switched off.
     engine.build([&](engine::Scene& s) {
         far = &s.create("FarParcel");
-        far->setTag("Parcel");
+        far->setTag(tags::kParcel);
         far->transform().setPosition(hand + glm::vec3(2.0f, 0.0f, 0.0f));
     });
     carried->setActive(true);
@@ -256,7 +257,7 @@ TEST_F(Parcels, AfterCompletionTheBikesCanBeBoardedAgain) {
 }
 
 TEST_F(Parcels, HidingTheHandParcelsCountsOnlyHoldersWithChildren) {
-    engine.build([&](engine::Scene& s) { s.create("HandParcel"); });  // no child
+    engine.build([&](engine::Scene& s) { s.create(names::kHandParcel); });  // no child
     engine.findAnywhere("ParcelInHand", true)->setActive(true);
     mission->DisableAllHandParcelFirstChild();
     EXPECT_FALSE(engine.findAnywhere("ParcelInHand", true)->activeSelf());
@@ -268,7 +269,7 @@ TEST_F(Parcels, TheGlowControllerSwitchesEveryHoldersFirstChild) {
     engine.build([&](engine::Scene& s) {
         for (int i = 0; i < 3; ++i) {
             auto& holder = s.create("BagGlowHolder" + std::to_string(i));
-            holder.setTag("Bag");
+            holder.setTag(tags::kBag);
             markers.push_back(&s.create("Marker", &holder));
             markers.back()->setActive(false);
             s.create("Second", &holder).setActive(false);

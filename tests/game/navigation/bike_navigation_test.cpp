@@ -4,6 +4,7 @@
 
 #include "engine/render/line_renderer.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
 #include "game/navigation/route_target.h"
 #include "route_fixture.h"
 
@@ -174,7 +175,7 @@ TEST_F(Route, APositionTargetGetsItsOwnObjectAndLeavesTheSceneTargetWhereItWas) 
     route->SetTarget(onRoadZ(1, 60.0f));
     EXPECT_EQ(target->transform().position(), onRoadZ(0, 140.0f));
     ASSERT_NE(route->targetTransform.get(), nullptr);
-    EXPECT_EQ(route->targetTransform->name(), "NavigationTarget");
+    EXPECT_EQ(route->targetTransform->name(), names::kNavigationTarget);
     EXPECT_LT(glm::distance(route->routeCorners().back(), onRoadZ(1, 60.0f)), 0.5f);
 }
 
@@ -213,7 +214,7 @@ TEST_F(Route, TheLastTargetSwitchedOnLeadsAndSwitchingItOffTakesTheRouteAway) {
         a->transform().setPosition(onRoadZ(0, 100.0f));
         a->addComponent<RouteTarget>();
         a->setActive(false);
-        b = &engine.create("SecondDestination");
+        b = &engine.create(names::kSecondDestination);
         b->transform().setPosition(onRoadZ(2, 60.0f));
         b->addComponent<RouteTarget>();
         b->setActive(false);
