@@ -1,6 +1,7 @@
 // The house advertisements as the player sees them: banners in their corners, full-screen panels
 // that block the game until their close button can be pressed.
 #include <map>
+#include <set>
 
 #include "engine/services/house_ads_overlay.h"
 #include "engine/ui/button.h"
@@ -104,10 +105,11 @@ class BannerOverControlTest : public OverlayTest {
     engine::UiRect controlRect(const Corner& c) {
         return panel(c.control)->getComponent<engine::Button>()->rect();
     }
-    // The control's press count after a tap at p.
-    int tapAt(const Corner& c, glm::vec2 p) {
+    // How many times a tap at p pressed the corner's control.
+    int pressesFromTapAt(const Corner& c, glm::vec2 p) {
+        const int before = presses[c.control];
         tap(engine, p);
-        return presses[c.control];
+        return presses[c.control] - before;
     }
     std::map<std::string, int> presses;
 };
@@ -118,19 +120,20 @@ TEST_F(BannerOverControlTest, ATapOnABannerGoesThroughToTheControlBeneathIt) {
         ASSERT_TRUE(shown(c.banner));
         const engine::UiRect banner = rectOf(c.banner), control = controlRect(c);
         // Every part of the banner lets the tap through: its strip, title, line, badge and pill.
-        int expected = 0;
+        int parts = 0;
         for (engine::Graphic* g : panel(c.banner)->getComponentsInChildren<engine::Graphic>()) {
             const glm::vec2 p = g->rect().center();
             ASSERT_TRUE(banner.contains(p) && control.contains(p)) << g->object().name();
-            EXPECT_EQ(tapAt(c, p), ++expected) << g->object().name();
+            EXPECT_EQ(pressesFromTapAt(c, p), 1) << "tap on " << g->object().name();
+            ++parts;
         }
-        EXPECT_GE(expected, 5);
+        EXPECT_GE(parts, 5);
         // Beside the banner, on the part of the control it leaves uncovered.
         const glm::vec2 towardCorner{c.anchor.x > 0.5f ? 1.0f : -1.0f, c.anchor.y > 0.5f ? -1.0f : 1.0f};
         const glm::vec2 beside = control.center() - towardCorner * (control.size() * 0.5f - 5.0f);
         ASSERT_FALSE(banner.contains(beside));
         ASSERT_TRUE(control.contains(beside));
-        EXPECT_EQ(tapAt(c, beside), ++expected);
+        EXPECT_EQ(pressesFromTapAt(c, beside), 1) << "tap beside the banner";
     }
     EXPECT_EQ(gamePresses, 0);  // no tap strayed onto the control in the middle
 
@@ -140,8 +143,7 @@ TEST_F(BannerOverControlTest, ATapOnABannerGoesThroughToTheControlBeneathIt) {
     ASSERT_TRUE(overlay().fullScreenShown());
     for (const Corner& c : corners) {
         SCOPED_TRACE(c.banner);
-        const int before = presses[c.control];
-        EXPECT_EQ(tapAt(c, rectOf(c.banner).center()), before);
+        EXPECT_EQ(pressesFromTapAt(c, rectOf(c.banner).center()), 0);
     }
 }
 
@@ -177,6 +179,41 @@ TEST_F(BannerOverControlTest, EachBannerDrawsItsTitleInsideItself) {
     ads->HideAllBanners();
     stepFrames(1);
     for (const Corner& c : corners) EXPECT_TRUE(titleGlyphsIn(rectOf(c.banner)).empty()) << c.banner;
+}
+
+TEST_F(OverlayTest, BannerTextsStayReadableOnASmallWindowWhateverTheCampaign) {
+    using engine::ads::BannerPosition;
+    struct Slot {
+        const char* panel;
+        BannerPosition position;
+        Format size;
+    };
+    const Slot slots[] = {{"HouseBannerLeft", BannerPosition::TopLeft, Format::Banner},
+                          {"HouseBannerRight", BannerPosition::TopRight, Format::Banner},
+                          {"HouseRectBanner", BannerPosition::BottomLeft, Format::MediumRectangle}};
+    const float scale = panel("HouseAdsOverlay")->getComponent<engine::Canvas>()->scaleFactor();
+    std::set<std::string> titles;
+    for (const Slot& slot : slots) {
+        std::shared_ptr<engine::ads::BannerView> previous;
+        // Units pick the campaign a banner shows; enough of them to see every campaign in every corner.
+        for (int unit = 0; unit < 24; ++unit) {
+            auto banner = sdk->createBanner("house/unit-" + std::to_string(unit), slot.size, slot.position);
+            banner->load();
+            banner->show();
+            if (previous) previous->hide();
+            previous = banner;
+            stepFrames(1);
+            ASSERT_TRUE(shown(slot.panel));
+            for (engine::Text* t : panel(slot.panel)->getComponentsInChildren<engine::Text>()) {
+                if (t->text.empty()) continue;
+                EXPECT_GE(t->usedFontSize() * scale, 14.0f)
+                    << slot.panel << " " << t->object().name() << ": '" << t->text << "'";
+                if (t->object().name() == "Title") titles.insert(t->text);
+            }
+        }
+        previous->hide();
+    }
+    EXPECT_GE(titles.size(), 4u);
 }
 
 TEST_F(OverlayTest, AnInterstitialBlocksTheGameUntilItsCloseButtonIsPressed) {
@@ -226,10 +263,17 @@ TEST_F(OverlayTest, TheOverlayStaysUpAcrossASceneChange) {
     ads->ShowInterstitialAd();
     stepSeconds(1.6);
     ASSERT_TRUE(overlay().fullScreenShown());
+    // The same overlay, not one rebuilt in the new scene, and on screen in every frame of the change.
+    engine::Ref<engine::SceneObject> root = overlay().root();
+    EXPECT_EQ(&root->scene(), &engine.persistentScene());
     engine.loadScene("ZV_GameMenu");
-    stepFrames(2);
+    for (int frame = 0; frame < 3; ++frame) {
+        stepFrames(1);
+        EXPECT_TRUE(overlay().fullScreenShown()) << "frame " << frame;
+    }
     EXPECT_EQ(scene(), "ZV_GameMenu");
-    EXPECT_TRUE(overlay().fullScreenShown());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(overlay().root(), root.get());
     EXPECT_TRUE(shown(engine::HouseAdsOverlay::kCloseButton));
 }
 
