@@ -192,8 +192,8 @@ TEST_F(OverlayTest, BannerTextsStayReadableOnASmallWindowWhateverTheCampaign) {
                           {"HouseBannerRight", BannerPosition::TopRight, Format::Banner},
                           {"HouseRectBanner", BannerPosition::BottomLeft, Format::MediumRectangle}};
     const float scale = panel("HouseAdsOverlay")->getComponent<engine::Canvas>()->scaleFactor();
-    std::set<std::string> titles;
     for (const Slot& slot : slots) {
+        std::set<std::string> titles;
         std::shared_ptr<engine::ads::BannerView> previous;
         // Units pick the campaign a banner shows; enough of them to see every campaign in every corner.
         for (int unit = 0; unit < 24; ++unit) {
@@ -212,8 +212,8 @@ TEST_F(OverlayTest, BannerTextsStayReadableOnASmallWindowWhateverTheCampaign) {
             }
         }
         previous->hide();
+        EXPECT_GE(titles.size(), 4u) << slot.panel << " did not show every campaign";
     }
-    EXPECT_GE(titles.size(), 4u);
 }
 
 TEST_F(OverlayTest, AnInterstitialBlocksTheGameUntilItsCloseButtonIsPressed) {
