@@ -11,6 +11,7 @@
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -155,6 +156,8 @@ class MenuLayoutTest : public MenuScenesTest {
     // Checks the current state of the screen; `expected` are buttons that must be reachable.
     void check(const std::string& state, const std::vector<std::string>& expected, bool rectCorner) {
         SCOPED_TRACE(state);
+        // The top-right banner is up on every screen once the splash has shown it.
+        if (AdsManager::instance) AdsManager::instance->ShowBannerAdRight();
         stepFrames(1);
         const glm::vec2 window = engine.input().windowSize;
         const float s = scale();
@@ -166,9 +169,20 @@ class MenuLayoutTest : public MenuScenesTest {
                                     content::menu::kBannerZone.x * s, content::menu::kBannerZone.y * s};
         const engine::UiRect rect{0, window.y - content::menu::kRectZone.y * s,
                                   content::menu::kRectZone.x * s, content::menu::kRectZone.y * s};
+        // The banners as the overlay draws them: taps pass through them, so a control beneath one
+        // counts as reachable above, though the player cannot see it.
+        std::vector<std::pair<std::string, engine::UiRect>> banners;
+        for (const char* b : {"HouseBannerLeft", "HouseBannerRight", "HouseRectBanner"}) {
+            auto* o = engine.findAnywhere(b, true);
+            if (o && o->activeInHierarchy() && (rectCorner || std::string(b) != "HouseRectBanner"))
+                banners.emplace_back(b, o->getComponent<engine::RectTransform>()->rect());
+        }
+        EXPECT_TRUE(shown("HouseBannerRight"));
         for (size_t i = 0; i < buttons.size(); ++i) {
             const auto& [name, r] = buttons[i];
             if (name == engine::HouseAdsOverlay::kCloseButton) continue;
+            for (const auto& [bannerName, bannerRect] : banners)
+                EXPECT_FALSE(intersects(r, bannerRect)) << name << " lies under " << bannerName;
             EXPECT_GE(r.x, 0.0f) << name;
             EXPECT_GE(r.y, 0.0f) << name;
             EXPECT_LE(r.x + r.width, window.x + 0.5f) << name;
