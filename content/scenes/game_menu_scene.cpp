@@ -1,5 +1,6 @@
 // "ZV_GameMenu": the hero bike turning on its stage at the left, the game's name and the cash at
 // the top left, the menu's buttons in a column at the right; settings and exit as dialogues.
+#include "content/scenes/menu_rewards.h"
 #include "content/scenes/menu_showpieces.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
@@ -135,7 +136,8 @@ void buildGameMenu(engine::Scene& s) {
             std::string("SettingsPanel"));
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("ExitPanel"));
-    screen.OnStartOff = {&settingsPanel, &exitPanel};
+    const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
+    screen.OnStartOff = {&settingsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
 
     screen.LoadingScreen =
         &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);
