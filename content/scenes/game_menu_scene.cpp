@@ -130,13 +130,13 @@ void buildGameMenu(engine::Scene& s) {
     onClick(*column.child("MoreGamesButton")->getComponent<engine::Button>(), screen, "More_Game");
     onClick(*column.child("RateUsButton")->getComponent<engine::Button>(), screen, "Rate_Us");
 
+    const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
     auto& settingsPanel = buildSettings(s, canvas, screen);
     auto& exitPanel = buildExit(s, canvas, screen);
     onClick(*column.child("SettingsButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("SettingsPanel"));
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("ExitPanel"));
-    const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
     screen.OnStartOff = {&settingsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
 
     screen.LoadingScreen =

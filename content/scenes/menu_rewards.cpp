@@ -50,9 +50,9 @@ UiPlace bottomPivot(UiPlace p) {
 
 // The chip at the top left, beside the cash: the chosen avatar and the player's name. It opens
 // the avatar panel.
-void buildProfile(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen,
-                  MenuRewardPanels& out) {
-    auto& chip = button(s, canvas, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -28}), "",
+void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
+                  ZV_GameMenu& menuScreen, MenuRewardPanels& out) {
+    auto& chip = button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -28}), "",
                         {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
@@ -139,8 +139,8 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& me
 }
 
 void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels& out) {
-    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1500, 900});
-    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({680, 680}, {-330, -50}));
+    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1500, 760});
+    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({580, 580}, {-380, -45}));
     auto& wheel = wheelObject.addComponent<engine::SpinWheel>();
     const glm::vec4 a{0.86f, 0.28f, 0.24f, 1.0f}, b{0.16f, 0.45f, 0.85f, 1.0f}, c{0.18f, 0.66f, 0.46f, 1.0f},
         d{0.60f, 0.30f, 0.80f, 1.0f};
@@ -153,7 +153,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     auto& wheels = card.addComponent<DemoWHEELS>();
     wheels.prizeWheel = &wheel;
     const float rx = 390.0f;
-    auto& won = panel(s, card, "RewardPanel", centred({560, 250}, {rx, 140}), {0.0f, 0.0f, 0.0f, 0.35f}, 28);
+    auto& won = panel(s, card, "RewardPanel", centred({560, 250}, {rx, 110}), {0.0f, 0.0f, 0.0f, 0.35f}, 28);
     won.raycastTarget = false;
     label(s, won.object(), "RewardCaption", topPivot(UiPlace::at({0.5f, 1.0f}, {520, 60}, {0, -20})),
           "You won", 40, TextAnchor::MiddleCenter, colors::quietText, true);
@@ -165,7 +165,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     auto& amount = label(s, won.object(), "RewardText", UiPlace::at({0.5f, 0.0f}, {300, 110}, {50, 28}), "0",
                          88, TextAnchor::MiddleLeft, colors::cash, true);
     amount.wrap = false;
-    auto& particles = engine::createPanel(s, card, "CoinsParticles", centred({560, 250}, {rx, 140}));
+    auto& particles = engine::createPanel(s, card, "CoinsParticles", centred({560, 250}, {rx, 110}));
     for (int i = 0; i < 5; ++i) {
         auto& coin = panel(s, particles, "Coin" + std::to_string(i + 1),
                            centred({34, 34}, {-230.0f + float(i) * 115.0f, 150.0f - float(i % 2) * 22.0f}),
@@ -176,15 +176,15 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     won.object().setActive(false);
 
     auto& spin =
-        button(s, card, "SpinButton", centred({440, 120}, {rx, -80}), "FREE SPIN", colors::primary, 54);
-    auto& hint = label(s, card, "SpinHint", centred({560, 50}, {rx, -170}),
+        button(s, card, "SpinButton", centred({440, 120}, {rx, -90}), "FREE SPIN", colors::primary, 54);
+    auto& hint = label(s, card, "SpinHint", centred({600, 50}, {rx, -185}),
                        "One free spin. Then watch a video to spin again.", 30, TextAnchor::MiddleCenter,
                        colors::quietText);
     hint.wrap = true;
     auto& close =
-        button(s, card, "WheelCloseButton", centred({440, 100}, {rx, -300}), "Close", colors::secondary, 46);
+        button(s, card, "WheelCloseButton", centred({440, 100}, {rx, -290}), "Close", colors::secondary, 46);
     auto& claim =
-        button(s, card, "WheelClaimButton", centred({440, 100}, {rx, -300}), "Claim", colors::video, 46);
+        button(s, card, "WheelClaimButton", centred({440, 100}, {rx, -290}), "Claim", colors::video, 46);
     wheels.uiSpinButton = &spin;
     if (auto* t = spin.object().child("Text")) wheels.uiSpinButtonText = t->getComponent<engine::Text>();
     wheels.claimButton = &claim.object();
@@ -219,7 +219,8 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     out.wheelPanel = &closeDim;
 }
 
-void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
+void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
+                   ZV_GameMenu& menuScreen) {
     auto& host = s.create("DailyRewards", &canvas);
     auto& rewards = host.addComponent<DailyRewards>();
     const engine::TexturePtr coin = roundedSprite({128, 128}, 64);
@@ -232,7 +233,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     const float rowW = 7 * tileW + 6 * gap;
     auto& ui = host.addComponent<DailyRewardsInterface>();
     // The menu's calendar button, with the countdown under its caption.
-    auto& open = button(s, canvas, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}, {400, 40}), "",
+    auto& open = button(s, controls, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}, {400, 40}), "",
                         colors::secondary, 44);
     auto& caption = label(s, open.object(), "DailyRewardCaption",
                           topPivot(UiPlace::at({0.5f, 1.0f}, {430, 60}, {0, -12})), "Daily Reward", 44,
@@ -248,9 +249,9 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     onClick(open, menuScreen, "DialogueOpen", std::string("DailyRewardsWindow"));
     ui.textTimeDueBtn = &dueBtn;
     ui.DailyRewardMainMenuBtn = &open;
-    auto& card = modal(s, canvas, "DailyRewardsWindow", "Daily Rewards", {rowW + 120, 860});
+    auto& card = modal(s, canvas, "DailyRewardsWindow", "Daily Rewards", {rowW + 120, 740});
     ui.canvas = card.parent();
-    auto& group = engine::createPanel(s, card, "DailyRewardsGroup", centred({rowW, tileH}, {0, 90}));
+    auto& group = engine::createPanel(s, card, "DailyRewardsGroup", centred({rowW, tileH}, {0, 70}));
     ui.dailyRewardsGroup = &group;
     for (int i = 0; i < 7; ++i) {
         const float x = -rowW * 0.5f + tileW * 0.5f + float(i) * (tileW + gap);
@@ -291,8 +292,8 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
         available.object().setActive(false);
         ui.DailyRewardTiles.emplace_back(&tile.object());
     }
-    auto& due = label(s, card, "TimeDueText", centred({rowW, 60}, {0, -90}), "", 40, TextAnchor::MiddleCenter,
-                      colors::quietText, true);
+    auto& due = label(s, card, "TimeDueText", centred({rowW, 60}, {0, -110}), "", 40,
+                      TextAnchor::MiddleCenter, colors::quietText, true);
     ui.textTimeDue = &due;
     auto& claim =
         button(s, card, "DailyClaimButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
@@ -300,7 +301,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     auto& closeBtn =
         button(s, card, "DailyCloseButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
                "Close", colors::secondary, 48);
-    auto& x = button(s, card, "DailyCloseWindowButton", UiPlace::at({1, 1}, {96, 96}, {-26, -26}), "X",
+    auto& x = button(s, card, "DailyCloseWindowButton", UiPlace::at({0, 1}, {96, 96}, {26, -26}), "X",
                      colors::secondary, 46);
     ui.buttonClaim = &claim;
     ui.buttonClose = &closeBtn;
@@ -311,10 +312,10 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
 
     // Debug: move the calendar clock on a day, or start over (setting debug.dailyRewards = 1).
     ui.isDebug = s.engine().settings().getInt("debug.dailyRewards", 0) == 1;
-    auto& debug = engine::createPanel(s, card, "DailyDebugPanel", UiPlace::at({0, 0}, {560, 110}, {40, 60}));
-    auto& advance = button(s, debug, "DailyAdvanceDayButton", UiPlace::at({0, 0}, {260, 90}), "+1 day",
+    auto& debug = engine::createPanel(s, card, "DailyDebugPanel", UiPlace::at({0, 0}, {460, 110}, {40, 50}));
+    auto& advance = button(s, debug, "DailyAdvanceDayButton", UiPlace::at({0, 0}, {220, 90}), "+1 day",
                            colors::danger, 40);
-    auto& reset = button(s, debug, "DailyResetButton", UiPlace::at({0, 0}, {220, 90}, {280, 0}), "Reset",
+    auto& reset = button(s, debug, "DailyResetButton", UiPlace::at({0, 0}, {200, 90}, {240, 0}), "Reset",
                          colors::danger, 40);
     ui.panelDebug = &debug;
     ui.buttonAdvanceDay = &advance;
@@ -349,13 +350,15 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
 
 MenuRewardPanels buildMenuRewards(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
     MenuRewardPanels out;
-    auto& wheelButton = button(s, canvas, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {890, 40}),
+    // The menu's own controls come first, so every dialogue is drawn over them.
+    auto& controls = engine::createPanel(s, canvas, "RewardControls", UiPlace::fill());
+    auto& wheelButton = button(s, controls, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {890, 40}),
                                "Lucky Wheel", colors::video, 44);
     onClick(wheelButton, menuScreen, "DialogueOpen", std::string("SpinWheelPanel"));
     buildWheel(s, canvas, out);
     // The calendar lies under the name dialog: on a first run the name is asked first.
-    buildCalendar(s, canvas, menuScreen);
-    buildProfile(s, canvas, menuScreen, out);
+    buildCalendar(s, canvas, controls, menuScreen);
+    buildProfile(s, canvas, controls, menuScreen, out);
     return out;
 }
 
