@@ -93,12 +93,13 @@ void DailyRewards::CheckRewards() {
         engine::log::warn("[DailyRewards] No rewards configured.");
         return;
     }
+    // Read before the completed check, so a completed calendar still shows every day claimed.
+    lastReward = data().getInt(StoredKeys::LastReward);
     if (isCompleted) {
         engine::log::info("[DailyRewards] All rewards already claimed. System completed.");
         return;
     }
     const bool hasLast = readLastRewardTime();
-    lastReward = data().getInt(StoredKeys::LastReward);
     if (!hasLast) {
         availableReward = 1;
         engine::log::info("[DailyRewards] First time user, day 1 available");
