@@ -59,6 +59,8 @@ int run(const std::vector<std::string>& args) {
     if (o.dataDir) dataDir = *o.dataDir;
     engine.setDataDir(engine::resolveDataDir(dataDir));
     engine.setSettings(engine::openSettingsStore(dataDir));
+    // Read by the menu's calendar as it is built; set on every start so it never lingers.
+    engine.settings().setInt("debug.dailyRewards", o.debugRewards ? 1 : 0);
 
     if (o.replay) {
         std::string error;

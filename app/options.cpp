@@ -44,6 +44,7 @@ std::string usage() {
   --seed N               seed for the game's random draws (default 1)
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
+  --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
 )";
 }
 
@@ -92,6 +93,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 0)
                 return fail(fmt::format("courier: --autoplay needs a number of missions, not '{}'", v));
+        } else if (a == "--debug-rewards") {
+            o.debugRewards = true;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail(fmt::format("courier: --seed needs a number, not '{}'", v));

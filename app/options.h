@@ -20,6 +20,7 @@ struct Options {
     int autoplay = -1;  // deliver this many missions as a player would
     unsigned seed = 1;
     double slowBehaviourUs = 0;
+    bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
     int width = 1280;
     int height = 720;
 };

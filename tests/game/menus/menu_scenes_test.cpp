@@ -42,6 +42,15 @@ class MenuScenesTest : public MenusTest {
         auto* o = engine.findAnywhere(name, true);
         return o && o->activeInHierarchy();
     }
+    // A first run asks for the name over the calendar; put both away.
+    void dismissFirstRun() {
+        if (shown("EnterYourNamePannel")) {
+            ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
+        }
+        if (shown("DailyRewardsWindow")) {
+            ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
+        }
+    }
 };
 
 TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDestroyed) {
@@ -66,6 +75,7 @@ TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDe
 
 TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     open("ZV_GameMenu");
+    dismissFirstRun();
     EXPECT_FALSE(shown("SettingsPanel"));
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     ASSERT_TRUE(shown("SettingsPanel"));
@@ -84,6 +94,7 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     open("ZV_SelectPlayers");
     engine::QualitySettings::of(engine).setLevel(engine, 2);
     open("ZV_GameMenu");
+    dismissFirstRun();  // day 1 is still waiting
     EXPECT_EQ(engine::QualitySettings::of(engine).level(), 0);
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     EXPECT_FLOAT_EQ(engine.findAnywhere("GamePlaySlider")->getComponent<engine::Slider>()->value(), 0.25f);
@@ -213,9 +224,38 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         open("ZV_Splash");
         check("splash", {}, true);
 
+        // A first run of the menu: the name dialog over the calendar with day 1 waiting.
+        for (auto key : {"PlayerName", "EnterNameOnce", "LastRewardTime", "LastReward", "DebugTime",
+                         "DailyRewardsCompleted"})
+            data().deleteKey(key);
+        engine.settings().setInt("debug.dailyRewards", 1);
         open("ZV_GameMenu");
-        check("menu", {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton"},
+        check("name", {"NameSaveButton", "NameLaterButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
+        check("calendar available",
+              {"DailyClaimButton", "DailyCloseWindowButton", "DailyAdvanceDayButton", "DailyResetButton"},
               false);
+        ASSERT_TRUE(pressButton(engine, "DailyClaimButton"));
+        check("calendar claimed", {"DailyRewardOkButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "DailyRewardOkButton"));
+        check("calendar waiting", {"DailyCloseButton", "DailyCloseWindowButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
+        check("menu",
+              {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton",
+               "ProfileButton", "DailyRewardButton", "WheelButton"},
+              false);
+        ASSERT_TRUE(pressButton(engine, "ProfileButton"));
+        check("avatars", {"Avatar1Button", "Avatar6Button", "AvatarDoneButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "Avatar3Button"));
+        ASSERT_TRUE(pressButton(engine, "AvatarDoneButton"));
+        ASSERT_TRUE(pressButton(engine, "WheelButton"));
+        check("wheel", {"SpinButton", "WheelCloseButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "SpinButton"));
+        stepSeconds(1.0);
+        check("wheel spinning", {}, false);
+        stepSeconds(4.0);
+        check("wheel stopped", {"SpinButton", "WheelCloseButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "WheelCloseButton"));
         ASSERT_TRUE(pressButton(engine, "SettingsButton"));
         check("settings",
               {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",
