@@ -155,14 +155,14 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.55f};
     SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",
                                                engine::UiPlace::at({1.0f, 0.0f}, {420, 260}, {-60, 220}));
-    auto& enterButton = engine::createButton(scene, enterUi, "EnterButton",
+    auto& enterButton = engine::createButton(scene, enterUi, names::kEnterButton,
                                              engine::UiPlace::at({0.5f, 0.0f}, {300, 130}), "GET ON", yellow);
     auto& enterText = engine::createText(scene, enterUi, "EnterButtonText",
                                          engine::UiPlace::at({0.5f, 1.0f}, {420, 80}), "", 34.0f);
     SceneObject& exitUi = engine::createPanel(scene, *canvas, "ExitButtonUI",
                                               engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -40}));
     auto& exitButton =
-        engine::createButton(scene, exitUi, "ExitButton", engine::UiPlace::fill(), "GET OFF", yellow);
+        engine::createButton(scene, exitUi, names::kExitButton, engine::UiPlace::fill(), "GET OFF", yellow);
 
     SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
     auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",

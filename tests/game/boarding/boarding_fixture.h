@@ -69,10 +69,10 @@ class BoardingTest : public TestWorld {
             }
 
             engine::SceneObject& enterUi = s.create("EnterButtonUI");
-            enterButton = &s.create("EnterButton", &enterUi).addComponent<engine::Button>();
+            enterButton = &s.create(names::kEnterButton, &enterUi).addComponent<engine::Button>();
             enterText = &s.create("EnterText", &enterUi).addComponent<engine::Text>();
             engine::SceneObject& exitUi = s.create("ExitButtonUI");
-            exitButton = &s.create("ExitButton", &exitUi).addComponent<engine::Button>();
+            exitButton = &s.create(names::kExitButton, &exitUi).addComponent<engine::Button>();
             enterButtonUI = &enterUi;
             exitButtonUI = &exitUi;
 
