@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/stats_report.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/settings_location.h"
 
 namespace courier::app {
@@ -98,12 +101,23 @@ int run(const std::vector<std::string>& args) {
         o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
     engine::InputRecorder recorder;
+    std::optional<StatsReport> stats;
+    if (o.stats) stats.emplace(stdout);
+    auto* renderSystem = engine.system<engine::RenderSystem>();
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
+        const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;
+        if (stats) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            stats->frame(ms, renderSystem ? renderSystem->renderStats() : engine::RenderStats{},
+                         engine.activeScene().name());
+        }
     }
+    if (stats) stats->finish();
     int code = 0;
     if (o.record) {
         std::string error;

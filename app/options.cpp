@@ -44,6 +44,8 @@ std::string usage() {
   --seed N               seed for the game's random draws (default 1)
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
+  --stats                print frame rate, frame time percentiles and render figures every few
+                         seconds, the longest frame of each scene switch, and the whole run at exit
 )";
 }
 
@@ -66,6 +68,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--frames") {

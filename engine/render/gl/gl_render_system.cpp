@@ -101,6 +101,7 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     long lastUsed = 0;
+    size_t bytes = 0;  // with its mip levels
 };
 
 struct Scratch {
@@ -126,6 +127,11 @@ struct Target {
     bool colorIsTexture = false;
     glm::ivec2 size{0};
     int samples = 0;
+
+    // Colour and depth, four bytes a sample each.
+    size_t bytes() const {
+        return fbo ? size_t(size.x) * size_t(size.y) * 8 * size_t(std::max(samples, 1)) : 0;
+    }
 
     void release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -176,13 +182,14 @@ struct GlRenderSystem::Impl {
     int quality = 2;
     long frames = 0;
     bool present = true;
+    bool floorShading = false;
     bool warnedNoCamera = false;
     bool broken = false;
     UiDrawList ui;
     Stats stats;
 
     std::unordered_map<int, std::unique_ptr<gl::Program>> scenePrograms;
-    gl::Program depthProgram, skyProgram, uiProgram;
+    gl::Program depthProgram, skyProgram, uiProgram, flatProgram;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0;
     size_t uiCapacity = 0;
@@ -207,7 +214,8 @@ struct GlRenderSystem::Impl {
         window->makeCurrent();
         if (!depthProgram.build("depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment) ||
             !skyProgram.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) ||
-            !uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment))
+            !uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment) ||
+            !flatProgram.build("flat", gl::shaders::kDepthVertex, gl::shaders::kFlatFragment))
             return false;
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &uiVao);
@@ -377,6 +385,8 @@ struct GlRenderSystem::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool alpha = t->format() == TextureFormat::Alpha8;
+        g.bytes = size_t(t->width()) * size_t(t->height()) * (alpha ? 1 : 4);
+        if (t->filter) g.bytes += g.bytes / 3;
         glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
                      alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -620,6 +630,32 @@ struct GlRenderSystem::Impl {
         glDisable(GL_BLEND);
     }
 
+    void drawFlat(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
+        flatProgram.use();
+        flatProgram.set("uLightViewProj", sp.viewProj);
+        for (const DrawItem& item : items) {
+            const Material& m = *item.material;
+            flatProgram.set("uModel", item.model);
+            flatProgram.set("uColor", m.color());
+            if (m.doubleSided || item.forceTwoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (blendedPass) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
+            drawRange(item);
+            ++stats.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
     // The light's view of the region around the camera that receives shadows.
     void fitShadow(const Camera& cam, float aspect, const DirectionalLight& light, float shadowDistance,
                    int size, glm::mat4& viewProj, float& depthRange, float& texelWorld) {
@@ -734,8 +770,9 @@ struct GlRenderSystem::Impl {
             sp.fog = {0.0f, 0.0f};
         }
 
-        const bool wantShadows = q.shadows && light && light->shadows != LightShadows::None &&
-                                 sp.env.shadowDistance > 0 && light->intensity > 0;
+        const bool wantShadows = !floorShading && q.shadows && light &&
+                                 light->shadows != LightShadows::None && sp.env.shadowDistance > 0 &&
+                                 light->intensity > 0;
         Frustum lightFrustum{};
         if (wantShadows) {
             float depthRange = 1, texelWorld = 0.05f;
@@ -769,6 +806,11 @@ struct GlRenderSystem::Impl {
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
         glCullFace(GL_BACK);
+        if (floorShading) {
+            drawFlat(opaque, sp, false);
+            drawFlat(blended, sp, true);
+            return;
+        }
         if (cam.skyGradient) drawSky(cam, viewProj, sp.lightDir, sp.lightColor, sp.env);
         drawItems(opaque, sp, false);
         drawItems(blended, sp, true);
@@ -832,7 +874,8 @@ struct GlRenderSystem::Impl {
         stats = Stats{};
         const glm::ivec2 size = window->drawableSize();
         if (size.x <= 0 || size.y <= 0) return;  // minimised
-        const RenderQuality q = renderQuality(quality);
+        RenderQuality q = renderQuality(quality);
+        if (floorShading) q.resolutionScale = 1.0f, q.msaaSamples = 0;
         const glm::ivec2 sceneSize =
             glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);
@@ -881,6 +924,14 @@ struct GlRenderSystem::Impl {
             window->swap();
         }
         if (frames % 60 == 0) pruneUnused();
+        stats.textureBytes = textureBytes();
+    }
+
+    size_t textureBytes() const {
+        size_t total =
+            finalTarget.bytes() + sceneTarget.bytes() + size_t(shadowSize) * size_t(shadowSize) * 4;
+        for (const auto& [k, t] : textures) total += t.bytes;
+        return total;
     }
 
     TexturePtr readFinal() {
@@ -954,6 +1005,9 @@ int GlRenderSystem::qualityLevel() const {
 long GlRenderSystem::framesRendered() const {
     return impl_->frames;
 }
+RenderStats GlRenderSystem::renderStats() const {
+    return impl_->stats;
+}
 
 TexturePtr GlRenderSystem::capture() {
     if (impl_->broken) return nullptr;
@@ -977,6 +1031,10 @@ const GlRenderSystem::Stats& GlRenderSystem::stats() const {
 }
 void GlRenderSystem::setPresentToWindow(bool on) {
     impl_->present = on;
+}
+
+void GlRenderSystem::setFloorShading(bool on) {
+    impl_->floorShading = on;
 }
 
 void GlRenderSystem::finish() {

@@ -144,6 +144,12 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+const char* const kFlatFragment = R"(
+out vec4 fragColor;
+uniform vec4 uColor;
+void main() { fragColor = uColor; }
+)";
+
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {

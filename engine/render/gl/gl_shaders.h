@@ -8,6 +8,8 @@ extern const char* const kSceneFragment;
 // Depth only, from the light.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+// One flat colour (with the depth vertex shader): the cheapest shading there is.
+extern const char* const kFlatFragment;
 // Full-screen sky gradient behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
