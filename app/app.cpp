@@ -20,6 +20,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/render/render_system.h"
+#include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
 
 namespace courier::app {
@@ -90,6 +91,11 @@ int run(const std::vector<std::string>& args) {
                                    : &engine.addSystem<Autoplay>(o.autoplay);
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
+    if (o.quality >= 0) {
+        // The engine level the game's own low, medium and high choices use.
+        constexpr int kLevelOfTier[3] = {1, 3, 4};
+        engine::QualitySettings::of(engine).setLevel(engine, kLevelOfTier[o.quality]);
+    }
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);

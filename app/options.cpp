@@ -44,6 +44,7 @@ std::string usage() {
   --seed N               seed for the game's random draws (default 1)
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
+  --quality N            start at render tier N: 0 low, 1 medium, 2 high
   --stats                print frame rate, frame time percentiles and render figures every few
                          seconds, the longest frame of each scene switch, and the whole run at exit
 )";
@@ -68,6 +69,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 2)
+                return fail(fmt::format("courier: --quality needs 0, 1 or 2, not '{}'", v));
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--demo") {

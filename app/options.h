@@ -20,6 +20,7 @@ struct Options {
     int autoplay = -1;  // deliver this many missions as a player would
     unsigned seed = 1;
     double slowBehaviourUs = 0;
+    int quality = -1;    // render tier 0..2 (low, medium, high) to start with; -1 keeps the default
     bool stats = false;  // print frame and render figures every few seconds and at exit
     int width = 1280;
     int height = 720;

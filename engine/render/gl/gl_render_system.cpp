@@ -101,7 +101,8 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     long lastUsed = 0;
-    size_t bytes = 0;  // with its mip levels
+    size_t bytes = 0;      // with its mip levels
+    float anisotropy = 0;  // as last set on the GL texture
 };
 
 struct Scratch {
@@ -195,6 +196,7 @@ struct GlRenderSystem::Impl {
     size_t uiCapacity = 0;
     GLuint whiteTexture = 0;
     float maxAnisotropy = 1.0f;
+    float anisotropy = 1.0f;  // this frame's quality level's
     int maxSamples = 0;
 
     Target finalTarget;   // window size: what is shown and captured
@@ -271,12 +273,13 @@ struct GlRenderSystem::Impl {
         // The programs are members declared after the window, so they go while the context lives.
     }
 
-    gl::Program* sceneProgram(bool lit, int shadowFilter) {
-        int key = (lit ? 1 : 0) | (shadowFilter << 1);
+    gl::Program* sceneProgram(bool lit, int shadowFilter, bool alphaTest) {
+        int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (shadowFilter << 2);
         auto it = scenePrograms.find(key);
         if (it != scenePrograms.end()) return it->second->valid() ? it->second.get() : nullptr;
         auto p = std::make_unique<gl::Program>();
         std::string defines = lit ? "#define LIT 1\n" : "";
+        if (alphaTest) defines += "#define ALPHA_TEST 1\n";
         defines += "#define SHADOW_FILTER " + std::to_string(lit ? shadowFilter : 0) + "\n";
         p->build(lit ? "lit" : "unlit", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, defines);
         gl::Program* raw = p.get();
@@ -378,7 +381,13 @@ struct GlRenderSystem::Impl {
             g = GpuTexture{};
         }
         g.lastUsed = frames;
-        if (g.id && g.version == t->version()) return g.id;
+        if (g.id && g.version == t->version()) {
+            if (t->filter && g.anisotropy != anisotropy) {
+                glBindTexture(GL_TEXTURE_2D, g.id);
+                setAnisotropy(g);
+            }
+            return g.id;
+        }
         if (!g.id) glGenTextures(1, &g.id);
         g.owner = t;
         g.version = t->version();
@@ -396,14 +405,21 @@ struct GlRenderSystem::Impl {
         if (t->filter) {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            if (maxAnisotropy > 1.0f)
-                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAnisotropy));
+            setAnisotropy(g);
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         }
         t->gpuHandle = g.id;
         t->gpuVersion = g.version;
         return g.id;
+    }
+
+    // On the bound texture: this quality level's anisotropic filtering.
+    void setAnisotropy(GpuTexture& g) {
+        g.anisotropy = anisotropy;
+        if (maxAnisotropy > 1.0f)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::clamp(anisotropy, 1.0f, maxAnisotropy));
     }
 
     void pruneUnused() {
@@ -567,12 +583,21 @@ struct GlRenderSystem::Impl {
         glm::vec2 shadowFade{0.0f};
     };
 
-    void drawItems(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
+    enum class DepthWrites { All, Only, Not };
+
+    // The shader's colour conversion, for colours that are the same for every pixel.
+    static glm::vec3 toLinear(const glm::vec3& c) {
+        return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+    }
+
+    void drawItems(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass,
+                   DepthWrites which = DepthWrites::All) {
         gl::Program* current = nullptr;
         for (const DrawItem& item : items) {
             Material& m = *item.material;
+            if (which != DepthWrites::All && m.depthWrite() != (which == DepthWrites::Only)) continue;
             const bool lit = m.shader() == Shader::Lit;
-            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0);
+            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0, m.alphaTested());
             if (!p) continue;
             if (p != current) {
                 current = p;
@@ -583,9 +608,9 @@ struct GlRenderSystem::Impl {
                 p->set("uTex", 0);
                 if (lit) {
                     p->set("uLightDir", sp.lightDir);
-                    p->set("uLightColor", sp.lightColor);
-                    p->set("uAmbientSky", sp.env.ambientSky * sp.env.ambientIntensity);
-                    p->set("uAmbientGround", sp.env.ambientGround * sp.env.ambientIntensity);
+                    p->set("uLightColor", toLinear(sp.lightColor));
+                    p->set("uAmbientSky", toLinear(sp.env.ambientSky * sp.env.ambientIntensity));
+                    p->set("uAmbientGround", toLinear(sp.env.ambientGround * sp.env.ambientIntensity));
                     if (sp.shadows) {
                         p->set("uShadowMap", 1);
                         p->set("uLightViewProj", sp.lightViewProj);
@@ -593,7 +618,7 @@ struct GlRenderSystem::Impl {
                         p->set("uShadowFade", sp.shadowFade);
                     }
                 }
-                p->set("uFogColor", sp.fogColor);
+                p->set("uFogColor", lit ? toLinear(sp.fogColor) : sp.fogColor);
             }
             p->set("uModel", item.model);
             p->set("uNormalMatrix", glm::mat3(glm::inverseTranspose(item.model)));
@@ -602,9 +627,8 @@ struct GlRenderSystem::Impl {
             p->set("uColor", color);
             glm::vec3 emission = glm::vec3(m.getColor("_EmissionColor", glm::vec4(0, 0, 0, 1)));
             emission += glm::vec3(color) * m.getFloat("_Glow", 0.0f);
-            p->set("uEmission", emission);
+            p->set("uEmission", lit ? toLinear(emission) : emission);
             p->set("uGloss", std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f));
-            p->set("uAlphaTest", m.alphaTested() ? 1 : 0);
             p->set("uCutoff", m.getFloat("_Cutoff", 0.5f));
             p->set("uPremultiply", m.premultiplied() ? 1 : 0);
             if (lit && sp.shadows) p->set("uReceiveShadows", item.receiveShadows ? 1 : 0);
@@ -721,7 +745,8 @@ struct GlRenderSystem::Impl {
     void drawSky(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& sunDir,
                  const glm::vec3& sunColor, const EnvironmentSettings& env) {
         glm::vec3 clear(cam.clearColor);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);  // on the far plane, behind whatever was drawn
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -736,7 +761,6 @@ struct GlRenderSystem::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
     }
 
     void drawScene(Engine& engine, const Camera& cam, glm::ivec2 size, const RenderQuality& q) {
@@ -811,8 +835,11 @@ struct GlRenderSystem::Impl {
             drawFlat(blended, sp, true);
             return;
         }
+        // Opaque surfaces that write depth, then the sky behind them (only uncovered pixels pay
+        // for it), then the rest.
+        drawItems(opaque, sp, false, DepthWrites::Only);
         if (cam.skyGradient) drawSky(cam, viewProj, sp.lightDir, sp.lightColor, sp.env);
-        drawItems(opaque, sp, false);
+        drawItems(opaque, sp, false, DepthWrites::Not);
         drawItems(blended, sp, true);
     }
 
@@ -876,6 +903,7 @@ struct GlRenderSystem::Impl {
         if (size.x <= 0 || size.y <= 0) return;  // minimised
         RenderQuality q = renderQuality(quality);
         if (floorShading) q.resolutionScale = 1.0f, q.msaaSamples = 0;
+        anisotropy = q.anisotropy;
         const glm::ivec2 sceneSize =
             glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);

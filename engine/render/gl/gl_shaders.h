@@ -2,7 +2,7 @@
 // GLSL sources of the renderer's programs (version line and defines are added when built).
 namespace engine::gl::shaders {
 
-// Meshes, lines and particles. Defines: LIT, SHADOW_FILTER 0..2.
+// Meshes, lines and particles. Defines: LIT, SHADOW_FILTER 0..2, ALPHA_TEST.
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // Depth only, from the light.
