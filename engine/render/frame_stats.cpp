@@ -48,7 +48,7 @@ void FrameStats::clear() {
 
 std::string formatSummary(const FrameStats::Summary& s) {
     return fmt::format(
-        "{:.1f} fps over {} frames, frame ms p50 {:.1f} p95 {:.1f} p99 {:.1f} max {:.1f}, {:.0f} draws, "
+        "{:.1f} fps over {} frames, frame ms p50 {:.2f} p95 {:.2f} p99 {:.2f} max {:.2f}, {:.0f} draws, "
         "{:.0f} triangles, {:.0f} shadow draws, {:.0f} culled, {:.1f} MB textures",
         s.fps, s.frames, s.p50, s.p95, s.p99, s.max, s.drawCalls, s.triangles, s.shadowDrawCalls, s.culled,
         double(s.textureBytes) / (1024.0 * 1024.0));

@@ -32,7 +32,7 @@ class FrameStats {
     size_t textureBytes_ = 0;
 };
 
-// One line: "60.0 fps, frame ms p50 16.2 p95 17.0 p99 18.4 max 21.0, 120 draws, ...".
+// One line: "60.0 fps over 300 frames, frame ms p50 16.20 p95 17.00 p99 18.40 max 21.00, 120 draws, ...".
 std::string formatSummary(const FrameStats::Summary& s);
 
 }  // namespace engine

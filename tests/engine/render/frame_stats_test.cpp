@@ -32,7 +32,7 @@ TEST(FrameStatsTest, PercentilesAndRatesOverTheRecordedFrames) {
     EXPECT_DOUBLE_EQ(s.triangles, 1000.0);
     EXPECT_EQ(s.textureBytes, 1u);  // the last frame's
     const std::string line = formatSummary(s);
-    EXPECT_NE(line.find("p95 95.0"), std::string::npos) << line;
+    EXPECT_NE(line.find("p95 95.00"), std::string::npos) << line;
     EXPECT_NE(line.find("10 draws"), std::string::npos) << line;
     f.clear();
     EXPECT_EQ(f.summary().frames, 0);
