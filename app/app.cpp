@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/stats_report.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,8 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/render/render_system.h"
+#include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
 
 namespace courier::app {
@@ -89,6 +93,11 @@ int run(const std::vector<std::string>& args) {
                                    : &engine.addSystem<Autoplay>(o.autoplay);
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
+    if (o.quality >= 0) {
+        // The engine level the game's own low, medium and high choices use.
+        constexpr int kLevelOfTier[3] = {1, 3, 4};
+        engine::QualitySettings::of(engine).setLevel(engine, kLevelOfTier[o.quality]);
+    }
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);
@@ -100,12 +109,23 @@ int run(const std::vector<std::string>& args) {
         o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
     engine::InputRecorder recorder;
+    std::optional<StatsReport> stats;
+    if (o.stats) stats.emplace(stdout);
+    auto* renderSystem = engine.system<engine::RenderSystem>();
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
+        const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;
+        if (stats) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            stats->frame(ms, renderSystem ? renderSystem->renderStats() : engine::RenderStats{},
+                         engine.activeScene().name());
+        }
     }
+    if (stats) stats->finish();
     int code = 0;
     if (o.record) {
         std::string error;

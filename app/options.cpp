@@ -45,6 +45,9 @@ std::string usage() {
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
   --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
+  --quality N            start at render tier N: 0 low, 1 medium, 2 high
+  --stats                print frame rate, frame time percentiles and render figures every few
+                         seconds, the longest frame of each scene switch, and the whole run at exit
 )";
 }
 
@@ -67,6 +70,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 2)
+                return fail(fmt::format("courier: --quality needs 0, 1 or 2, not '{}'", v));
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--frames") {
