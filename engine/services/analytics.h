@@ -29,7 +29,7 @@ class Analytics final : public EngineSystem {
 
     // file empty: events are kept in memory only (tests, no data directory).
     explicit Analytics(std::filesystem::path file = {});
-    int order() const override { return -90; }
+    SystemOrder order() const override { return SystemOrder::Analytics; }
     void pollInput(Engine&) override { queue_.drain(); }
 
     // Checks the service's dependencies on a worker thread; done runs on the main thread.
