@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/services/main_thread_queue.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ class Analytics final : public EngineSystem {
     std::vector<std::string> waiting_;
     std::vector<std::string> written_;
     MainThreadQueue queue_;
-    bool fileErrorLogged_ = false;
+    log::Once reported_;
 };
 
 }  // namespace engine

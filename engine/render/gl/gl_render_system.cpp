@@ -176,7 +176,7 @@ struct GlRenderSystem::Impl {
     int quality = 2;
     long frames = 0;
     bool present = true;
-    bool warnedNoCamera = false;
+    log::Once warnings;
     bool broken = false;
     UiDrawList ui;
     Stats stats;
@@ -856,10 +856,8 @@ struct GlRenderSystem::Impl {
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
         } else {
-            if (!warnedNoCamera) {
-                warnedNoCamera = true;
-                log::warn("GlRenderSystem: no camera in the scene; showing the sky colour");
-            }
+            log::warnOnce(warnings, "no camera",
+                          "GlRenderSystem: no camera in the scene; showing the sky colour");
             const glm::vec4 sky = Camera().clearColor;
             bindSceneTarget();
             glViewport(0, 0, sceneSize.x, sceneSize.y);
