@@ -23,7 +23,7 @@ struct RenderStats {
 class RenderSystem : public EngineSystem {
   public:
     // Renders after every other system's render hook (the UI builds its draw list there).
-    int order() const override { return 1000; }
+    SystemOrder order() const override { return SystemOrder::Render; }
     // The UI's triangles for this frame, drawn over the 3D scene; replaced on every call.
     virtual void submitUi(const UiDrawList& list) = 0;
     // Size of what is drawn into, in pixels (the window, or the headless target).

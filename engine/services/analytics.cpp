@@ -71,10 +71,8 @@ void Analytics::write(const std::string& line) {
     if (file_.empty()) return;
     std::ofstream out(file_, std::ios::app);
     if (out) out << line << '\n';
-    if (!out && !fileErrorLogged_) {
-        fileErrorLogged_ = true;
+    if (!out && reported_.first("file"))
         log::error("Analytics: cannot write {}; events are kept in memory only", file_.string());
-    }
 }
 
 }  // namespace engine

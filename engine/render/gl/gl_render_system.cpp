@@ -184,7 +184,7 @@ struct GlRenderSystem::Impl {
     long frames = 0;
     bool present = true;
     bool floorShading = false;
-    bool warnedNoCamera = false;
+    log::Once warnings;
     bool broken = false;
     UiDrawList ui;
     Stats stats;
@@ -927,10 +927,8 @@ struct GlRenderSystem::Impl {
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
         } else {
-            if (!warnedNoCamera) {
-                warnedNoCamera = true;
-                log::warn("GlRenderSystem: no camera in the scene; showing the sky colour");
-            }
+            log::warnOnce(warnings, "no camera",
+                          "GlRenderSystem: no camera in the scene; showing the sky colour");
             const glm::vec4 sky = Camera().clearColor;
             bindSceneTarget();
             glViewport(0, 0, sceneSize.x, sceneSize.y);
