@@ -215,12 +215,20 @@ bool MenuAutoplay::menuDialogues(engine::Engine& engine, const std::string& scen
 }
 
 bool MenuAutoplay::tapAt(engine::Engine& engine, engine::Graphic* target, glm::vec2 centre) {
+    return target && tapObject(engine, target->object(), centre);
+}
+
+// Only what a finger would reach: the object itself must be on top at the point.
+bool MenuAutoplay::tapObject(engine::Engine& engine, engine::SceneObject& target, glm::vec2 centre) {
     auto* ui = engine.system<engine::UiSystem>();
-    if (!ui || !target) return false;
+    if (!ui) {
+        fail("the engine has no UI system to tap " + target.name());
+        return false;
+    }
     engine::Graphic* hit = ui->raycast(engine, centre);
     bool reached = false;
     for (engine::SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parent())
-        reached = o == &target->object();
+        reached = o == &target;
     if (!reached) return false;
     engine.input().pointerDown(options_.pointerId, centre);
     tapDown_ = true;
@@ -232,23 +240,7 @@ bool MenuAutoplay::tapAt(engine::Engine& engine, engine::Graphic* target, glm::v
 bool MenuAutoplay::tap(engine::Engine& engine, const std::string& name) {
     engine::Button* b = engine::findButton(engine, name);
     if (!b || !b->isInteractable()) return false;
-    auto* ui = engine.system<engine::UiSystem>();
-    if (!ui) {
-        fail("the engine has no UI system to tap " + name);
-        return false;
-    }
-    const glm::vec2 centre = b->rectCenter();
-    // Only what a finger would reach: the button itself must be on top at its centre.
-    engine::Graphic* hit = ui->raycast(engine, centre);
-    bool reached = false;
-    for (engine::SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parent())
-        reached = o == &b->object();
-    if (!reached) return false;
-    engine.input().pointerDown(options_.pointerId, centre);
-    tapDown_ = true;
-    tapAt_ = centre;
-    busy_ = true;
-    return true;
+    return tapObject(engine, b->object(), b->rectCenter());
 }
 
 }  // namespace courier::app

@@ -62,6 +62,7 @@ class MenuAutoplay {
     bool tap(engine::Engine& engine, const std::string& name);
     // Taps the centre of any control (a text field) when it is on top there.
     bool tapAt(engine::Engine& engine, engine::Graphic* target, glm::vec2 centre);
+    bool tapObject(engine::Engine& engine, engine::SceneObject& target, glm::vec2 centre);
     // The main menu's dialogues: the name, the calendar, the prize wheel; true while busy with one.
     bool menuDialogues(engine::Engine& engine, const std::string& scene);
     void fail(std::string why);

@@ -635,23 +635,28 @@ struct GlRenderSystem::Impl {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture()));
 
-            if (m.doubleSided || item.forceTwoSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            if (blendedPass) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
-            drawRange(item);
-            ++stats.drawCalls;
+            drawWithState(item, m, blendedPass);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+
+    // Culling, blending and depth writes as the material asks, then the item's range.
+    void drawWithState(const DrawItem& item, const Material& m, bool blendedPass) {
+        if (m.doubleSided || item.forceTwoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        if (blendedPass) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
+        drawRange(item);
+        ++stats.drawCalls;
     }
 
     void drawFlat(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
@@ -661,20 +666,7 @@ struct GlRenderSystem::Impl {
             const Material& m = *item.material;
             flatProgram.set("uModel", item.model);
             flatProgram.set("uColor", m.color());
-            if (m.doubleSided || item.forceTwoSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            if (blendedPass) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
-            drawRange(item);
-            ++stats.drawCalls;
+            drawWithState(item, m, blendedPass);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
