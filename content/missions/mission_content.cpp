@@ -8,6 +8,7 @@
 #include "content/city/city_navigation.h"
 #include "content/missions/mission_places.h"
 #include "content/missions/mission_table.h"
+#include "content/missions/on_foot_props.h"
 #include "content/models/rider.h"
 #include "content/scenes/screen_common.h"
 #include "engine/animation/animation_clip.h"
@@ -23,6 +24,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -32,9 +34,11 @@
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
+#include "game/missions/activate_ik.h"
 #include "game/missions/bike_bag.h"
 #include "game/missions/cutscene_camera_path.h"
 #include "game/missions/glow_controller.h"
+#include "game/missions/ik_control.h"
 #include "game/missions/interaction_prompt.h"
 #include "game/missions/mission_system.h"
 #include "game/navigation/bike_navigation_system.h"
@@ -54,8 +58,6 @@ const glm::vec4 kPickupColour{0.25f, 0.65f, 1.0f, 1.0f};
 const glm::vec4 kDeliveryColour{1.0f, 0.62f, 0.12f, 1.0f};
 const glm::vec4 kDoorColour{0.35f, 0.95f, 0.45f, 1.0f};
 const glm::vec4 kParcelColour{0.72f, 0.52f, 0.30f, 1.0f};
-// Where the parcel sits in a rider's right hand, in the hand bone's frame.
-const glm::vec3 kInHand{0.0f, -0.12f, 0.18f};
 
 engine::MaterialPtr material(engine::Shader shader, glm::vec4 colour, const char* name) {
     auto m = engine::Material::create(shader, colour);
@@ -370,6 +372,7 @@ void buildMissions(Scene& s, std::span<const MissionPlace> places) {
     for (size_t i = 0; i < places.size(); ++i) {
         SceneObject& root = s.create("Mission" + std::to_string(i + 1), &all);
         buildMission(s, root, places[i], int(i));
+        buildOnFootProps(s, root, places[i], int(i));
         // The level manager switches on the accepted mission.
         root.setActive(false);
     }
@@ -459,10 +462,14 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     engine::Ref<MissionSystem> missionRef = &mission;
     for (size_t i = 0; i < mission.missionFlowData.size(); ++i) {
         engine::Ref<SceneObject> customerParcel = props[i].customerParcel;
-        mission.missionFlowData[i].OnFinishCutsceneBegin.subscribe([missionRef, customerParcel] {
-            if (missionRef) missionRef->DisableAllHandParcelFirstChild();
-            if (customerParcel) customerParcel->setActive(true);
-        });
+        mission.missionFlowData[i].OnFinishCutsceneBegin.subscribe(
+            [missionRef, customerParcel, b = engine::Ref<BikeEnterExitSystem>(boarding)] {
+                if (missionRef) missionRef->DisableAllHandParcelFirstChild();
+                SceneObject* rider = b ? activeRider(*b) : nullptr;
+                if (IKControl* ik = rider ? rider->getComponentInChildren<IKControl>() : nullptr)
+                    ik->IKActive(false);
+                if (customerParcel) customerParcel->setActive(true);
+            });
     }
 
     for (engine::NavigationMarker* m : s.findObjectsOfType<engine::NavigationMarker>(true))
@@ -477,18 +484,16 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
                     b->stowPrompt->getComponent<InteractionPrompt>()->control = &ui.stowParcel->object();
                     bags.emplace_back(b);
                 }
-            if (SceneObject* real = pair.realBike.get()) fitBag(s, *real, false);
+            if (SceneObject* real = pair.realBike.get()) {
+                fitBag(s, *real, false);
+                // Props react to the ridden bike as they do to the walker.
+                real->setTag(tags::kPlayer);
+            }
         }
         for (const auto& rider : boarding->onFootPlayers) {
             SceneObject* r = rider.get();
             if (!r) continue;
-            engine::Transform* handBone = r->transform().findDeep("RightHand");
-            SceneObject* hand = handBone ? &handBone->object() : r;
-            SceneObject& holder = s.create(names::kHandParcel, hand);
-            parcel(s, "ParcelInHand", &holder, kInHand).setActive(false);
-            SceneObject& carried = parcel(s, "CarriedParcel", hand, kInHand);
-            carried.setTag(tags::kParcel);
-            carried.setActive(false);
+            fitCarryingPose(s, *r);
         }
     } else {
         engine::log::warn(
@@ -504,15 +509,40 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         const int i = JN_HiddenData::instance.CurrentMission;
         return i >= 0 && size_t(i) < props.size() ? &props[size_t(i)] : nullptr;
     };
-    bindClick(*ui.takeParcel, [missionRef, boardingRef, bags, current, currentProps] {
+    auto handOver = [missionRef]() -> ActivateIK_* {
+        MissionFlowData* d = missionRef ? missionRef->GetCurrentMissionData() : nullptr;
+        engine::Transform* root = d && d->pickupPoint ? d->pickupPoint->transform().parent() : nullptr;
+        engine::Transform* t = root ? root->findDeep("ParcelHandOver") : nullptr;
+        return t ? t->object().getComponent<ActivateIK_>() : nullptr;
+    };
+    auto carryPose = [boardingRef](bool on) {
+        SceneObject* rider = boardingRef ? activeRider(*boardingRef) : nullptr;
+        if (IKControl* ik = rider ? rider->getComponentInChildren<IKControl>() : nullptr) ik->IKActive(on);
+    };
+    bindClick(*ui.takeParcel, [missionRef, boardingRef, bags, current, currentProps, handOver] {
         if (!missionRef) return;
         missionRef->UI_PickParcelFromNPC();
-        if (const MissionProps* p = currentProps(); p && p->giverParcel) p->giverParcel->setActive(false);
-        if (SceneObject* rider = boardingRef ? activeRider(*boardingRef) : nullptr)
-            if (engine::Transform* c = rider->transform().findDeep("CarriedParcel")) {
-                c->setLocalPosition(kInHand);
-                c->object().setActive(true);
-            }
+        SceneObject* rider = boardingRef ? activeRider(*boardingRef) : nullptr;
+        engine::Transform* carried = rider ? rider->transform().findDeep("CarriedParcel") : nullptr;
+        if (carried) carried->setLocalPosition({});
+        // The giver hands the parcel over: it travels to the rider's arms, where the carrying
+        // pose takes it two seconds after the press.
+        if (const MissionProps* p = currentProps(); p && p->giverParcel) {
+            engine::Ref<SceneObject> given = p->giverParcel;
+            const glm::vec3 to = carried ? carried->position() : given->transform().position();
+            engine::TweenSystem::of(given->engine())
+                .move(given->transform(), to, 1.9f)
+                .setEase(engine::Ease::InOutQuad)
+                .onComplete([given] {
+                    if (SceneObject* g = given.get()) g->setActive(false);
+                });
+        }
+        if (ActivateIK_* h = handOver()) {
+            h->object().setActive(false);
+            h->object().setActive(true);
+        } else if (carried) {
+            carried->object().setActive(true);
+        }
         if (MissionFlowData* d = current()) {
             if (d->parcelInteract) d->parcelInteract->setActive(false);
             if (d->pickupPoint) d->pickupPoint->setActive(false);
@@ -521,14 +551,18 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         for (const auto& b : bags)
             if (b && b->current() && b->stowPrompt) b->stowPrompt->setActive(true);
     });
-    bindClick(*ui.stowParcel, [missionRef] {
+    bindClick(*ui.stowParcel, [missionRef, handOver, carryPose] {
         if (!missionRef) return;
+        // A parcel stowed before the hand-over finished is not shown in the hands afterwards.
+        if (ActivateIK_* h = handOver()) h->cancelCalls("ss");
         missionRef->UI_PutParcelOnBox();
         missionRef->OpenBagAndEnableBikeEnter();
+        carryPose(false);
     });
-    bindClick(*ui.takeOut, [missionRef, current] {
+    bindClick(*ui.takeOut, [missionRef, current, carryPose] {
         if (!missionRef) return;
         missionRef->SecondOpenBagAndEnableBikeEnter();
+        carryPose(true);
         missionRef->UI_PickParcelForCustomer();
         if (MissionFlowData* d = current(); d && d->secondParcelInteract)
             d->secondParcelInteract->setActive(false);
@@ -542,10 +576,20 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);
-    if (auto* nav = navObject ? navObject->getComponent<CityNavigation>() : nullptr)
+    auto* nav = navObject ? navObject->getComponent<CityNavigation>() : nullptr;
+    if (nav)
         route.setNavMesh(&nav->mesh, *nav);
     else
         engine::log::warn("buildMissionSystem: no CityNavMesh; the route cannot be shown");
+    // The walks are shown to the rider the level manager will switch on (it falls back to the
+    // first when the stored choice is not one of them).
+    SceneObject* walker = nullptr;
+    if (boarding && !boarding->onFootPlayers.empty()) {
+        const int chosen = JN_HiddenData::instance.finalPlayer();
+        const size_t i = chosen >= 0 && size_t(chosen) < boarding->onFootPlayers.size() ? size_t(chosen) : 0;
+        walker = boarding->onFootPlayers[i].get();
+    }
+    wireWalkArrows(s, walker, nav ? &nav->mesh : nullptr, nav);
     return mission;
 }
 

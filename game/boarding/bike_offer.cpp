@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/boarding/block_bike_enter_when_active.h"
 #include "game/contracts/scene_names.h"
 
 using engine::SceneObject;
@@ -57,6 +58,7 @@ void BikeOffer::CheckNearbyBikes() {
 bool BikeOffer::ShouldBlockEnterButton() const {
     const engine::Engine& e = host_.engine();
     if (e.findAnywhere(names::kParcelInteract)) return true;
+    if (BlockBikeEnterWhenActive::IsAnyBlockerActive(e)) return true;
     for (SceneObject* bag : e.findAllWithTag(tags::kBag)) {
         Transform* first = bag->transform().child(0);
         if (first && first->object().activeSelf()) return true;

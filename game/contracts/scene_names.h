@@ -16,6 +16,8 @@ inline constexpr const char* kSecondDestinationNames[] = {kSecondDestination, "s
 inline constexpr char kTriggerEnterBag[] = "TriggerEnter Bag";
 // The holder of the parcel in the on-foot rider's hand.
 inline constexpr char kHandParcel[] = "HandParcel";
+// A different object: the holder of the parcel that the carrying pose shows in both hands.
+inline constexpr char kHandParcle[] = "HandParcle";
 // The on-foot follow camera's object.
 inline constexpr char kFollowCameraRoot[] = "FollowCameraRoot";
 // The camera object of a bike's rig and of every screen.
@@ -48,5 +50,8 @@ inline constexpr char kBagOff[] = "BagOff";
 inline constexpr char kGlow[] = "Glow";
 // The parcel carried in the hand.
 inline constexpr char kParcel[] = "Parcel";
+// Rider body parts hidden, or faded, while a close camera would look through them.
+inline constexpr char kBodyHide[] = "BodyHide";
+inline constexpr char kBodyFade[] = "BodyFade";
 
 }  // namespace tags

@@ -42,6 +42,9 @@ engine::Routine MissionFlow::StartMissionFlow() {
 void MissionFlow::OnPlayerEnteredBike() {
     if (BikeEnterExitSystem* bikes = host_.bikeSystem.get())
         if (SceneObject* bike = bikes->GetCurrentBike()) lastRiddenBike_ = bike;
+    // Getting off short of the second destination put it away; riding on shows it again, so the
+    // player sees where to stop.
+    if (SceneObject* second = secondStop_.get(); second && !second->activeSelf()) second->setActive(true);
 }
 
 // ---- pickup and stowing ----------------------------------------------------------------------
@@ -74,6 +77,22 @@ engine::Routine MissionFlow::BikeProximityWait(glm::vec3 point, float distance) 
         co_await engine::waitGameTime(0.5);
 }
 
+engine::Routine MissionFlow::SecondDestinationWait(glm::vec3 point, float distance) {
+    // As the bike wait, but taking the parcel out on foot (which blocks getting back on) ends it
+    // too: a player who parked too far away can then still walk the parcel to the door.
+    engine::Ref<SceneObject> bike = host_.bikeSystem ? host_.bikeSystem->GetCurrentBike() : nullptr;
+    if (!bike && host_.bikeSystem) bike = lastRiddenBike_;
+    if (!bike) co_return;
+    auto carriedOnFoot = [this] {
+        BikeEnterExitSystem* bikes = host_.bikeSystem.get();
+        return bikes && bikes->blockEnterButtonUntilMissionComplete;
+    };
+    while (bike && glm::distance(bike->transform().position(), point) > distance && !carriedOnFoot()) {
+        const double until = host_.engine().time().time + 0.5;
+        co_await engine::waitFor([&] { return carriedOnFoot() || host_.engine().time().time >= until; });
+    }
+}
+
 engine::Routine MissionFlow::PlayerProximityWait(glm::vec3 point, float distance) {
     if (!host_.bikeSystem) co_return;
     engine::Transform* player = host_.bikeSystem->GetPlayerTransform();
@@ -93,7 +112,9 @@ void MissionFlow::UI_PutParcelOnBox() {
 engine::Routine MissionFlow::DeliverySteps(MissionFlowData* flow) {
     progress_.currentState = MissionState::DrivingToDelivery;
     if (SceneObject* second = parts_.parcels.secondDestinationOf(flow)) {
-        co_await BikeProximityWait(second->transform().position(), 3.0f);
+        secondStop_ = second;
+        co_await SecondDestinationWait(second->transform().position(), 3.0f);
+        secondStop_.reset();
         // Touch screens have no key to get off with: the get-off control appears here, also on a
         // ride that began with the second destination showing (which hid it).
         if (BikeEnterExitSystem* bikes = host_.bikeSystem.get(); bikes && bikes->IsPlayerOnBike())

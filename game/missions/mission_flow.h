@@ -49,6 +49,7 @@ class MissionFlow {
     engine::Routine PickupSteps(MissionFlowData* flow);
     engine::Routine DeliverySteps(MissionFlowData* flow);
     engine::Routine BikeProximityWait(glm::vec3 point, float distance);
+    engine::Routine SecondDestinationWait(glm::vec3 point, float distance);
     engine::Routine PlayerProximityWait(glm::vec3 point, float distance);
     engine::Routine CompleteMissionWithCutscene();
     engine::Routine PlayFinishCutsceneBeforeMissionCompleteRoutine(engine::Ref<ZV_GameManger> manager);
@@ -63,4 +64,6 @@ class MissionFlow {
     bool hasPickedParcelForCustomer = false;
     bool hasBagOpenAnimationPlayed = false;
     engine::Ref<engine::SceneObject> lastRiddenBike_;
+    // The second destination while the sequence waits for the bike there.
+    engine::Ref<engine::SceneObject> secondStop_;
 };

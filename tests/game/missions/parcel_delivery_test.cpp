@@ -235,6 +235,44 @@ TEST_F(Parcels, GettingOffShortOfTheSecondDestinationKeepsMeasuringTheParkedBike
     ASSERT_TRUE(stepUntil([&] { return manager->ending() == LevelEnding::Success; }, 1.0));
 }
 
+// Getting off (with the key) 5 m short of the second destination: the player can carry the
+// parcel to the door from there, or get back on and ride closer.
+TEST_F(Parcels, ParcelTakenOutFiveMetresShortOfTheSecondDestinationCanStillBeDelivered) {
+    acceptOrder();
+    collectAndStow();
+    getOn();
+    moveBike(point(flow().secondDestinationPoint) + glm::vec3(0.0f, 0.0f, 5.0f));
+    stepSeconds(0.6);
+    getOff();
+    mission->SecondOpenBagAndEnableBikeEnter();
+    mission->UI_PickParcelForCustomer();
+    walkTo(point(flow().finalDestinationPoint));
+    ASSERT_TRUE(stepUntil([&] { return manager->ending() == LevelEnding::Success; }, 2.0));
+}
+
+TEST_F(Parcels, APlayerWhoGetsOffFiveMetresShortCanRideOnToTheSecondDestination) {
+    acceptOrder();
+    collectAndStow();
+    getOn();
+    moveBike(point(flow().secondDestinationPoint) + glm::vec3(0.0f, 0.0f, 5.0f));
+    stepSeconds(0.6);
+    getOff();
+    EXPECT_FALSE(flow().secondDestinationPoint->activeSelf());
+    stepSeconds(1.0);
+    boarding->EnterBike(0);
+    stepFrames(1);
+    ASSERT_TRUE(boarding->IsPlayerOnBike());
+    EXPECT_TRUE(flow().secondDestinationPoint->activeSelf());  // shown again to ride to
+    moveBike(point(flow().secondDestinationPoint));
+    stepSeconds(0.6);
+    EXPECT_TRUE(exitUi->activeSelf());
+    getOff();
+    mission->SecondOpenBagAndEnableBikeEnter();
+    mission->UI_PickParcelForCustomer();
+    walkTo(point(flow().finalDestinationPoint));
+    ASSERT_TRUE(stepUntil([&] { return manager->ending() == LevelEnding::Success; }, 2.0));
+}
+
 TEST_F(Parcels, AfterCompletionTheBikesCanBeBoardedAgain) {
     acceptOrder();
     collectAndStow();
