@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_catalogue.h"
 #include "engine/core/time.h"
@@ -19,6 +22,27 @@ class SettingsStore;
 
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
 // Every hook is optional; systems run in ascending order().
+// Engine::current() is the engine of the innermost open EngineScope: the engine whose frame (or build, load,
+// routine start, teardown) is running, else the latest created one still alive; each engine opens one for its
+// life.
+class EngineScope {
+  public:
+    explicit EngineScope(Engine& engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+    Engine& engine() const { return *engine_; }
+
+  private:
+    friend class Engine;
+    Engine* engine_;
+    // Scopes form a stack; one closed out of order (an engine destroyed while a newer one lives)
+    // is unlinked from the middle, so no scope ever points at a gone engine.
+    EngineScope* outer_;
+    EngineScope* inner_ = nullptr;
+};
+
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
@@ -42,6 +66,19 @@ class Engine {
 
     // The engine whose frame is running, or the latest created; game code's statics reach it here.
     static Engine* current();
+
+    // ---- state shared by the code running in this engine ----
+    // One entry of each type, made on first use and destroyed with the engine, newest first. A
+    // manager's `instance`, the service slots and caches live here instead of in statics.
+    template <class T>
+    T& shared() {
+        return *detail::makeSharedIn<T>(this);
+    }
+    // The entry of type T, or null when nothing has made it yet.
+    template <class T>
+    T* findShared() const {
+        return detail::findShared<T>(const_cast<Engine*>(this));
+    }
 
     // ---- the frame ----
     void frame(double realDelta);
@@ -96,8 +133,8 @@ class Engine {
 
     // Persistent managers keep the first instance: returns true when `self` is (or becomes) it;
     // otherwise destroys self's object and returns false.
-    template <class T>
-    bool claimFirstInstance(Ref<T>& instance, T& self) {
+    template <class Slot, class T>
+    bool claimFirstInstance(Slot& instance, T& self) {
         if (instance && instance.get() != &self) {
             destroy(self.object());
             return false;
@@ -160,6 +197,10 @@ class Engine {
     void behaviourGone(Behaviour& b);
 
   private:
+    friend void* detail::sharedEntry(Engine*, const std::type_info&, detail::MakeShared);
+    void* findSharedEntry(const std::type_info& type) const;
+    void addSharedEntry(const std::type_info& type, std::unique_ptr<SharedEntry> entry);
+
     struct PendingCall {
         Ref<Behaviour> owner;
         const Behaviour* ownerKey;
@@ -187,6 +228,12 @@ class Engine {
     void goLive(Scene& scene);
     std::unique_ptr<Scene> buildScene(const SceneRecipe& recipe, int index);
     const SceneRecipe* recipeFor(std::string_view name, int index, int* resolvedIndex) const;
+
+    // First members: the shared entries outlive every other member, and the engine stays current
+    // (unless a newer one lives) until the last of them is gone.
+    EngineScope lifetime_;
+    std::vector<std::unique_ptr<SharedEntry>> sharedEntries_;
+    std::unordered_map<std::type_index, SharedEntry*> sharedIndex_;
 
     Time time_;
     double accumulator_ = 0.0;
@@ -219,7 +266,6 @@ class Engine {
     int holdLifecycle_ = 0;
     std::vector<Ref<SceneObject>> heldObjects_;
     double slowThresholdUs_ = 0.0;
-    Engine* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

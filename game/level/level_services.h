@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/object.h"
+#include "engine/core/instance_of.h"
 
 class ZV_GameManger;
 
@@ -17,30 +17,40 @@ template <class T>
 class ServiceSlot {
   public:
     static T* get() {
-        if (owned_ && owner_.expired()) {
-            current_ = nullptr;
-            owned_ = false;
+        State* s = engine::detail::findShared<State>();
+        if (!s) return nullptr;
+        if (s->owned && s->owner.expired()) {
+            s->current = nullptr;
+            s->owned = false;
         }
-        return current_;
+        return s->current;
     }
     static void provide(T* service) {
-        current_ = service;
-        owner_.reset();
-        owned_ = false;
+        if (State* s = engine::detail::makeSharedIn<State>()) {
+            s->current = service;
+            s->owner.reset();
+            s->owned = false;
+        }
     }
     static void provide(T* service, const engine::Object& owner) {
-        current_ = service;
-        owner_ = owner.lifeToken();
-        owned_ = true;
+        const auto* c = dynamic_cast<const engine::Component*>(&owner);
+        if (State* s = engine::detail::makeSharedIn<State>(c ? &c->engine() : nullptr)) {
+            s->current = service;
+            s->owner = owner.lifeToken();
+            s->owned = true;
+        }
     }
     static void withdraw(T* service) {
-        if (current_ == service) provide(nullptr);
+        if (get() == service) provide(nullptr);
     }
 
   private:
-    static inline T* current_ = nullptr;
-    static inline std::weak_ptr<char> owner_;
-    static inline bool owned_ = false;
+    // Kept by the current engine, so each engine has its own providers.
+    struct State {
+        T* current = nullptr;
+        std::weak_ptr<char> owner;
+        bool owned = false;
+    };
 };
 
 // The advertising requests the game makes (the ad manager's operations).

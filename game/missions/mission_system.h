@@ -49,7 +49,7 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     };
 
     // The controller of the running play scene; null once it is destroyed.
-    static inline engine::Ref<MissionSystem> instance;
+    static inline engine::InstanceOf<MissionSystem> instance;
 
     // ---- configuration, set by the scene ----
     engine::Ref<BikeEnterExitSystem> bikeSystem;

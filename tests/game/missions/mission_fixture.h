@@ -60,9 +60,6 @@ class MissionTest : public TestWorld {
   protected:
     static constexpr int kMissions = 4;
 
-    MissionTest() { JN_HiddenData::instance.resetForTests(); }
-    ~MissionTest() override { JN_HiddenData::instance.resetForTests(); }
-
     void SetUp() override {
         engine.addSystem<engine::AudioSystem>(engine::AudioBackendKind::Null);
         JN_HiddenData::instance.finalPlayer(0);
