@@ -156,6 +156,48 @@ class EventOf {
     }
 };
 
+// A slot for one interface, kept by the current engine. A provider that is a scene object's component passes
+// itself as the owner, and the slot reads as empty once that component is destroyed; others withdraw by hand.
+// Withdrawing someone else's registration does nothing.
+template <class T>
+class ServiceSlot {
+  public:
+    static T* get() {
+        State* s = detail::findShared<State>();
+        if (!s) return nullptr;
+        if (s->owned && s->owner.expired()) {
+            s->current = nullptr;
+            s->owned = false;
+        }
+        return s->current;
+    }
+    static void provide(T* service) {
+        if (State* s = detail::makeSharedIn<State>()) {
+            s->current = service;
+            s->owner.reset();
+            s->owned = false;
+        }
+    }
+    static void provide(T* service, const Object& owner) {
+        const auto* c = dynamic_cast<const Component*>(&owner);
+        if (State* s = detail::makeSharedIn<State>(c ? &c->engine() : nullptr)) {
+            s->current = service;
+            s->owner = owner.lifeToken();
+            s->owned = true;
+        }
+    }
+    static void withdraw(T* service) {
+        if (get() == service) provide(nullptr);
+    }
+
+  private:
+    struct State {
+        T* current = nullptr;
+        std::weak_ptr<char> owner;
+        bool owned = false;
+    };
+};
+
 }  // namespace engine
 
 // A field formats as its value, so log lines can name it directly.

@@ -10,48 +10,8 @@
 
 class ZV_GameManger;
 
-// One slot per interface. A provider that is a scene object's component passes itself as the
-// owner, and the slot reads as empty once that component is destroyed; others withdraw by hand.
-// Withdrawing someone else's registration does nothing.
-template <class T>
-class ServiceSlot {
-  public:
-    static T* get() {
-        State* s = engine::detail::findShared<State>();
-        if (!s) return nullptr;
-        if (s->owned && s->owner.expired()) {
-            s->current = nullptr;
-            s->owned = false;
-        }
-        return s->current;
-    }
-    static void provide(T* service) {
-        if (State* s = engine::detail::makeSharedIn<State>()) {
-            s->current = service;
-            s->owner.reset();
-            s->owned = false;
-        }
-    }
-    static void provide(T* service, const engine::Object& owner) {
-        const auto* c = dynamic_cast<const engine::Component*>(&owner);
-        if (State* s = engine::detail::makeSharedIn<State>(c ? &c->engine() : nullptr)) {
-            s->current = service;
-            s->owner = owner.lifeToken();
-            s->owned = true;
-        }
-    }
-    static void withdraw(T* service) {
-        if (get() == service) provide(nullptr);
-    }
-
-  private:
-    // Kept by the current engine, so each engine has its own providers.
-    struct State {
-        T* current = nullptr;
-        std::weak_ptr<char> owner;
-        bool owned = false;
-    };
-};
+// One slot per interface (engine::ServiceSlot, kept by the current engine).
+using engine::ServiceSlot;
 
 // The advertising requests the game makes (the ad manager's operations).
 class AdRequests {

@@ -26,7 +26,6 @@ class MenuAutoplayTest : public ::testing::Test {
         engine.input().windowSize = {2400, 1080};
         engine.addSystem<engine::UiSystem>();
     }
-    ~MenuAutoplayTest() override {}
     // Steps until the play scene has started or the autoplay gives up; at most `seconds`.
     const app::MenuAutoplay& run(app::MenuAutoplay::Options options = {}, double seconds = 120.0) {
         content::registerScenes(engine, 1);

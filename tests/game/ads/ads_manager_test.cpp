@@ -38,7 +38,6 @@ class AdsTest : public TestWorld {
         });
         stepSeconds(1.0);  // start, then every first load completes
     }
-    void TearDown() override { TestWorld::TearDown(); }
 
     int memoryMB = 4096;
     bool withoutAds = false;

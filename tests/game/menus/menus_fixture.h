@@ -28,7 +28,6 @@ class MenusTest : public TestWorld {
                                    [](engine::Scene& scene) { scene.create("Empty"); });
         engine::platform::setSystemMemoryOverride(4096);
     }
-    ~MenusTest() override {}
 
     // The ad manager and its backend, in the persistent set; loads finish after 0.2 s.
     AdsManager& addAds(std::set<engine::ads::Format> failLoads = {},
