@@ -20,11 +20,8 @@ class Input;
 class InputSource;
 class SettingsStore;
 
-// A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
-// Every hook is optional; systems run in ascending order().
-// Engine::current() is the engine of the innermost open EngineScope: the engine whose frame (or build, load,
-// routine start, teardown) is running, else the latest created one still alive; each engine opens one for its
-// life.
+// Engine::current(): the engine of the innermost open EngineScope. Frames, builds, loads and teardown
+// open one, and each engine holds one for its life: the running frame's engine, else the newest alive.
 class EngineScope {
   public:
     explicit EngineScope(Engine& engine);
@@ -43,6 +40,8 @@ class EngineScope {
     EngineScope* inner_ = nullptr;
 };
 
+// A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
+// Every hook is optional; systems run in ascending order().
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
