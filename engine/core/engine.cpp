@@ -37,24 +37,24 @@ Engine* Engine::current() {
     return g_innermost ? g_innermost->engine_ : nullptr;
 }
 
-void* Engine::findSharedEntry(const std::type_info& type) const {
-    auto it = sharedIndex_.find(std::type_index(type));
+void* Engine::findSharedEntry(const void* key) const {
+    auto it = sharedIndex_.find(key);
     return it == sharedIndex_.end() ? nullptr : it->second->get();
 }
 
-void Engine::addSharedEntry(const std::type_info& type, std::unique_ptr<SharedEntry> entry) {
-    sharedIndex_[std::type_index(type)] = entry.get();
+void Engine::addSharedEntry(const void* key, std::unique_ptr<SharedEntry> entry) {
+    sharedIndex_[key] = entry.get();
     sharedEntries_.push_back(std::move(entry));
 }
 
-void* detail::sharedEntry(Engine* engine, const std::type_info& type, MakeShared make) {
+void* detail::sharedEntry(Engine* engine, const void* key, MakeShared make) {
     if (!engine) engine = Engine::current();
     if (!engine) return nullptr;
-    if (void* p = engine->findSharedEntry(type)) return p;
+    if (void* p = engine->findSharedEntry(key)) return p;
     if (!make) return nullptr;
     std::unique_ptr<SharedEntry> entry = make();
     void* p = entry->get();
-    engine->addSharedEntry(type, std::move(entry));
+    engine->addSharedEntry(key, std::move(entry));
     return p;
 }
 

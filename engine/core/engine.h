@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -196,9 +195,9 @@ class Engine {
     void behaviourGone(Behaviour& b);
 
   private:
-    friend void* detail::sharedEntry(Engine*, const std::type_info&, detail::MakeShared);
-    void* findSharedEntry(const std::type_info& type) const;
-    void addSharedEntry(const std::type_info& type, std::unique_ptr<SharedEntry> entry);
+    friend void* detail::sharedEntry(Engine*, const void*, detail::MakeShared);
+    void* findSharedEntry(const void* key) const;
+    void addSharedEntry(const void* key, std::unique_ptr<SharedEntry> entry);
 
     struct PendingCall {
         Ref<Behaviour> owner;
@@ -232,7 +231,7 @@ class Engine {
     // (unless a newer one lives) until the last of them is gone.
     EngineScope lifetime_;
     std::vector<std::unique_ptr<SharedEntry>> sharedEntries_;
-    std::unordered_map<std::type_index, SharedEntry*> sharedIndex_;
+    std::unordered_map<const void*, SharedEntry*> sharedIndex_;
 
     Time time_;
     double accumulator_ = 0.0;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 
 #include <fmt/format.h>
@@ -34,17 +33,20 @@ template <class T>
 std::unique_ptr<SharedEntry> makeShared() {
     return std::make_unique<SharedEntryOf<T>>();
 }
-// The entry of `type` in `engine` (the current engine when null), made by `make` when missing and
+// One constant per type: its address keys the type's entry (cheaper to look up than type_info).
+template <class T>
+inline constexpr char sharedKey = 0;
+// The entry under `key` in `engine` (the current engine when null), made by `make` when missing and
 // `make` is given. Null when there is no engine or no entry.
-void* sharedEntry(Engine* engine, const std::type_info& type, MakeShared make);
+void* sharedEntry(Engine* engine, const void* key, MakeShared make);
 
 template <class T>
 T* findShared(Engine* engine = nullptr) {
-    return static_cast<T*>(sharedEntry(engine, typeid(T), nullptr));
+    return static_cast<T*>(sharedEntry(engine, &sharedKey<T>, nullptr));
 }
 template <class T>
 T* makeSharedIn(Engine* engine = nullptr) {
-    return static_cast<T*>(sharedEntry(engine, typeid(T), &makeShared<T>));
+    return static_cast<T*>(sharedEntry(engine, &sharedKey<T>, &makeShared<T>));
 }
 // The engine a write about `target` goes to: the one that owns it when it is a component (so an
 // object registers with its own engine even while another is current); null means the current one.
