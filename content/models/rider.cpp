@@ -2,6 +2,7 @@
 
 #include "content/models/humanoid.h"
 #include "engine/animation/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,8 +19,13 @@ using engine::HumanBone;
 namespace {
 
 engine::MaterialPtr colourMaterial(glm::vec3 c, float gloss = 0.2f) {
-    // Riders share a material per colour.
-    static std::map<std::tuple<float, float, float, float>, engine::MaterialPtr> cache;
+    // Riders of one engine share a material per colour.
+    struct Materials {
+        std::map<std::tuple<float, float, float, float>, engine::MaterialPtr> byColour;
+    };
+    Materials scratch;
+    engine::Engine* e = engine::Engine::current();
+    auto& cache = (e ? e->shared<Materials>() : scratch).byColour;
     auto& m = cache[{c.r, c.g, c.b, gloss}];
     if (!m) {
         m = engine::Material::create(engine::Shader::Lit, glm::vec4(c, 1.0f));

@@ -10,7 +10,10 @@
 namespace courier::content {
 
 void registerScenes(engine::Engine& engine, unsigned seed) {
-    LevelRandom::seed(seed);
+    {
+        engine::EngineScope scope(engine);
+        LevelRandom::seed(seed);
+    }
     auto& c = engine.catalogue();
     // Build order: the value of each Scenes member is its position here.
     c.add(std::string(sceneName(Scenes::ZV_Splash)), buildSplash);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -60,7 +61,13 @@ void setBold(engine::Text& t, bool bold) {
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
-    static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
+    // The current engine keeps the sprites it has made (a scratch map without one).
+    struct Sprites {
+        std::map<std::tuple<int, int, int>, engine::TexturePtr> byKey;
+    };
+    Sprites scratch;
+    engine::Engine* e = engine::Engine::current();
+    auto& cache = (e ? e->shared<Sprites>() : scratch).byKey;
     const int w = std::clamp(int(std::ceil(size.x)), 4, 2048),
               h = std::clamp(int(std::ceil(size.y)), 4, 2048);
     const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);

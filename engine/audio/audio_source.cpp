@@ -11,17 +11,22 @@
 namespace engine {
 
 namespace {
-std::vector<AudioSource*>& registry() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
-void unregister(AudioSource* s) {
-    std::erase(registry(), s);
-}
+// The engine's active sources, which its audio system plays.
+struct ActiveSources {
+    std::vector<AudioSource*> list;
+};
 }  // namespace
 
-const std::vector<AudioSource*>& AudioSource::activeSources() {
-    return registry();
+const std::vector<AudioSource*>& AudioSource::activeSources(const Engine& engine) {
+    static const std::vector<AudioSource*> none;
+    const ActiveSources* s = engine.findShared<ActiveSources>();
+    return s ? s->list : none;
+}
+
+void AudioSource::unregister() {
+    if (!registered_) return;
+    registered_ = false;
+    if (ActiveSources* s = registeredIn_->findShared<ActiveSources>()) std::erase(s->list, this);
 }
 
 double AudioSource::now() const {
@@ -70,7 +75,7 @@ void AudioSource::play() {
         log::warn("AudioSource: '{}' is inactive and cannot play", object().name());
         return;
     }
-    main_.start(clip_, loop_, now());
+    main_.start(clip_, loop_, now(), AudioVoice::nextId(engine()));
 }
 
 void AudioSource::stop() {
@@ -113,7 +118,7 @@ void AudioSource::playOneShot(AudioClipPtr clip, float volumeScale) {
         return;
     }
     AudioVoice v;
-    v.start(std::move(clip), false, now());
+    v.start(std::move(clip), false, now(), AudioVoice::nextId(engine()));
     v.volumeScale = std::max(0.0f, volumeScale);
     oneShots_.push_back(std::move(v));
 }
@@ -135,24 +140,27 @@ void AudioSource::collectVoices(std::vector<const AudioVoice*>& out) {
 }
 
 void AudioSource::componentActivated() {
-    auto& r = registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    if (!registered_) {
+        registered_ = true;
+        registeredIn_ = &engine();
+        registeredIn_->shared<ActiveSources>().list.push_back(this);
+    }
     if (playOnAwake && clip_) play();
 }
 
 void AudioSource::componentDeactivated() {
     stop();
-    unregister(this);
+    unregister();
 }
 
 // Also here, in case a scene is freed without its hooks.
 AudioSource::~AudioSource() {
-    unregister(this);
+    unregister();
 }
 
 void AudioSource::componentDestroyed() {
     stop();
-    unregister(this);
+    unregister();
 }
 
 }  // namespace engine

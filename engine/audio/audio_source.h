@@ -45,7 +45,8 @@ class AudioSource : public Component {
     size_t oneShotCount() const;
 
     // ---- used by the audio system ----
-    static const std::vector<AudioSource*>& activeSources();
+    // The engine's active sources, in activation order.
+    static const std::vector<AudioSource*>& activeSources(const Engine& engine);
     // The voices that should sound now (ended ones are dropped).
     void collectVoices(std::vector<const AudioVoice*>& out);
     float gain() const { return mute ? 0.0f : volume_; }
@@ -59,6 +60,9 @@ class AudioSource : public Component {
   private:
     double now() const;
     bool listenerPaused() const;
+    void unregister();
+    bool registered_ = false;
+    Engine* registeredIn_ = nullptr;
     AudioClipPtr clip_;
     bool loop_ = false;
     float volume_ = 1.0f;

@@ -37,8 +37,9 @@ double AudioSystem::now() const {
 }
 
 void AudioSystem::checkpointAll() {
-    for (AudioSource* s : AudioSource::activeSources())
-        if (s->engine().system<AudioSystem>() == this) s->checkpoint();
+    if (Engine* e = engine_ ? engine_ : Engine::current())
+        for (AudioSource* s : AudioSource::activeSources(*e))
+            if (e->system<AudioSystem>() == this) s->checkpoint();
     const double t = now();
     for (auto& v : freeVoices_) v.checkpoint(t, 1.0f, listenerPaused());
 }
@@ -66,7 +67,9 @@ void AudioSystem::playClipAtPoint(AudioClipPtr clip, glm::vec3, float volume) {
     }
     if (!engine_) engine_ = Engine::current();
     AudioVoice v;
-    v.start(std::move(clip), false, now());
+    // With no engine yet, ids from the top half cannot meet the engine's own.
+    v.start(std::move(clip), false, now(),
+            engine_ ? AudioVoice::nextId(*engine_) : (uint64_t(1) << 63) + ++ownIds_);
     v.volumeScale = std::clamp(volume, 0.0f, 1.0f);
     freeVoices_.push_back(std::move(v));
 }
@@ -84,8 +87,8 @@ void AudioSystem::updateAudio(Engine& engine) {
     };
     std::unordered_map<uint64_t, Want> want;
     std::vector<const AudioVoice*> voices;
-    for (AudioSource* s : AudioSource::activeSources()) {
-        if (&s->engine() != &engine || !s->isActiveAndEnabled()) continue;
+    for (AudioSource* s : AudioSource::activeSources(engine)) {
+        if (!s->isActiveAndEnabled()) continue;
         voices.clear();
         s->collectVoices(voices);
         for (const AudioVoice* v : voices) {
@@ -117,14 +120,17 @@ void AudioSystem::updateAudio(Engine& engine) {
 }
 
 namespace {
+// Reported once per engine.
+struct ListenerWarnings {
+    log::Once once;
+};
+
 AudioSystem* listenerSystem(const char* what) {
     Engine* e = Engine::current();
     AudioSystem* s = e ? e->system<AudioSystem>() : nullptr;
-    if (!s && what) {
-        static Engine* warned = nullptr;
-        if (warned != e) log::warn("AudioListener: no AudioSystem, {} ignored", what);
-        warned = e;
-    }
+    if (!s && what && e)
+        log::warnOnce(e->shared<ListenerWarnings>().once, "no system",
+                      "AudioListener: no AudioSystem, {} ignored", what);
     return s;
 }
 }  // namespace

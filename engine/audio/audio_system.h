@@ -58,6 +58,7 @@ class AudioSystem : public EngineSystem {
         uint32_t handle;
     };
     std::unique_ptr<AudioBackend> backend_;
+    uint64_t ownIds_ = 0;
     Engine* engine_ = nullptr;  // whose clock free voices run on: set on the first update
     float volume_ = 1.0f;
     bool paused_ = false;

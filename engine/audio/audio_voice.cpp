@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
+
 namespace engine {
 
-uint64_t AudioVoice::nextId() {
-    static uint64_t next = 0;
-    return ++next;
+namespace {
+struct VoiceIds {
+    uint64_t last = 0;
+};
+}  // namespace
+
+uint64_t AudioVoice::nextId(Engine& engine) {
+    return ++engine.shared<VoiceIds>().last;
 }
 
-void AudioVoice::start(AudioClipPtr c, bool looping, double now) {
+void AudioVoice::start(AudioClipPtr c, bool looping, double now, uint64_t newId) {
     clip = std::move(c);
-    id = nextId();
+    id = newId;
     playing = true;
     paused = false;
     loop = looping;

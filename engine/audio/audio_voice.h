@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct AudioVoice {
     AudioClipPtr clip;
     uint64_t id = 0;  // new for every start, so a backend restarts a replayed clip
@@ -18,8 +20,9 @@ struct AudioVoice {
     double position = 0.0;     // clip seconds at `since`
     double since = 0.0;        // real time of the last checkpoint
 
-    static uint64_t nextId();
-    void start(AudioClipPtr c, bool looping, double now);
+    // Ids count per engine: its audio system keys the voices it plays by them.
+    static uint64_t nextId(Engine& engine);
+    void start(AudioClipPtr c, bool looping, double now, uint64_t newId);
     bool running(bool listenerPaused) const { return playing && !paused && !listenerPaused; }
     // Clip seconds now; loops wrap, other clips stop at their length.
     double positionAt(double now, float pitch, bool listenerPaused) const;

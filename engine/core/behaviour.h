@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/operations.h"
 #include "engine/core/routine.h"
 

@@ -11,26 +11,65 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
+// The innermost open scope: the only process-wide state of the engine layer besides the log.
+EngineScope* g_innermost = nullptr;
+}  // namespace
+
+// A scope on the stack is linked in while it lives and unlinked by its destructor; GCC cannot see
+// the unlinking and reports the stored address.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+EngineScope::EngineScope(Engine& engine) : engine_(&engine), outer_(g_innermost) {
+    if (outer_) outer_->inner_ = this;
+    g_innermost = this;
+}
+#pragma GCC diagnostic pop
+
+EngineScope::~EngineScope() {
+    if (inner_)
+        inner_->outer_ = outer_;
+    else
+        g_innermost = outer_;
+    if (outer_) outer_->inner_ = inner_;
 }
 
 Engine* Engine::current() {
-    return g_current;
+    return g_innermost ? g_innermost->engine_ : nullptr;
+}
+
+void* Engine::findSharedEntry(const void* key) const {
+    auto it = sharedIndex_.find(key);
+    return it == sharedIndex_.end() ? nullptr : it->second->get();
+}
+
+void Engine::addSharedEntry(const void* key, std::unique_ptr<SharedEntry> entry) {
+    sharedIndex_[key] = entry.get();
+    sharedEntries_.push_back(std::move(entry));
+}
+
+void* detail::sharedEntry(Engine* engine, const void* key, MakeShared make) {
+    if (!engine) engine = Engine::current();
+    if (!engine) return nullptr;
+    if (void* p = engine->findSharedEntry(key)) return p;
+    if (!make) return nullptr;
+    std::unique_ptr<SharedEntry> entry = make();
+    void* p = entry->get();
+    engine->addSharedEntry(key, std::move(entry));
+    return p;
 }
 
 Engine::Engine()
-    : active_(std::make_unique<Scene>(*this, "", -1)),
+    : lifetime_(*this),
+      active_(std::make_unique<Scene>(*this, "", -1)),
       persistent_(std::make_unique<Scene>(*this, "(persistent)", -1)),
       input_(std::make_unique<Input>()),
       settings_(std::make_unique<MemorySettingsStore>()) {
     active_->live_ = true;
     persistent_->live_ = true;
-    previousCurrent_ = g_current;
-    g_current = this;
 }
 
 Engine::~Engine() {
-    g_current = this;
+    EngineScope scope(*this);
     // Tear the scenes down with their hooks while every service still exists.
     destroyAllObjects();
     for (auto& r : routines_) r->destroyFrames();
@@ -40,7 +79,14 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     systems_.clear();
-    g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
+    // Newest first: an entry made from another one's code goes before it. One made while
+    // another is destroyed is destroyed too.
+    while (!sharedEntries_.empty()) {
+        std::unique_ptr<SharedEntry> last = std::move(sharedEntries_.back());
+        sharedEntries_.pop_back();
+        std::erase_if(sharedIndex_, [&](const auto& e) { return e.second == last.get(); });
+        last.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -56,8 +102,7 @@ Engine::~Engine() {
 //  8. render with bodies interpolated between fixed steps, then audio, then storage flushing.
 // ---------------------------------------------------------------------------------------------
 void Engine::frame(double realDelta) {
-    Engine* outer = g_current;
-    g_current = this;
+    EngineScope scope(*this);
     if (!(realDelta >= 0.0)) realDelta = 0.0;
 
     time_.frameCount++;
@@ -130,8 +175,6 @@ void Engine::frame(double realDelta) {
     forEachSystem([&](EngineSystem& s) { s.render(*this); });
     forEachSystem([&](EngineSystem& s) { s.updateAudio(*this); });
     if (settings_) settings_->tick(time_.unscaledTime);
-
-    g_current = outer ? outer : this;
 }
 
 void Engine::stepFrames(int n, double dt) {
@@ -247,10 +290,10 @@ RoutineHandle Engine::launch(Behaviour& owner, Routine routine) {
     state->leaf = state->root;
     routines_.push_back(state);
     state->running = true;
-    Engine* outer = g_current;
-    g_current = this;
-    state->root.resume();
-    g_current = outer;
+    {
+        EngineScope scope(*this);
+        state->root.resume();
+    }
     state->running = false;
     // Break the cycle promise -> state once the frames go; a stopped routine frees its frames now.
     if (state->done || state->stopped) state->destroyFrames();
@@ -498,12 +541,10 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 // ---- scenes ---------------------------------------------------------------------------------
 
 void Engine::destroyAllObjects() {
-    Engine* outer = g_current;
-    g_current = this;
+    EngineScope scope(*this);
     for (Scene* s : {active_.get(), persistent_.get()})
         for (SceneObject* r : s->roots()) destroy(*r);
     processDestroys();
-    g_current = outer;
 }
 
 const SceneRecipe* Engine::recipeFor(std::string_view name, int index, int* resolved) const {
@@ -567,14 +608,13 @@ bool Engine::sceneLoadPending() const {
 
 std::unique_ptr<Scene> Engine::buildScene(const SceneRecipe& recipe, int index) {
     auto scene = std::make_unique<Scene>(*this, recipe.name, index);
-    Engine* outer = g_current;
-    g_current = this;
+    EngineScope scope(*this);
     for (auto& stage : recipe.stages) stage(*scene);
-    g_current = outer;
     return scene;
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
+    EngineScope scope(*this);
     int idx;
     const SceneRecipe* r = recipeFor(name, -1, &idx);
     if (!r) return false;
@@ -602,10 +642,8 @@ void Engine::processSceneLoads() {
         const SceneRecipe* r = catalogue_.byName(backgroundLoad_->name);
         auto& load = *backgroundLoad_;
         if (r && load.stagesDone < r->stages.size()) {
-            Engine* outer = g_current;
-            g_current = this;
+            EngineScope scope(*this);
             r->stages[load.stagesDone](*loading_);
-            g_current = outer;
             load.stagesDone++;
         }
         size_t total = r ? std::max<size_t>(r->stages.size(), 1) : 1;
@@ -629,6 +667,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
 }
 
 void Engine::build(const std::function<void(Scene&)>& builder) {
+    EngineScope scope(*this);
     size_t before = active_->objects_.size();
     ++holdLifecycle_;
     builder(*active_);

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_catalogue.h"
 #include "engine/core/system_order.h"
@@ -17,6 +19,26 @@ namespace engine {
 class Input;
 class InputSource;
 class SettingsStore;
+
+// Engine::current(): the engine of the innermost open EngineScope. Frames, builds, loads and teardown
+// open one, and each engine holds one for its life: the running frame's engine, else the newest alive.
+class EngineScope {
+  public:
+    explicit EngineScope(Engine& engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+    Engine& engine() const { return *engine_; }
+
+  private:
+    friend class Engine;
+    Engine* engine_;
+    // Scopes form a stack; one closed out of order (an engine destroyed while a newer one lives)
+    // is unlinked from the middle, so no scope ever points at a gone engine.
+    EngineScope* outer_;
+    EngineScope* inner_ = nullptr;
+};
 
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
 // Every hook is optional; systems run in ascending order() (system_order.h gives the order).
@@ -43,6 +65,19 @@ class Engine {
 
     // The engine whose frame is running, or the latest created; game code's statics reach it here.
     static Engine* current();
+
+    // ---- state shared by the code running in this engine ----
+    // One entry of each type, made on first use and destroyed with the engine, newest first. A
+    // manager's `instance`, the service slots and caches live here instead of in statics.
+    template <class T>
+    T& shared() {
+        return *detail::makeSharedIn<T>(this);
+    }
+    // The entry of type T, or null when nothing has made it yet.
+    template <class T>
+    T* findShared() const {
+        return detail::findShared<T>(const_cast<Engine*>(this));
+    }
 
     // ---- the frame ----
     void frame(double realDelta);
@@ -97,8 +132,8 @@ class Engine {
 
     // Persistent managers keep the first instance: returns true when `self` is (or becomes) it;
     // otherwise destroys self's object and returns false.
-    template <class T>
-    bool claimFirstInstance(Ref<T>& instance, T& self) {
+    template <class Slot, class T>
+    bool claimFirstInstance(Slot& instance, T& self) {
         if (instance && instance.get() != &self) {
             destroy(self.object());
             return false;
@@ -161,6 +196,10 @@ class Engine {
     void behaviourGone(Behaviour& b);
 
   private:
+    friend void* detail::sharedEntry(Engine*, const void*, detail::MakeShared);
+    void* findSharedEntry(const void* key) const;
+    void addSharedEntry(const void* key, std::unique_ptr<SharedEntry> entry);
+
     struct PendingCall {
         Ref<Behaviour> owner;
         const Behaviour* ownerKey;
@@ -188,6 +227,12 @@ class Engine {
     void goLive(Scene& scene);
     std::unique_ptr<Scene> buildScene(const SceneRecipe& recipe, int index);
     const SceneRecipe* recipeFor(std::string_view name, int index, int* resolvedIndex) const;
+
+    // First members: the shared entries outlive every other member, and the engine stays current
+    // (unless a newer one lives) until the last of them is gone.
+    EngineScope lifetime_;
+    std::vector<std::unique_ptr<SharedEntry>> sharedEntries_;
+    std::unordered_map<const void*, SharedEntry*> sharedIndex_;
 
     Time time_;
     double accumulator_ = 0.0;
@@ -220,7 +265,6 @@ class Engine {
     int holdLifecycle_ = 0;
     std::vector<Ref<SceneObject>> heldObjects_;
     double slowThresholdUs_ = 0.0;
-    Engine* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

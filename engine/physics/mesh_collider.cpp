@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/physics/detail/bullet_math.h"
@@ -18,8 +19,13 @@ struct MeshTree {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
-std::shared_ptr<MeshTree> treeFor(const CollisionMeshPtr& mesh) {
-    static std::unordered_map<const CollisionMesh*, std::weak_ptr<MeshTree>> cache;
+// The engine's trees, by mesh.
+struct MeshTrees {
+    std::unordered_map<const CollisionMesh*, std::weak_ptr<MeshTree>> byMesh;
+};
+
+std::shared_ptr<MeshTree> treeFor(Engine& engine, const CollisionMeshPtr& mesh) {
+    auto& cache = engine.shared<MeshTrees>().byMesh;
     auto& slot = cache[mesh.get()];
     if (auto t = slot.lock()) return t;
     auto t = std::make_shared<MeshTree>();
@@ -68,7 +74,7 @@ detail::ShapeBuild MeshCollider::makeShape(const glm::vec3& scale, bool forDynam
         return {};
     }
     detail::ShapeBuild b;
-    auto tree = treeFor(mesh_);
+    auto tree = treeFor(engine(), mesh_);
     if (scale == glm::vec3(1.0f)) {
         b.shape = tree->shape.get();
     } else {

@@ -7,24 +7,30 @@
 #include <cctype>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 
 extern char** environ;
 
 namespace engine::platform {
 namespace {
-int g_memoryOverride = -1;
-}
+// Kept by the engine it was set in, so a test's figure never reaches another engine.
+struct MemoryOverride {
+    int megabytes = -1;
+};
+}  // namespace
 
 int systemMemoryMB() {
-    if (g_memoryOverride >= 0) return g_memoryOverride;
+    if (Engine* e = Engine::current())
+        if (const MemoryOverride* o = e->findShared<MemoryOverride>(); o && o->megabytes >= 0)
+            return o->megabytes;
     struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0;
     return int((unsigned long long)info.totalram * info.mem_unit / (1024ull * 1024ull));
 }
 
 void setSystemMemoryOverride(int megabytes) {
-    g_memoryOverride = megabytes;
+    if (Engine* e = Engine::current()) e->shared<MemoryOverride>().megabytes = megabytes;
 }
 
 bool isWebAddress(const std::string& url) {

@@ -4,7 +4,8 @@
 
 namespace engine::platform {
 
-// Physical memory in megabytes; an override (tests, settings) wins when set (>= 0).
+// Physical memory in megabytes; an override (tests, settings) wins when set (>= 0). The override
+// belongs to the current engine.
 int systemMemoryMB();
 void setSystemMemoryOverride(int megabytes);
 

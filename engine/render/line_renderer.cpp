@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 
@@ -21,13 +22,16 @@ LineRenderer::LineRenderer() {
     receiveShadows = false;
 }
 
-MaterialPtr LineRenderer::defaultMaterial() {
-    static MaterialPtr m = [] {
-        auto mat = Material::create(Shader::Transparent);
-        mat->name = "Default-Line";
-        mat->doubleSided = true;
-        return mat;
-    }();
+MaterialPtr LineRenderer::defaultMaterial(Engine& engine) {
+    struct Default {
+        MaterialPtr material;
+    };
+    MaterialPtr& m = engine.shared<Default>().material;
+    if (!m) {
+        m = Material::create(Shader::Transparent);
+        m->name = "Default-Line";
+        m->doubleSided = true;
+    }
     return m;
 }
 

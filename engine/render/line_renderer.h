@@ -46,7 +46,8 @@ class LineRenderer : public Renderer {
     Bounds worldBounds() const override;
 
     // Unlit, blended, white: used when the line has no material.
-    static MaterialPtr defaultMaterial();
+    // One per engine, made on first use.
+    static MaterialPtr defaultMaterial(Engine& engine);
 
   private:
     std::vector<glm::vec3> positions_;

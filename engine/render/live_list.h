@@ -2,8 +2,9 @@
 // Per-engine lists of live render components (renderers, lights, environments), kept by the
 // components themselves as they activate and deactivate, so render passes never search a scene.
 // Removal swaps the last entry in: order is not creation order, and passes sort what they draw.
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/instance_of.h"
 
 namespace engine {
 
@@ -19,12 +20,12 @@ class LiveList {
   public:
     static const std::vector<T*>& of(const Engine& engine) {
         static const std::vector<T*> none;
-        auto it = map().find(&engine);
-        return it == map().end() ? none : it->second;
+        const Items* items = detail::findShared<Items>(const_cast<Engine*>(&engine));
+        return items ? items->list : none;
     }
-    static void add(T& item, const Engine& engine, LiveSlot& slot) {
+    static void add(T& item, Engine& engine, LiveSlot& slot) {
         if (slot.engine) return;
-        auto& list = map()[&engine];
+        auto& list = detail::makeSharedIn<Items>(&engine)->list;
         slot.engine = &engine;
         slot.index = list.size();
         list.push_back(&item);
@@ -33,23 +34,22 @@ class LiveList {
     template <class SlotOf>
     static void remove(T& item, LiveSlot& slot, SlotOf slotOf) {
         if (!slot.engine) return;
-        auto it = map().find(slot.engine);
+        Items* items = detail::findShared<Items>(const_cast<Engine*>(slot.engine));
         slot.engine = nullptr;
-        if (it == map().end()) return;
-        auto& list = it->second;
+        if (!items) return;
+        auto& list = items->list;
         if (slot.index < list.size() && list[slot.index] == &item) {
             list[slot.index] = list.back();
             slotOf(*list[slot.index]).index = slot.index;
             list.pop_back();
         }
-        if (list.empty()) map().erase(it);
     }
 
   private:
-    static std::unordered_map<const Engine*, std::vector<T*>>& map() {
-        static std::unordered_map<const Engine*, std::vector<T*>> m;
-        return m;
-    }
+    // The engine's list, one of its shared entries.
+    struct Items {
+        std::vector<T*> list;
+    };
 };
 
 }  // namespace engine

@@ -18,14 +18,17 @@ ParticleEmitter::~ParticleEmitter() {
     componentDeactivated();
 }
 
-MaterialPtr ParticleEmitter::defaultMaterial() {
-    static MaterialPtr m = [] {
-        auto mat = Material::create(Shader::Transparent);
-        mat->name = "Default-Particle";
-        mat->doubleSided = true;
-        mat->setMainTexture(proceduralTextures::softParticle(64));
-        return mat;
-    }();
+MaterialPtr ParticleEmitter::defaultMaterial(Engine& engine) {
+    struct Default {
+        MaterialPtr material;
+    };
+    MaterialPtr& m = engine.shared<Default>().material;
+    if (!m) {
+        m = Material::create(Shader::Transparent);
+        m->name = "Default-Particle";
+        m->doubleSided = true;
+        m->setMainTexture(proceduralTextures::softParticle(64));
+    }
     return m;
 }
 

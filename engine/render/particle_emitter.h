@@ -89,7 +89,8 @@ class ParticleEmitter : public Renderer {
     Bounds worldBounds() const override;
 
     // Soft round dots, blended: used when the emitter has no material.
-    static MaterialPtr defaultMaterial();
+    // One per engine, made on first use.
+    static MaterialPtr defaultMaterial(Engine& engine);
     // The live emitters of an engine.
     static const std::vector<ParticleEmitter*>& live(const Engine& engine) {
         return LiveList<ParticleEmitter>::of(engine);

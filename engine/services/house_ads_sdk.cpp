@@ -174,7 +174,7 @@ void HouseAdsSdk::update(double realTime) {
 }
 
 const HouseAdsSdk::Showing* HouseAdsSdk::showing() const {
-    static thread_local Showing s;
+    Showing& s = showing_;
     if (!current_) return nullptr;
     s.format = current_->format();
     s.unitId = current_->unitId();

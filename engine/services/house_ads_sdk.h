@@ -80,6 +80,7 @@ class HouseAdsSdk final : public AdsSdk {
     std::vector<PendingLoad> loads_;
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::shared_ptr<Ad> current_;
+    mutable Showing showing_;  // what showing() returns
     std::function<void()> currentReward_;
     double shownAt_ = 0;
     std::vector<int> loadCounts_ = std::vector<int>(5, 0);

@@ -10,14 +10,9 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-void unregister(Canvas* c) {
-    auto& r = registry();
-    r.erase(std::remove(r.begin(), r.end(), c), r.end());
-}
+struct ActiveCanvases {
+    std::vector<Canvas*> list;
+};
 }  // namespace
 
 glm::vec2 Canvas::windowSize() const {
@@ -57,26 +52,35 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-const std::vector<Canvas*>& Canvas::activeCanvases() {
-    return registry();
+const std::vector<Canvas*>& Canvas::activeCanvases(const Engine& engine) {
+    static const std::vector<Canvas*> none;
+    const ActiveCanvases* a = engine.findShared<ActiveCanvases>();
+    return a ? a->list : none;
+}
+
+void Canvas::unregister() {
+    if (!registeredIn_) return;
+    if (ActiveCanvases* a = registeredIn_->findShared<ActiveCanvases>()) std::erase(a->list, this);
+    registeredIn_ = nullptr;
 }
 
 void Canvas::componentActivated() {
-    auto& r = registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    if (registeredIn_) return;
+    registeredIn_ = &engine();
+    registeredIn_->shared<ActiveCanvases>().list.push_back(this);
 }
 
 void Canvas::componentDeactivated() {
-    unregister(this);
+    unregister();
 }
 
 void Canvas::componentDestroyed() {
-    unregister(this);
+    unregister();
 }
 
 // Also here, in case a scene is freed without its hooks (a background load dropped half-built).
 Canvas::~Canvas() {
-    unregister(this);
+    unregister();
 }
 
 }  // namespace engine

@@ -36,13 +36,17 @@ class Canvas : public Component {
     // True when no other canvas sits above this one in the hierarchy.
     bool isRootCanvas() const;
 
-    // Every active canvas of every engine, in activation order (the UI system filters by engine).
-    static const std::vector<Canvas*>& activeCanvases();
+    // The engine's active canvases, in activation order.
+    static const std::vector<Canvas*>& activeCanvases(const Engine& engine);
 
   protected:
     void componentActivated() override;
     void componentDeactivated() override;
     void componentDestroyed() override;
+
+  private:
+    void unregister();
+    Engine* registeredIn_ = nullptr;
 };
 
 }  // namespace engine

@@ -98,8 +98,8 @@ struct DrawWalk {
 
 std::vector<Canvas*> UiSystem::canvases(Engine& engine) const {
     std::vector<Canvas*> out;
-    for (Canvas* c : Canvas::activeCanvases())
-        if (&c->engine() == &engine && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : Canvas::activeCanvases(engine))
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;

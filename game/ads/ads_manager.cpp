@@ -12,8 +12,6 @@
 using engine::ads::BannerPosition;
 using engine::ads::Format;
 
-engine::Ref<AdsManager> AdsManager::instance;
-
 namespace {
 // Stored settings hold the live unit ids; a missing or damaged one falls back to the test unit.
 bool plausibleUnitId(const std::string& id) {

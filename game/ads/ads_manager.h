@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/services/ads_sdk.h"
 #include "game/level/level_services.h"
 
@@ -13,7 +14,7 @@ enum class AdsType { TestAds = 0, LiveAds = 1 };
 
 class AdsManager : public engine::Behaviour, public AdRequests {
   public:
-    static engine::Ref<AdsManager> instance;
+    static inline engine::InstanceOf<AdsManager> instance;
 
     AdsType adsType = AdsType::TestAds;
     bool withoutAds = false;

@@ -34,7 +34,7 @@ class Transform;
 
 class BikeEnterExitSystem : public engine::Behaviour {
   public:
-    static inline engine::Ref<BikeEnterExitSystem> instance;
+    static inline engine::InstanceOf<BikeEnterExitSystem> instance;
 
     // ---- configuration, set by the scene ----
     std::vector<BikeData> bikes;

@@ -6,42 +6,12 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/object.h"
+#include "engine/core/instance_of.h"
 
 class ZV_GameManger;
 
-// One slot per interface. A provider that is a scene object's component passes itself as the
-// owner, and the slot reads as empty once that component is destroyed; others withdraw by hand.
-// Withdrawing someone else's registration does nothing.
-template <class T>
-class ServiceSlot {
-  public:
-    static T* get() {
-        if (owned_ && owner_.expired()) {
-            current_ = nullptr;
-            owned_ = false;
-        }
-        return current_;
-    }
-    static void provide(T* service) {
-        current_ = service;
-        owner_.reset();
-        owned_ = false;
-    }
-    static void provide(T* service, const engine::Object& owner) {
-        current_ = service;
-        owner_ = owner.lifeToken();
-        owned_ = true;
-    }
-    static void withdraw(T* service) {
-        if (current_ == service) provide(nullptr);
-    }
-
-  private:
-    static inline T* current_ = nullptr;
-    static inline std::weak_ptr<char> owner_;
-    static inline bool owned_ = false;
-};
+// One slot per interface (engine::ServiceSlot, kept by the current engine).
+using engine::ServiceSlot;
 
 // The advertising requests the game makes (the ad manager's operations).
 class AdRequests {

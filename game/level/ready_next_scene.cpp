@@ -6,14 +6,12 @@
 #include "engine/log/log.h"
 #include "engine/ui/image.h"
 
-std::string ReadyNextScene::NAME_Of_Scene;
-
 void ReadyNextScene::onStart() {
     launch(loading());
 }
 
 engine::Routine ReadyNextScene::loading() {
-    asyncOpe = engine().loadSceneInBackground(NAME_Of_Scene);
+    asyncOpe = engine().loadSceneInBackground(NAME_Of_Scene.get());
     if (!asyncOpe) {
         engine::log::error("ReadyNextScene: cannot load '{}'", NAME_Of_Scene);
         co_return;

@@ -13,9 +13,14 @@ class Image;
 }
 
 class ReadyNextScene : public engine::Behaviour {
+    struct Memory {
+        std::string NAME_Of_Scene;
+    };
+
   public:
-    // Name of the scene to load; whoever places the loading screen sets it before its start.
-    static std::string NAME_Of_Scene;
+    // Name of the scene to load; whoever places the loading screen sets it before its start. Kept
+    // by the current engine.
+    static inline engine::FieldOf<Memory, std::string, &Memory::NAME_Of_Scene> NAME_Of_Scene;
     // Shown while loading, hidden once the load is ready.
     engine::Ref<engine::SceneObject> L_Txt;
     // The filled progress bar; may be empty.

@@ -14,8 +14,6 @@
 #include "game/level/scene_loading.h"
 #include "game/progress/jn_hidden_data.h"
 
-engine::Ref<ZV_GameManger> ZV_GameManger::instance;
-
 namespace {
 
 JN_HiddenData& data() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/object.h"
 #include "game/level/game_arrtitributes.h"
 #include "game/level/mission_data.h"
@@ -17,7 +18,7 @@ enum class LevelEnding { None, Success, Failure };
 class ZV_GameManger : public engine::Behaviour {
   public:
     // The manager of the running play scene; null once it is destroyed.
-    static engine::Ref<ZV_GameManger> instance;
+    static inline engine::InstanceOf<ZV_GameManger> instance;
 
     Scenes GameMenu = Scenes::ZV_GameMenu;
     // Indexed like finalPlayer and finalBikes.

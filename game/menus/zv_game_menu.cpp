@@ -7,7 +7,6 @@
 #include "game/ads/ads_manager.h"
 #include "game/progress/zv_mange_music.h"
 
-engine::Ref<ZV_GameMenu> ZV_GameMenu::instance;
 std::function<bool(const std::string&)> ZV_GameMenu::openAddress = [](const std::string& address) {
     return engine::platform::openUrl(address);
 };

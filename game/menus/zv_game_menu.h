@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/object.h"
 #include "game/level/scene_loading.h"
 #include "game/level/scenes.h"
@@ -16,7 +17,7 @@ class ZV_GameMenu : public engine::Behaviour {
     Scenes NextScene = Scenes::ZV_SelectPlayers;
     float Delay = 5.0f;
     engine::Ref<engine::SceneObject> LoadingScreen;
-    static engine::Ref<ZV_GameMenu> instance;
+    static inline engine::InstanceOf<ZV_GameMenu> instance;
     std::vector<engine::Ref<engine::SceneObject>> OnStartOff;
     std::string MoreGame;
     std::string RateUs;

@@ -15,8 +15,6 @@
 #include "game/progress/stored_keys.h"
 #include "game/progress/zv_mange_music.h"
 
-engine::Ref<ZV_MissionSelectionData> ZV_MissionSelectionData::instance;
-
 namespace {
 
 // The whole number an object name spells in decimal digits, or nothing.

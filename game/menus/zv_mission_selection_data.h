@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/object.h"
 #include "game/level/scenes.h"
 
@@ -14,7 +15,7 @@ class Button;
 
 class ZV_MissionSelectionData : public engine::Behaviour {
   public:
-    static engine::Ref<ZV_MissionSelectionData> instance;
+    static inline engine::InstanceOf<ZV_MissionSelectionData> instance;
     Scenes PreviousScene = Scenes::ZV_SelectBike;
     Scenes NextScene = Scenes::ZV_PlayGame;
     float LoadToNextScene = 2.0f;

@@ -16,8 +16,6 @@
 #include "game/progress/stored_keys.h"
 #include "game/progress/zv_mange_music.h"
 
-engine::Ref<ZV_SelectPlayers> ZV_SelectPlayers::instance;
-
 namespace {
 
 JN_HiddenData& data() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/object.h"
 #include "game/level/rewarded_video.h"
 #include "game/level/scenes.h"
@@ -12,7 +13,7 @@
 
 class ZV_SelectPlayers : public engine::Behaviour {
   public:
-    static engine::Ref<ZV_SelectPlayers> instance;
+    static inline engine::InstanceOf<ZV_SelectPlayers> instance;
     Scenes PreviousScene = Scenes::ZV_GameMenu;
     Scenes NextScene = Scenes::ZV_SelectBike;
     float Delay = 5.0f;

@@ -46,7 +46,7 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     using MissionState = ::MissionState;
 
     // The controller of the running play scene; null once it is destroyed.
-    static inline engine::Ref<MissionSystem> instance;
+    static inline engine::InstanceOf<MissionSystem> instance;
 
     // ---- configuration, set by the scene ----
     engine::Ref<BikeEnterExitSystem> bikeSystem;

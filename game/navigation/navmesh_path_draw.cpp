@@ -10,7 +10,7 @@ void NavmeshPathDraw::onCreate() {
     if (engine::LineRenderer* l = lr.get()) {
         l->useWorldSpace = true;
         // Without a material of its own the line is drawn plain white and blended.
-        if (!l->sharedMaterial()) l->setSharedMaterial(engine::LineRenderer::defaultMaterial());
+        if (!l->sharedMaterial()) l->setSharedMaterial(engine::LineRenderer::defaultMaterial(engine()));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "game/progress/stored_keys.h"
 
 JN_HiddenData JN_HiddenData::instance;
-engine::Event<> JN_HiddenData::allCashUpdate;
 
 namespace {
 

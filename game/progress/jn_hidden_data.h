@@ -1,27 +1,35 @@
 #pragma once
 // The player's lasting progress. Nothing is cached: every property reads or writes the engine's
 // stored settings, so two readers never disagree and a value written in one scene is seen in the
-// next. Only CurrentMission lives in memory (it survives scene loads, not a restart).
+// next. Only CurrentMission lives in memory (it survives scene loads, not a restart); it and the
+// cash event belong to the running engine, like the settings do.
 #include <string>
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/instance_of.h"
 
 namespace engine {
 class SettingsStore;
 }
 
 class JN_HiddenData {
+    // What the running engine keeps for the progress data.
+    struct Memory {
+        int CurrentMission = 0;
+        engine::Event<> allCashUpdate;
+    };
+
   public:
-    // The one instance, alive for the whole run.
+    // The one instance. It holds nothing itself: every member reads the running engine's state.
     static JN_HiddenData instance;
     static JN_HiddenData& Instance() { return instance; }
 
     // Raised after every write of Coins, in subscription order, before the setter returns.
-    static engine::Event<> allCashUpdate;
+    static inline engine::EventOf<Memory, engine::Event<>, &Memory::allCashUpdate> allCashUpdate;
 
     // Zero-based index of the mission the next play scene runs.
-    int CurrentMission = 0;
+    engine::FieldOf<Memory, int, &Memory::CurrentMission> CurrentMission;
 
     // Cash balance ("coins", 0 when absent). No bounds: callers check balances before spending.
     int Coins() const;
@@ -56,9 +64,6 @@ class JN_HiddenData {
     void deleteKey(std::string_view key, Flush flush = Flush::AsTable);
     // The store's explicit save, for a writer that makes several writes durable together.
     void save();
-
-    // Puts the in-memory state back to what a fresh start of the application has.
-    void resetForTests() { CurrentMission = 0; }
 
   private:
     constexpr JN_HiddenData() = default;

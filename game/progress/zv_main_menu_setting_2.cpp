@@ -5,8 +5,6 @@
 #include "game/progress/jn_hidden_data.h"
 #include "game/progress/zv_mange_music.h"
 
-engine::Ref<ZV_MainMenu_Setting_2> ZV_MainMenu_Setting_2::instance;
-
 void ZV_MainMenu_Setting_2::onCreate() {
     if (instance && instance.get() != this) {
         engine().destroy(object());

@@ -1,11 +1,12 @@
 #pragma once
 // The settings panel: two volume sliders and three graphics-quality buttons, kept in the store.
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "engine/ui/slider.h"
 
 class ZV_MainMenu_Setting_2 : public engine::Behaviour {
   public:
-    static engine::Ref<ZV_MainMenu_Setting_2> instance;
+    static inline engine::InstanceOf<ZV_MainMenu_Setting_2> instance;
 
     engine::Ref<engine::SceneObject> Setting;
     engine::Ref<engine::Slider> MainMenuSlider;

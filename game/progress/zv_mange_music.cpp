@@ -3,8 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 
-engine::Ref<ZV_MangeMusic> ZV_MangeMusic::instance;
-
 void ZV_MangeMusic::onCreate() {
     isInstance_ = engine().claimFirstInstance(instance, *this);
     if (isInstance_) Music::provide(this, *this);

@@ -4,11 +4,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/instance_of.h"
 #include "game/level/level_services.h"
 
 class ZV_MangeMusic : public engine::Behaviour, public MusicRequests {
   public:
-    static engine::Ref<ZV_MangeMusic> instance;
+    static inline engine::InstanceOf<ZV_MangeMusic> instance;
 
     engine::AudioClipPtr btnMusic;
     engine::Ref<engine::AudioSource> musicSource;

@@ -499,7 +499,7 @@ struct GlRenderSystem::Impl {
                 mesh = s.mesh;
                 worldGeometry = true;
                 if (mats->empty() || !(*mats)[0])
-                    fallback = {LineRenderer::defaultMaterial()}, mats = &fallback;
+                    fallback = {LineRenderer::defaultMaterial(engine)}, mats = &fallback;
             } else if (auto* pe = dynamic_cast<ParticleEmitter*>(r)) {
                 if (pe->particleCount() == 0) continue;
                 wb = pe->worldBounds();
@@ -513,7 +513,7 @@ struct GlRenderSystem::Impl {
                 mesh = s.mesh;
                 worldGeometry = true;
                 if (mats->empty() || !(*mats)[0])
-                    fallback = {ParticleEmitter::defaultMaterial()}, mats = &fallback;
+                    fallback = {ParticleEmitter::defaultMaterial(engine)}, mats = &fallback;
             } else {
                 continue;  // a renderer kind this backend does not know
             }

@@ -84,7 +84,6 @@ TEST_F(LastMission, IsDeliveredLikeTheOthers) {
     for (int frame = 0; frame < 60 * 600 && !autoplay.finished(); ++frame) engine.frame(1.0 / 60.0);
     EXPECT_TRUE(autoplay.succeeded()) << autoplay.failure();
     EXPECT_EQ(JN_HiddenData::instance.Coins(), coins + reward(content::kMissionCount - 1));
-    JN_HiddenData::instance.resetForTests();
 }
 
 }  // namespace

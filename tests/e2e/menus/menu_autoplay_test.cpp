@@ -22,16 +22,9 @@ namespace {
 class MenuAutoplayTest : public ::testing::Test {
   protected:
     MenuAutoplayTest() {
-        JN_HiddenData::instance.resetForTests();
-        AdsManager::instance = nullptr;
-        ZV_MangeMusic::instance = nullptr;
         engine::platform::setSystemMemoryOverride(4096);
         engine.input().windowSize = {2400, 1080};
         engine.addSystem<engine::UiSystem>();
-    }
-    ~MenuAutoplayTest() override {
-        engine::platform::setSystemMemoryOverride(-1);
-        JN_HiddenData::instance.resetForTests();
     }
     // Steps until the play scene has started or the autoplay gives up; at most `seconds`.
     const app::MenuAutoplay& run(app::MenuAutoplay::Options options = {}, double seconds = 120.0) {

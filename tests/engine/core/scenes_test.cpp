@@ -7,17 +7,15 @@ namespace {
 using namespace engine;
 
 struct Manager : Behaviour {
-    static Ref<Manager> instance;
+    static inline InstanceOf<Manager> instance;
     void onCreate() override { engine().claimFirstInstance(instance, *this); }
 };
-Ref<Manager> Manager::instance;
 
 struct Marker : Behaviour {};
 
 class ScenesTest : public TestWorld {
   protected:
     ScenesTest() {
-        Manager::instance = nullptr;
         engine.catalogue().add("First", [](Scene& s) {
             s.create("first-thing").addComponent<Marker>();
             s.create("manager").addComponent<Manager>();

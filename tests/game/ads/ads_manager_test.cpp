@@ -18,7 +18,6 @@ using engine::ads::Format;
 class AdsTest : public TestWorld {
   protected:
     void SetUp() override {
-        AdsManager::instance = nullptr;
         engine::platform::setSystemMemoryOverride(memoryMB);
         engine::ads::HouseAdsConfig config;
         config.loadDelay = 0.5;
@@ -38,10 +37,6 @@ class AdsTest : public TestWorld {
             manager->adloadingImage = loading;
         });
         stepSeconds(1.0);  // start, then every first load completes
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        engine::platform::setSystemMemoryOverride(-1);
     }
 
     int memoryMB = 4096;
@@ -278,7 +273,6 @@ TEST_F(AdsFailingLoadsTest, FailedLoadsLeaveSlotsEmptyAndAnalyticsOffButAdsStart
 TEST(AdsUnitIdsTest, LiveUnitsComeFromSettingsAndFallBackToTestUnits) {
     engine::log::Capture logs;
     engine::Engine e;
-    AdsManager::instance = nullptr;
     e.settings().setString("AdUnit.Interstitial", "live/interstitial-1");
     e.settings().setString("AdUnit.BannerLeft", "bad id with spaces");
     e.addSystem<engine::AdsService>(std::make_unique<engine::ads::HouseAdsSdk>());
@@ -292,7 +286,6 @@ TEST(AdsUnitIdsTest, LiveUnitsComeFromSettingsAndFallBackToTestUnits) {
     EXPECT_EQ(m->BannerAdIDLeft, AdsManager::testUnitId(Format::Banner));
     EXPECT_TRUE(logs.contains("'AdUnit.BannerLeft' is missing or damaged"));
     EXPECT_TRUE(logs.contains("'AdUnit.RewardedVideo' is missing or damaged"));
-    AdsManager::instance = nullptr;
 }
 
 TEST_F(AdsTest, RectListenerShowsWhileAWatchedPanelIsVisible) {

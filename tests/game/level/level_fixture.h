@@ -47,7 +47,6 @@ struct MissionSetup {
 class LevelTest : public TestWorld {
   protected:
     LevelTest() {
-        JN_HiddenData::instance.resetForTests();
         LevelRandom::seed(7);
         for (Scenes s : kAllScenes) {
             engine.catalogue().add(std::string(sceneName(s)), [this, s](engine::Scene& scene) {
@@ -59,7 +58,6 @@ class LevelTest : public TestWorld {
             });
         }
     }
-    ~LevelTest() override { JN_HiddenData::instance.resetForTests(); }
 
     static constexpr const char* kPanels[] = {"RewardCoins",
                                               "MissionLoseText",

@@ -368,6 +368,7 @@ TEST(NextMission, FollowsTheUnlockedOrderAndNeverOpensALockedMission) {
 }
 
 TEST(NextMission, DrawsRandomlyBelowTheLastOnceEverythingIsOpenOrTheLastWasPlayed) {
+    engine::Engine engine;  // the random sequence is the engine's
     struct Case {
         int current, unlocked, canPlay, highest;
     };

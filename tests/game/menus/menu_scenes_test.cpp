@@ -32,7 +32,6 @@ class MenuScenesTest : public MenusTest {
     MenuScenesTest() {
         content::registerScenes(engine, 1);
         ensureUi(engine);
-        ZV_MainMenu_Setting_2::instance = nullptr;
     }
     void open(const char* scene) {
         ASSERT_TRUE(engine.loadSceneNow(scene));

@@ -23,17 +23,10 @@ namespace courier::test {
 class MenusTest : public TestWorld {
   protected:
     MenusTest() {
-        JN_HiddenData::instance.resetForTests();
-        AdsManager::instance = nullptr;
-        ZV_MangeMusic::instance = nullptr;
         for (Scenes s : kAllScenes)
             engine.catalogue().add(std::string(sceneName(s)),
                                    [](engine::Scene& scene) { scene.create("Empty"); });
         engine::platform::setSystemMemoryOverride(4096);
-    }
-    ~MenusTest() override {
-        engine::platform::setSystemMemoryOverride(-1);
-        JN_HiddenData::instance.resetForTests();
     }
 
     // The ad manager and its backend, in the persistent set; loads finish after 0.2 s.

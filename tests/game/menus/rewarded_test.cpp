@@ -73,7 +73,6 @@ TEST_F(RewardedTest, EachEndingOfTheVideoGivesOneAnswerOnTheMainThread) {
         if (sdk) engine.removeSystem(*engine.system<engine::AdsService>());
         sdk = nullptr;
         ads = nullptr;
-        AdsManager::instance = nullptr;
     }
 }
 

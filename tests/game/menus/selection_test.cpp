@@ -266,7 +266,6 @@ TEST_F(SelectionTest, AVideoUnlocksOnlyOnceItHasBeenWatchedToTheEnd) {
         if (sdk) engine.removeSystem(*engine.system<engine::AdsService>());
         sdk = nullptr;
         ads = nullptr;
-        AdsManager::instance = nullptr;
     }
 }
 

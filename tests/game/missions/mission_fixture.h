@@ -67,9 +67,6 @@ class MissionTest : public TestWorld {
   protected:
     static constexpr int kMissions = 4;
 
-    MissionTest() { JN_HiddenData::instance.resetForTests(); }
-    ~MissionTest() override { JN_HiddenData::instance.resetForTests(); }
-
     // Mission i: titled "Parcel i" (mission 1 untitled), paying 100 (i + 1) plus 10 (i + 1).
     static std::span<const content::MissionEntry> missionEntries() {
         static const std::array<content::MissionEntry, kMissions> entries{{

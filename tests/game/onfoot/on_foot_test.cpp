@@ -31,11 +31,7 @@ using engine::SceneObject;
 
 class OnFoot : public TestWorld {
   protected:
-    OnFoot() {
-        JN_HiddenData::instance.resetForTests();
-        engine.addSystem<engine::PhysicsWorld>();
-    }
-    ~OnFoot() override { JN_HiddenData::instance.resetForTests(); }
+    OnFoot() { engine.addSystem<engine::PhysicsWorld>(); }
 
     // A kinematic sphere tagged "Player" that the test moves by hand.
     SceneObject& walker(engine::Scene& s, glm::vec3 at) {

@@ -10,8 +10,6 @@ namespace {
 
 class CashLabelTest : public TestWorld {
   protected:
-    ~CashLabelTest() override { JN_HiddenData::allCashUpdate.clear(); }
-
     engine::Text& label(const std::string& name, bool cash, const std::string& initial = "-") {
         engine::Text* text = nullptr;
         engine.build([&](engine::Scene& s) {

@@ -24,11 +24,7 @@ class CountingStore : public engine::MemorySettingsStore {
 
 class ProgressStoreTest : public TestWorld {
   protected:
-    ProgressStoreTest() {
-        engine.setSettings(std::make_unique<CountingStore>(&saves));
-        data.resetForTests();
-    }
-    ~ProgressStoreTest() override { JN_HiddenData::allCashUpdate.clear(); }
+    ProgressStoreTest() { engine.setSettings(std::make_unique<CountingStore>(&saves)); }
 
     int saves = 0;
     JN_HiddenData& data = JN_HiddenData::instance;
@@ -189,8 +185,11 @@ TEST_F(ProgressStoreTest, CurrentMissionLivesInMemoryOnly) {
     data.CurrentMission = 7;
     EXPECT_FALSE(engine.settings().hasKey("CurrentMission"));
     data.Mission(5);
-    data.resetForTests();  // what a new start of the application sees
-    EXPECT_EQ(data.CurrentMission, 0);
+    {
+        engine::Engine restarted;  // what a new start of the application sees
+        EXPECT_EQ(data.CurrentMission, 0);
+    }
+    EXPECT_EQ(data.CurrentMission, 7);
     EXPECT_EQ(data.Mission(), 5);
 }
 

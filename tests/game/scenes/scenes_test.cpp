@@ -23,12 +23,10 @@ using engine::log::Level;
 class GameScenesTest : public TestWorld {
   protected:
     GameScenesTest() {
-        JN_HiddenData::instance.resetForTests();
         engine.settings().setInt("debug.levelControls", 1);
         content::registerScenes(engine, 1);
         ensureUi(engine);
     }
-    ~GameScenesTest() override { JN_HiddenData::instance.resetForTests(); }
 
     std::string scene() { return engine.activeScene().name(); }
     std::string text(const std::string& name) {
@@ -224,13 +222,11 @@ TEST_F(GameScenesTest, BadStoredChoicesStillGiveARiderABikeAndAMission) {
 
 // A game-wide manager as the persistent ones are: the first instance stays for the run.
 struct Keeper : engine::Behaviour {
-    static engine::Ref<Keeper> instance;
+    static inline engine::InstanceOf<Keeper> instance;
     void onCreate() override { engine().claimFirstInstance(instance, *this); }
 };
-engine::Ref<Keeper> Keeper::instance;
 
 TEST_F(GameScenesTest, AfterASceneSwitchOnlyTheStoreTheMissionAndPersistentManagersRemain) {
-    Keeper::instance = nullptr;
     engine.build([](engine::Scene& s) { s.create("Keeper").addComponent<Keeper>(); });
     engine::Ref<Keeper> keeper = Keeper::instance;
     ASSERT_TRUE(keeper);
@@ -284,7 +280,6 @@ TEST(GameRestart, CashAndUnlocksSurviveARestartButTheMissionIndexDoesNot) {
         EXPECT_EQ(JN_HiddenData::instance.Coins(), 150);
         JN_HiddenData::instance.CurrentMission = 1;
     }
-    JN_HiddenData::instance.resetForTests();  // a new run of the application
     {
         engine::Engine engine;
         engine.setSettings(engine::openSettingsStore(dir));

@@ -19,8 +19,6 @@ struct CountingStore : engine::MemorySettingsStore {
 class SettingsTest : public TestWorld {
   protected:
     void SetUp() override {
-        ZV_MangeMusic::instance = nullptr;
-        ZV_MainMenu_Setting_2::instance = nullptr;
         auto s = std::make_unique<CountingStore>();
         store = s.get();
         engine.setSettings(std::move(s));
