@@ -10,8 +10,6 @@
 #include "game/progress/jn_hidden_data.h"
 #include "game/progress/stored_keys.h"
 
-engine::Ref<DailyRewards> DailyRewards::instance;
-
 namespace {
 
 JN_HiddenData& data() {

@@ -32,7 +32,7 @@ class DailyRewards : public engine::Behaviour {
     static constexpr auto kWait = std::chrono::hours(24);
     static constexpr auto kChainBreak = std::chrono::hours(48);
 
-    static engine::Ref<DailyRewards> instance;
+    static inline engine::InstanceOf<DailyRewards> instance;
 
     // ---- clock ----
     bool isSingleton = true;

@@ -7,10 +7,6 @@
 #include "game/ads/ads_manager.h"
 #include "game/progress/zv_mange_music.h"
 
-std::function<bool(const std::string&)> ZV_GameMenu::openAddress = [](const std::string& address) {
-    return engine::platform::openUrl(address);
-};
-
 void ZV_GameMenu::onCreate() {
     instance = this;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/instance_of.h"
 #include "engine/core/object.h"
+#include "engine/platform/device.h"
 #include "game/level/scene_loading.h"
 #include "game/level/scenes.h"
 
@@ -24,7 +25,9 @@ class ZV_GameMenu : public engine::Behaviour {
 
     // How the links reach the desktop; tests put a recorder here. Only called with addresses that
     // passed engine::platform::isWebAddress.
-    static std::function<bool(const std::string&)> openAddress;
+    std::function<bool(const std::string&)> openAddress = [](const std::string& address) {
+        return engine::platform::openUrl(address);
+    };
 
     void onCreate() override;
     void onStart() override;

@@ -79,16 +79,6 @@ TEST_F(SplashTest, WithNoAdManagerTheSplashStillMovesOnQuietly) {
 
 class GameMenuTest : public MenusTest {
   protected:
-    void SetUp() override {
-        ZV_GameMenu::openAddress = [this](const std::string& a) {
-            opened.push_back(a);
-            return true;
-        };
-    }
-    void TearDown() override {
-        MenusTest::TearDown();
-        ZV_GameMenu::openAddress = [](const std::string& a) { return engine::platform::openUrl(a); };
-    }
     ZV_GameMenu& menu() {
         ZV_GameMenu* m = nullptr;
         engine.build([&](engine::Scene& s) {
@@ -106,6 +96,10 @@ class GameMenuTest : public MenusTest {
             m->OnStartOff = {&settings, &exitPanel};
             m->MoreGame = "https://courier-game.example/more-games";
             m->RateUs = "https://courier-game.example/rate";
+            m->openAddress = [this](const std::string& a) {
+                opened.push_back(a);
+                return true;
+            };
         });
         stepFrames(1);
         return *m;
