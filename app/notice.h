@@ -1,0 +1,28 @@
+#pragma once
+// One line of text across the top of the window, over every scene, for what the player must know
+// about the run itself (progress that will not be kept, a game that cannot start). It takes no
+// taps, so the screens under it work as usual.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace courier::app {
+
+class NoticeBanner final : public engine::EngineSystem {
+  public:
+    explicit NoticeBanner(std::string text) : text_(std::move(text)) {}
+    int order() const override { return 800; }
+    void animate(engine::Engine& engine, float dt) override;
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+    engine::Ref<engine::SceneObject> root_;
+};
+
+}  // namespace courier::app
