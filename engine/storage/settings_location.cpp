@@ -50,8 +50,8 @@ OpenedSettings inMemory(std::string_view why) {
     return r;
 }
 
+// Not logged here: the caller refuses to start and says so itself.
 OpenedSettings refuse(OpenedSettings::Problem problem, std::string message) {
-    log::error("SettingsStore: {}", message);
     OpenedSettings r;
     r.problem = problem;
     r.message = std::move(message);
@@ -180,7 +180,7 @@ OpenedSettings openSettings(const std::optional<std::filesystem::path>& dataDir,
 std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesystem::path>& dataDir) {
     OpenedSettings opened = openSettings(dataDir);
     if (opened.store) return std::move(opened.store);
-    log::error("SettingsStore: progress will not be kept after this run");
+    log::error("SettingsStore: {}; progress will not be kept after this run", opened.message);
     return std::make_unique<MemorySettingsStore>();
 }
 

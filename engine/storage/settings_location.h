@@ -18,7 +18,7 @@ std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>&
 
 struct SettingsOpenOptions {
     // How long to wait for a settings file that another program holds locked.
-    double lockWaitSeconds = 5.0;
+    double lockWaitSeconds = 3.0;
 };
 
 struct OpenedSettings {

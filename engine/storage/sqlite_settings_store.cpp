@@ -28,6 +28,24 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool isReadOnly(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A read-only, lock-free view of the file: for a folder in which no lock or log can be made.
+std::string immutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool isBusy(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -123,7 +141,7 @@ std::optional<StoredValue> readValue(sqlite3_stmt* row, sqlite3_int64 type) {
 std::string typeLabel(sqlite3_int64 type) {
     if (type >= int(StoredType::Int) && type <= int(StoredType::String))
         return std::string(storedTypeName(StoredType(type)));
-    return fmt::format("a value of unknown type {}", type);
+    return fmt::format("of any type this game knows (its type is {})", type);
 }
 
 std::string columnText(sqlite3_stmt* row, int column) {
@@ -144,6 +162,20 @@ void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement
 }
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem::path& file) {
+    bool readOnlyPlace = false;
+    OpenResult result = open(file, false, readOnlyPlace);
+    if (result.status == OpenStatus::Opened || !readOnlyPlace) return result;
+    // A folder we cannot write holds a file we may still read: open it as a snapshot, so the
+    // player keeps what was saved, and say that nothing new will be.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return result;
+    OpenResult snapshot = open(file, true, readOnlyPlace);
+    if (snapshot.status == OpenStatus::Opened) snapshot.detail = result.detail;
+    return snapshot.status == OpenStatus::Unavailable ? std::move(result) : std::move(snapshot);
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem::path& file, bool snapshot,
+                                                          bool& readOnlyPlace) {
     OpenResult result;
     auto fail = [&](OpenStatus status, std::string detail) {
         result.status = status;
@@ -152,16 +184,23 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
     };
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = snapshot
+                 ? sqlite3_open_v2(immutableUri(file).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                 : sqlite3_open_v2(file.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
-    if (rc != SQLITE_OK) return fail(OpenStatus::Unavailable, describe(db.get(), rc));
+    if (rc != SQLITE_OK) {
+        readOnlyPlace = isReadOnly(rc);
+        return fail(OpenStatus::Unavailable, describe(db.get(), rc));
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     // Each attempt waits a little for another program's lock; the caller decides how often to try.
     sqlite3_busy_timeout(db.get(), kOpenBusyWaitMs);
 
     // The first read of the header is where a file that is not a database shows itself.
     auto classify = [&](int code, const char* what) {
+        readOnlyPlace = readOnlyPlace || isReadOnly(code);
         OpenStatus status = isDamage(code) ? OpenStatus::NotOurs
                             : isBusy(code) ? OpenStatus::Busy
                                            : OpenStatus::Unavailable;
@@ -197,7 +236,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
                     fmt::format("the file belongs to another program (application id {})", *appId));
     }
 
-    const bool readOnlyFile = sqlite3_db_readonly(db.get(), "main") == 1;
+    const bool readOnlyFile = snapshot || sqlite3_db_readonly(db.get(), "main") == 1;
     if (!readOnlyFile) {
         auto mode = queryText(db.get(), "PRAGMA journal_mode = WAL", rc);
         if (rc != SQLITE_OK || !mode) return classify(rc, "switching to write-ahead logging");
@@ -207,6 +246,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
     rc = exec(db.get(), "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return classify(rc, "setting synchronous mode");
 
+    if (fresh && readOnlyFile) return fail(OpenStatus::Unavailable, "the file is empty and read-only");
     if (fresh) {
         // Schema and marker in one transaction, so a kill here leaves an empty file, not half of one.
         rc = exec(db.get(), "BEGIN IMMEDIATE");

@@ -85,6 +85,9 @@ class SqliteSettingsStore : public SettingsStore {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     SqliteSettingsStore(Db db, std::filesystem::path file);
+    // snapshot: read-only and without locks. readOnlyPlace is set when the failure says that the
+    // file or its folder cannot be written.
+    static OpenResult open(const std::filesystem::path& file, bool snapshot, bool& readOnlyPlace);
     // Prepares the statements and loads every row into the cache; an SQLite result code, with
     // the reason in problem when it is not SQLITE_OK.
     int prepare(std::string& problem);

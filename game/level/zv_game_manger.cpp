@@ -286,7 +286,7 @@ void ZV_GameManger::grantDoubledReward() {
     m->coinReward = JN_HiddenData::saturatingCoins(paid, paid);
     setLabel(Game_Elements.MissionAccomplishReward, std::to_string(m->coinReward),
              "Game_Elements.MissionAccomplishReward");
-    data().AddCoins(m->coinReward - paid);
+    data().AddCoins(paid);  // the reward once more
     show(Game_Elements.DoubleYourReward, false, "Game_Elements.DoubleYourReward");
     PlayBtnSound();
 }
