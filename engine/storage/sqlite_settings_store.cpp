@@ -401,6 +401,10 @@ bool SqliteSettingsStore::finalFlush() {
     if (!ok) {
         log::error("SettingsStore: {} change(s) of this run could not be written to {} and are lost",
                    pending_.size() + (clearAll_ ? 1 : 0), file_.string());
+        // Said once: the close that follows does not try again.
+        pending_.clear();
+        clearAll_ = false;
+        pendingSince_.reset();
     }
     return ok;
 }

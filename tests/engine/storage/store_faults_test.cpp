@@ -117,6 +117,7 @@ TEST_F(StoreFaultsTest, EachFaultAtStartUpKeepsWhatWasSavedOrRefusesToPlayOnIt) 
                 opened.store->setInt("coins", 500);
                 EXPECT_EQ(opened.store->getInt("coins"), 500);
                 EXPECT_FALSE(opened.store->finalFlush());
+                opened.store.reset();
                 EXPECT_EQ(log.count(log::Level::Error, "are lost"), 1);
             } else {
                 EXPECT_EQ(opened.store, nullptr) << "no play on a store that would be thrown away";
