@@ -152,8 +152,18 @@ TEST(HeadlessRunTest, EveryBadOptionIsRefusedWithOneLineBeforeAnythingIsCreated)
 
 TEST(HeadlessRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     TempDir dir("courier-e2e");
+    // The GL driver keeps allocations past exit that the leak checker cannot attribute (see
+    // tests/engine/render/sanitizer_options.cpp); the child's other checks stay on.
+    const char* old = std::getenv("ASAN_OPTIONS");
+    const std::string saved = old ? old : "";
+    setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
     Game game(
         {"--headless", "--frames", "2", "--data-dir", dir.path().string(), "--screenshot", "/dev/full"});
+    if (old) {
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
     EXPECT_EQ(game.wait(), 1);
     EXPECT_NE(game.err.find("could not write the screenshot"), std::string::npos) << game.err;
 }
