@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/notice.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/stats_report.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
@@ -21,6 +23,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/log/quote.h"
+#include "engine/render/render_system.h"
+#include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
 
 namespace courier::app {
@@ -115,6 +119,8 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
         return 1;
     }
     engine.setSettings(std::move(opened.store));
+    // Read by the menu's calendar as it is built; set on every start so it never lingers.
+    engine.settings().setInt("debug.dailyRewards", o.debugRewards ? 1 : 0);
     if (script) engine.setInputSource(std::make_unique<engine::ScriptedInput>(std::move(*script)));
 
     // Autoplay starts at the splash screen and walks the menus, unless a scene was named.
@@ -127,6 +133,11 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     content::installGameSystems(engine, !o.headless);
     if (opened.problem == Problem::NotKept && presentation->windowed())
         engine.addSystem<NoticeBanner>(opened.message);
+    if (o.quality >= 0) {
+        // The engine level the game's own low, medium and high choices use.
+        constexpr int kLevelOfTier[3] = {1, 3, 4};
+        engine::QualitySettings::of(engine).setLevel(engine, kLevelOfTier[o.quality]);
+    }
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);
@@ -138,13 +149,24 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
         o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
     engine::InputRecorder recorder;
+    std::optional<StatsReport> stats;
+    if (o.stats) stats.emplace(stdout);
+    auto* renderSystem = engine.system<engine::RenderSystem>();
     auto stopped = [&] { return stopSignal && *stopSignal != 0; };
     while (!engine.quitRequested() && !stopped() && (limit < 0 || frame < limit)) {
+        const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;
+        if (stats) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            stats->frame(ms, renderSystem ? renderSystem->renderStats() : engine::RenderStats{},
+                         engine.activeScene().name());
+        }
     }
+    if (stats) stats->finish();
     int code = 0;
     if (stopped()) {
         std::fprintf(stderr, "courier: stopped by signal %d after %ld frames\n", int(*stopSignal), frame);

@@ -232,7 +232,7 @@ void Autoplay::waitForOrder(engine::Engine& engine, BikeEnterExitSystem& boardin
         controls_.brake = true;  // stand still until the order comes
         return;
     }
-    if (!tap(engine, "EnterButton")) walkToNearestBike(engine, boarding);
+    if (!tap(engine, names::kEnterButton)) walkToNearestBike(engine, boarding);
 }
 
 void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeEnterExitSystem& boarding) {
@@ -247,7 +247,7 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
         case State::DrivingToPickup:
             if (riding) {
                 if (rideTo(engine, boarding, positionOf(flow->pickupPoint), 2.0f) &&
-                    tap(engine, "ExitButton"))
+                    tap(engine, names::kExitButton))
                     exitedAt_ = now;
             } else if (exitedAt_ < 0.0 || now - exitedAt_ > 1.0) {
                 // The controller tests the bike's arrival every half second: give it time first.
@@ -264,7 +264,7 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
         case State::DrivingToDelivery:
             if (riding) {
                 if (rideTo(engine, boarding, positionOf(flow->secondDestinationPoint), 2.0f) &&
-                    tap(engine, "ExitButton"))
+                    tap(engine, names::kExitButton))
                     exitedAt_ = now;
                 return;
             }
@@ -274,7 +274,7 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
             }
             if (tap(engine, "TakeOutParcelButton")) return;
             // Not there yet: back on the bike, which stands where the parcel went into its box.
-            if (!tap(engine, "EnterButton")) walkToNearestBike(engine, boarding);
+            if (!tap(engine, names::kEnterButton)) walkToNearestBike(engine, boarding);
             return;
         default:
             // Accepted, cutscene, completion: hands off, feet down.

@@ -43,7 +43,7 @@ class Autoplay : public engine::EngineSystem {
     // closing house advertisements), then the deliveries begin in the play scene.
     Autoplay(int missions, MenuAutoplay::Options menus);
 
-    int order() const override { return -1000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
     void pollInput(engine::Engine& engine) override;
 
     bool finished() const { return finished_; }

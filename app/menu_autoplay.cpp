@@ -9,8 +9,11 @@
 #include "engine/services/house_ads_sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_lookup.h"
 #include "engine/ui/ui_system.h"
+#include "engine/widgets/spin_wheel.h"
+#include "game/menus/demo_wheels.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/menus/zv_select_players.h"
 #include "game/progress/jn_hidden_data.h"
@@ -116,6 +119,7 @@ void MenuAutoplay::act(engine::Engine& engine, const std::string& scene, double)
     };
     if (scene == "ZV_Splash") return;  // it moves on by itself
     if (scene == "ZV_GameMenu") {
+        if (menuDialogues(engine, scene)) return;
         tapOnce("PlayButton");
     } else if (scene == "ZV_SelectPlayers" || scene == "ZV_SelectBike") {
         ZV_SelectPlayers* screen = ZV_SelectPlayers::instance.get();
@@ -145,26 +149,98 @@ void MenuAutoplay::act(engine::Engine& engine, const std::string& scene, double)
     }
 }
 
-bool MenuAutoplay::tap(engine::Engine& engine, const std::string& name) {
-    engine::Button* b = engine::findButton(engine, name);
-    if (!b || !b->isInteractable()) return false;
-    auto* ui = engine.system<engine::UiSystem>();
-    if (!ui) {
-        fail("the engine has no UI system to tap " + name);
+bool MenuAutoplay::menuDialogues(engine::Engine& engine, const std::string& scene) {
+    auto shown = [&](const char* name) {
+        engine::SceneObject* o = engine.findAnywhere(name, true);
+        return o && o->activeInHierarchy();
+    };
+    auto tapStep = [&](const std::string& name) {
+        if (!tap(engine, name)) return false;
+        steps_.push_back(scene + ": tapped " + name);
+        return true;
+    };
+    // The name dialog of a first run: type a name into the field, then save it.
+    if (shown("EnterYourNamePannel")) {
+        engine::SceneObject* o = engine.findAnywhere("EnterName", true);
+        auto* field = o ? o->getComponent<engine::TextField>() : nullptr;
+        if (!field) {
+            tapStep("NameLaterButton");
+            return true;
+        }
+        if (field->text().empty() && !nameTyped_) {
+            if (!field->isFocused()) {
+                tapAt(engine, o->getComponent<engine::Graphic>(), field->rect().center());
+                return true;
+            }
+            engine.input().addText(options_.playerName);
+            nameTyped_ = true;
+            steps_.push_back(scene + ": typed the name " + options_.playerName);
+            quietUntil_ = engine.time().unscaledTime + options_.lookTime;
+            return true;
+        }
+        tapStep("NameSaveButton");
+        return true;
+    }
+    if (shown("DailyRewardsWindow")) {
+        if (shown("DailyRewardPanel")) {
+            tapStep("DailyRewardOkButton");
+        } else if (options_.takeRewards && shown("DailyClaimButton")) {
+            tapStep("DailyClaimButton");
+        } else {
+            tapStep("DailyCloseWindowButton");
+        }
+        return true;
+    }
+    if (!options_.takeRewards || spun_) return false;
+    if (!shown("SpinWheelPanel")) {
+        tapStep("WheelButton");
+        return true;
+    }
+    engine::SceneObject* panel = engine.findAnywhere("SpinWheelPanel", true);
+    DemoWHEELS* found = panel ? panel->getComponentInChildren<DemoWHEELS>(true) : nullptr;
+    if (!found || !found->prizeWheel) {
+        spun_ = true;
         return false;
     }
-    const glm::vec2 centre = b->rectCenter();
-    // Only what a finger would reach: the button itself must be on top at its centre.
+    DemoWHEELS& w = *found;
+    if (!w.oneTime) {
+        tapStep("SpinButton");
+        return true;
+    }
+    if (w.prizeWheel->isSpinning()) return true;
+    steps_.push_back(scene + ": the wheel paid " + std::to_string(w.ammount()));
+    spun_ = true;
+    tapStep("WheelCloseButton");
+    return true;
+}
+
+bool MenuAutoplay::tapAt(engine::Engine& engine, engine::Graphic* target, glm::vec2 centre) {
+    return target && tapObject(engine, target->object(), centre);
+}
+
+// Only what a finger would reach: the object itself must be on top at the point.
+bool MenuAutoplay::tapObject(engine::Engine& engine, engine::SceneObject& target, glm::vec2 centre) {
+    auto* ui = engine.system<engine::UiSystem>();
+    if (!ui) {
+        fail("the engine has no UI system to tap " + target.name());
+        return false;
+    }
     engine::Graphic* hit = ui->raycast(engine, centre);
     bool reached = false;
     for (engine::SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parent())
-        reached = o == &b->object();
+        reached = o == &target;
     if (!reached) return false;
     engine.input().pointerDown(options_.pointerId, centre);
     tapDown_ = true;
     tapAt_ = centre;
     busy_ = true;
     return true;
+}
+
+bool MenuAutoplay::tap(engine::Engine& engine, const std::string& name) {
+    engine::Button* b = engine::findButton(engine, name);
+    if (!b || !b->isInteractable()) return false;
+    return tapObject(engine, b->object(), b->rectCenter());
 }
 
 }  // namespace courier::app

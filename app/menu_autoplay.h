@@ -7,7 +7,7 @@
 // interstitial or app-open panel, and lets a rewarded video play to its reward before closing it.
 //
 // Call frame() once every frame in the input phase, before the UI routes pointers (from an
-// EngineSystem's pollInput with an order below the UI system's 900): its taps go into that
+// EngineSystem's pollInput with an order below SystemOrder::Ui): its taps go into that
 // frame's input. MenuAutoplaySystem does exactly that. Keep calling it in the play scene: it goes
 // on closing advertisements there, and busy() tells the caller to hold its own input meanwhile.
 #include <string>
@@ -16,6 +16,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+
+namespace engine {
+class Graphic;
+}
 
 namespace courier::app {
 
@@ -30,6 +34,11 @@ class MenuAutoplay {
         double lookTime = 0.5;
         // The pointer the taps use (a touch finger, apart from the mouse and other drivers).
         int pointerId = 9;
+        // The name typed when the menu asks for one.
+        std::string playerName = "Autoplay";
+        // On the main menu, claim the daily reward when one is waiting and take the free spin of
+        // the prize wheel before Play.
+        bool takeRewards = true;
     };
 
     MenuAutoplay() : MenuAutoplay(Options{}) {}
@@ -51,6 +60,11 @@ class MenuAutoplay {
     void act(engine::Engine& engine, const std::string& scene, double now);
     // Taps the active, interactable, uncovered button of that name; false when it cannot yet.
     bool tap(engine::Engine& engine, const std::string& name);
+    // Taps the centre of any control (a text field) when it is on top there.
+    bool tapAt(engine::Engine& engine, engine::Graphic* target, glm::vec2 centre);
+    bool tapObject(engine::Engine& engine, engine::SceneObject& target, glm::vec2 centre);
+    // The main menu's dialogues: the name, the calendar, the prize wheel; true while busy with one.
+    bool menuDialogues(engine::Engine& engine, const std::string& scene);
     void fail(std::string why);
 
     Options options_;
@@ -67,13 +81,15 @@ class MenuAutoplay {
     glm::vec2 tapAt_{0.0f};
     std::string lastTap_;
     double adSeenAt_ = -1.0;
+    bool nameTyped_ = false;
+    bool spun_ = false;
 };
 
 // Runs a MenuAutoplay in the input phase, before the UI routes pointers.
 class MenuAutoplaySystem final : public engine::EngineSystem {
   public:
     explicit MenuAutoplaySystem(MenuAutoplay::Options options = {}) : autoplay_(options) {}
-    int order() const override { return -1000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
     void pollInput(engine::Engine& engine) override { autoplay_.frame(engine); }
     const MenuAutoplay& autoplay() const { return autoplay_; }
 

@@ -33,7 +33,7 @@ class Monkey final : public engine::EngineSystem {
         engine::Key::Down, engine::Key::Left, engine::Key::Right};
 
     explicit Monkey(unsigned seed);
-    int order() const override { return -1000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
     void pollInput(engine::Engine& engine) override;
 
     unsigned seed() const { return seed_; }

@@ -16,7 +16,8 @@ namespace courier::app {
 class NoticeBanner final : public engine::EngineSystem {
   public:
     explicit NoticeBanner(std::string text) : text_(std::move(text)) {}
-    int order() const override { return 800; }
+    // Built with the other overlays, after the behaviours and before the UI draws.
+    engine::SystemOrder order() const override { return engine::SystemOrder::AdsOverlay; }
     void animate(engine::Engine& engine, float dt) override;
     const std::string& text() const { return text_; }
 

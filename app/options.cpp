@@ -49,6 +49,10 @@ std::string usage() {
   --seed N               seed for the game's random draws (default 1)
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
+  --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
+  --quality N            start at render tier N: 0 low, 1 medium, 2 high
+  --stats                print frame rate, frame time percentiles and render figures every few
+                         seconds, the longest frame of each scene switch, and the whole run at exit
 )";
 }
 
@@ -71,6 +75,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--quality") {
+            if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 2)
+                return fail(
+                    fmt::format("courier: --quality needs 0, 1 or 2, not {}", engine::log::quoted(v)));
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--frames") {
@@ -106,6 +116,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail(fmt::format("courier: --monkey needs a seed (a whole number), not {}",
                                         engine::log::quoted(v)));
             o.monkey = seed;
+        } else if (a == "--debug-rewards") {
+            o.debugRewards = true;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail(fmt::format("courier: --seed needs a number, not {}", engine::log::quoted(v)));

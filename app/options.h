@@ -21,6 +21,9 @@ struct Options {
     std::optional<unsigned> monkey;  // random input with this seed (see app/monkey.h)
     unsigned seed = 1;
     double slowBehaviourUs = 0;
+    bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
+    int quality = -1;           // render tier 0..2 (low, medium, high) to start with; -1 keeps the default
+    bool stats = false;         // print frame and render figures every few seconds and at exit
     int width = 1280;
     int height = 720;
 };

@@ -60,33 +60,6 @@ void glowMarkers(Scene& s, SceneObject& dummy) {
     b.setActive(false);
 }
 
-BikeData bikePair(Scene& s, SceneObject* parent, const std::string& suffix, glm::vec3 ground, float yaw) {
-    BikeData d;
-    SceneObject& dummy = s.create(fmt::format("DummyBike{}", suffix), parent);
-    dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
-    SceneObject& lean = s.create("Model", &dummy);
-    BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
-    if (parts.rider) parts.rider->setActive(false);  // nobody sits on a parked bike
-    glowMarkers(s, dummy);
-    d.dummyBike = &dummy;
-
-    CourierBikeOptions opt;
-    opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
-    CourierBike bike = buildCourierBike(s, ground, yaw, opt);
-    SceneObject& real = *bike.root;
-    if (parent) real.transform().setParent(&parent->transform(), true);
-    SceneObject& cam = s.create(names::kMainCamera, &real);
-    cam.setTag(tags::kMainCamera);
-    cam.addComponent<engine::Camera>().farClip = 900.0f;
-    auto& director = cam.addComponent<engine::CameraDirector>();
-    director.defaultBlend = 0.6f;
-    if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
-    real.addComponent<BikeBoardingPose>().restHeight = courierBikeTuning().restHeight;
-    real.setActive(false);
-    d.realBike = &real;
-    return d;
-}
-
 // A soft-edged disc for the walking stick's base and knob.
 engine::TexturePtr discSprite() {
     static const engine::TexturePtr t = [] {
@@ -119,6 +92,43 @@ UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, c
 
 }  // namespace
 
+SceneObject& buildDummyBike(Scene& scene, SceneObject* parent, const std::string& name, glm::vec3 ground,
+                            float yaw) {
+    SceneObject& dummy = scene.create(name, parent);
+    dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
+    SceneObject& lean = scene.create("Model", &dummy);
+    BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
+    if (parts.rider) parts.rider->setActive(false);  // nobody sits on a parked bike
+    glowMarkers(scene, dummy);
+    return dummy;
+}
+
+engine::Camera& buildBikeCamera(Scene& scene, SceneObject& realBike) {
+    SceneObject& cam = scene.create(names::kMainCamera, &realBike);
+    cam.setTag(tags::kMainCamera);
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.farClip = 900.0f;
+    cam.addComponent<engine::CameraDirector>().defaultBlend = 0.6f;
+    return camera;
+}
+
+BikeData buildBikePair(Scene& scene, SceneObject* parent, const std::string& suffix, glm::vec3 ground,
+                       float yaw) {
+    BikeData d;
+    d.dummyBike = &buildDummyBike(scene, parent, fmt::format("DummyBike{}", suffix), ground, yaw);
+    CourierBikeOptions opt;
+    opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
+    CourierBike bike = buildCourierBike(scene, ground, yaw, opt);
+    SceneObject& real = *bike.root;
+    if (parent) real.transform().setParent(&parent->transform(), true);
+    buildBikeCamera(scene, real);
+    if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
+    real.addComponent<BikeBoardingPose>().restHeight = courierBikeTuning().restHeight;
+    real.setActive(false);
+    d.realBike = &real;
+    return d;
+}
+
 CityBikes buildBikePairs(Scene& scene, int selectableCount) {
     CityBikes out;
     const CityPlan& plan = cityPlan();
@@ -126,14 +136,14 @@ CityBikes buildBikePairs(Scene& scene, int selectableCount) {
     const BikeSpot& home = plan.bikeSpots.front();
     for (int i = 0; i < selectableCount; ++i) {
         SceneObject& sel = scene.create(fmt::format("Bike{}", i), &root);
-        out.pairs.push_back(bikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw));
+        out.pairs.push_back(buildBikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw));
         sel.setActive(false);  // the level manager switches on the chosen one
         out.selectable.push_back(&sel);
     }
     SceneObject& parked = scene.create("ParkedBikes", &root);
     for (size_t k = 1; k < plan.bikeSpots.size(); ++k) {
         const BikeSpot& spot = plan.bikeSpots[k];
-        out.pairs.push_back(bikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw));
+        out.pairs.push_back(buildBikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw));
     }
     return out;
 }
@@ -145,14 +155,14 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.55f};
     SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",
                                                engine::UiPlace::at({1.0f, 0.0f}, {420, 260}, {-60, 220}));
-    auto& enterButton = engine::createButton(scene, enterUi, "EnterButton",
+    auto& enterButton = engine::createButton(scene, enterUi, names::kEnterButton,
                                              engine::UiPlace::at({0.5f, 0.0f}, {300, 130}), "GET ON", yellow);
     auto& enterText = engine::createText(scene, enterUi, "EnterButtonText",
                                          engine::UiPlace::at({0.5f, 1.0f}, {420, 80}), "", 34.0f);
     SceneObject& exitUi = engine::createPanel(scene, *canvas, "ExitButtonUI",
                                               engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -40}));
     auto& exitButton =
-        engine::createButton(scene, exitUi, "ExitButton", engine::UiPlace::fill(), "GET OFF", yellow);
+        engine::createButton(scene, exitUi, names::kExitButton, engine::UiPlace::fill(), "GET OFF", yellow);
 
     SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
     auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",

@@ -157,8 +157,7 @@ glm::vec3 forwardOf(float yaw) {
     return engine::math::forwardOf(engine::math::angleAxis(yaw, engine::math::worldUp()));
 }
 
-void buildMission(Scene& s, SceneObject& root, int i) {
-    const MissionPlace& m = missionPlaces()[size_t(i)];
+void buildMission(Scene& s, SceneObject& root, const MissionPlace& m, int i) {
     // The bike is put with its origin here: its body rides at its rest height over the road.
     SceneObject& spawn = point(s, "SpawnPoint", root,
                                m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
@@ -363,16 +362,40 @@ SceneObject* activeRider(BikeEnterExitSystem& boarding) {
 }  // namespace
 
 void buildMissions(Scene& s) {
+    buildMissions(s, missionPlaces());
+}
+
+void buildMissions(Scene& s, std::span<const MissionPlace> places) {
     SceneObject& all = s.create("Missions");
-    for (int i = 0; i < kMissionCount; ++i) {
+    for (size_t i = 0; i < places.size(); ++i) {
         SceneObject& root = s.create("Mission" + std::to_string(i + 1), &all);
-        buildMission(s, root, i);
+        buildMission(s, root, places[i], int(i));
         // The level manager switches on the accepted mission.
         root.setActive(false);
     }
 }
 
+void addMissionRecords(Scene& s, ZV_GameManger& m, std::span<const MissionEntry> table) {
+    m.MissionCanPlay = int(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const MissionEntry& e = table[i];
+        Mission_Data d;
+        d.MissionObject = s.findAnywhere("Mission" + std::to_string(i + 1), true);
+        d.isTimeBased = e.timed;
+        d.Minutes = e.minutes;
+        d.Seconds = e.seconds;
+        d.isRewardBase = e.rewarded;
+        d.coinReward = e.coinReward;
+        d.TimerReward = e.timerReward;
+        m.Missions.push_back(d);
+    }
+}
+
 MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
+    return buildMissionSystem(s, manager, missionTable());
+}
+
+MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<const MissionEntry> table) {
     SceneObject* canvasObject = s.findAnywhere("HUD", true);
     if (!canvasObject) canvasObject = &engine::createCanvas(s, "MissionHUD", 20).object();
     engine::Canvas* canvas = canvasObject->getComponent<engine::Canvas>();
@@ -400,7 +423,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
     mission.fakeLoadingPanel = ui.loading;
 
     std::vector<MissionProps> props;
-    for (int i = 0; i < kMissionCount; ++i) {
+    for (size_t i = 0; i < table.size(); ++i) {
         SceneObject* root = s.findAnywhere("Mission" + std::to_string(i + 1), true);
         if (!root) {
             engine::log::warn("buildMissionSystem: no mission root Mission{}", i + 1);
@@ -412,7 +435,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
             engine::Transform* t = root->transform().findDeep(name);
             return t ? &t->object() : nullptr;
         };
-        const MissionEntry& e = missionTable()[size_t(i)];
+        const MissionEntry& e = table[i];
         MissionFlowData d;
         d.missionTitle = std::string(e.name);
         d.missionDescription = std::string(e.message);

@@ -11,6 +11,14 @@
 // HUD, the parcel box on every bike and the parcels in the riders' hands, the route ribbon, the
 // glow controller, and MissionSystem with one flow record per mission, its interaction controls
 // bound.
+//
+// Each also takes the missions to build, so a scene can be made with a few missions of its own
+// on a small ground (tests); without them, the game's twelve in the city.
+#include <span>
+
+#include "content/missions/mission_places.h"
+#include "content/missions/mission_table.h"
+
 namespace engine {
 class Scene;
 }
@@ -20,6 +28,15 @@ class ZV_GameManger;
 namespace courier::content {
 
 void buildMissions(engine::Scene& scene);
+// Mission roots "Mission1".. at the given places.
+void buildMissions(engine::Scene& scene, std::span<const MissionPlace> places);
+
+// Gives the level manager one record per mission (timing and reward), each with its mission root.
+void addMissionRecords(engine::Scene& scene, ZV_GameManger& manager, std::span<const MissionEntry> table);
+
 MissionSystem& buildMissionSystem(engine::Scene& scene, ZV_GameManger& manager);
+// The controller with one flow record per entry of `table`, titled and described from it.
+MissionSystem& buildMissionSystem(engine::Scene& scene, ZV_GameManger& manager,
+                                  std::span<const MissionEntry> table);
 
 }  // namespace courier::content

@@ -1,5 +1,6 @@
 // "ZV_GameMenu": the hero bike turning on its stage at the left, the game's name and the cash at
 // the top left, the menu's buttons in a column at the right; settings and exit as dialogues.
+#include "content/scenes/menu_rewards.h"
 #include "content/scenes/menu_showpieces.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
@@ -129,13 +130,14 @@ void buildGameMenu(engine::Scene& s) {
     onClick(*column.child("MoreGamesButton")->getComponent<engine::Button>(), screen, "More_Game");
     onClick(*column.child("RateUsButton")->getComponent<engine::Button>(), screen, "Rate_Us");
 
+    const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
     auto& settingsPanel = buildSettings(s, canvas, screen);
     auto& exitPanel = buildExit(s, canvas, screen);
     onClick(*column.child("SettingsButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("SettingsPanel"));
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("ExitPanel"));
-    screen.OnStartOff = {&settingsPanel, &exitPanel};
+    screen.OnStartOff = {&settingsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
 
     screen.LoadingScreen =
         &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);

@@ -62,20 +62,7 @@ void stageManagers(Scene& s) {
         m.players.emplace_back(s.findAnywhere("Rider" + std::to_string(i), true));
     for (int i = 0; i < kBikeCount; ++i)
         m.bikes.emplace_back(s.findAnywhere("Bike" + std::to_string(i), true));
-    m.MissionCanPlay = kMissionCount;
-    const auto& table = missionTable();
-    for (int i = 0; i < kMissionCount; ++i) {
-        const MissionEntry& e = table[size_t(i)];
-        Mission_Data d;
-        d.MissionObject = s.findAnywhere("Mission" + std::to_string(i + 1), true);
-        d.isTimeBased = e.timed;
-        d.Minutes = e.minutes;
-        d.Seconds = e.seconds;
-        d.isRewardBase = e.rewarded;
-        d.coinReward = e.coinReward;
-        d.TimerReward = e.timerReward;
-        m.Missions.push_back(d);
-    }
+    addMissionRecords(s, m, missionTable());
     wirePlayHud(s, m);
     buildMissionSystem(s, m);
 }

@@ -16,7 +16,7 @@ class AnimationSystem : public EngineSystem {
     static AnimationSystem& of(Engine& engine);
 
     // After the tween step (so tweened rig targets are seen) and before rendering.
-    int order() const override { return 100; }
+    SystemOrder order() const override { return SystemOrder::Animation; }
     void animate(Engine& engine, float dt) override;
 
     void add(Animator& animator);

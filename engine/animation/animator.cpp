@@ -106,9 +106,8 @@ void Animator::componentDestroyed() {
 }
 
 void Animator::warnOnce(std::string_view what, std::string_view name) const {
-    std::string key = std::string(what) + "|" + std::string(name);
-    if (!warned_.insert(key).second) return;
-    log::warn("Animator: {} '{}' on '{}'", what, name, object().name());
+    log::warnOnce(warnings_, std::string(what) + "|" + std::string(name), "Animator: {} '{}' on '{}'", what,
+                  name, object().name());
 }
 
 // ---- parameters -----------------------------------------------------------------------------

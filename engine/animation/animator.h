@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/driven_pose.h"
 #include "engine/animation/humanoid.h"
 #include "engine/core/component.h"
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -165,7 +165,7 @@ class Animator : public Component {
     std::unordered_map<const SceneObject*, BonePose> restPoses_;
     std::vector<Sample> samples_;
     DrivenPose drivenPose_;
-    mutable std::unordered_set<std::string> warned_;
+    mutable log::Once warnings_;
 };
 
 }  // namespace engine

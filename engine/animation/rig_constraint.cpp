@@ -23,9 +23,8 @@ void RigConstraint::evaluate(DrivenPose& pose, float rigWeight) {
 }
 
 void RigConstraint::warnMissing(std::string_view what) {
-    if (warned_) return;
-    warned_ = true;
-    log::warn("{}: {} missing on '{}'", className(), what, object().name());
+    // Only the first missing reference: a constraint missing one is usually missing more.
+    log::warnOnce(warnings_, "missing", "{}: {} missing on '{}'", className(), what, object().name());
 }
 
 Transform* RigConstraint::get(const Ref<SceneObject>& ref) {

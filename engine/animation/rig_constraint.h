@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ class RigConstraint : public Component {
 
   private:
     bool bound_ = false;
-    bool warned_ = false;
+    log::Once warnings_;
 };
 
 }  // namespace engine

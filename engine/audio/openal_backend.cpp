@@ -153,8 +153,7 @@ class OpenAlBackend : public AudioBackend {
         ALuint s = 0;
         alGenSources(1, &s);
         if (alGetError() != AL_NO_ERROR) {
-            if (!warnedFull_) log::warn("OpenAlBackend: no free voice, a sound is dropped");
-            warnedFull_ = true;
+            log::warnOnce(warnings_, "full", "OpenAlBackend: no free voice, a sound is dropped");
             return 0;
         }
         return s;
@@ -166,7 +165,7 @@ class OpenAlBackend : public AudioBackend {
     std::unordered_map<uint32_t, Voice> voices_;
     std::vector<ALuint> pool_;
     uint32_t next_ = 0;
-    bool warnedFull_ = false;
+    log::Once warnings_;
 };
 
 }  // namespace

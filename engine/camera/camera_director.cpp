@@ -23,8 +23,7 @@ float CameraDirector::blendWeight() const {
 void CameraDirector::onPostFrame() {
     Camera* camera = getComponent<Camera>();
     if (!camera) {
-        if (!warned_) log::warn("CameraDirector: Camera missing on '{}'", object().name());
-        warned_ = true;
+        log::warnOnce(warnings_, "camera", "CameraDirector: Camera missing on '{}'", object().name());
         return;
     }
     auto* system = engine().system<CameraSystem>();

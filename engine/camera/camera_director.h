@@ -8,6 +8,7 @@
 // their own onPostFrame should be created before the director so that they move first.
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/behaviour.h"
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class CameraDirector : public Behaviour {
     bool driving_ = false;
     bool blending_ = false;
     bool cutPending_ = false;
-    bool warned_ = false;
+    log::Once warnings_;
     float blendElapsed_ = 0.0f;
     float blendDuration_ = 0.0f;
     CameraState from_;

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_catalogue.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -18,11 +19,11 @@ class InputSource;
 class SettingsStore;
 
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
-// Every hook is optional; systems run in ascending order().
+// Every hook is optional; systems run in ascending order() (system_order.h gives the order).
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    virtual int order() const { return 0; }
+    virtual SystemOrder order() const { return SystemOrder::Default; }
     virtual void pollInput(Engine&) {}
     virtual void fixedStep(Engine&, float /*dt*/) {}
     virtual void animate(Engine&, float /*dt*/) {}

@@ -537,8 +537,7 @@ struct PhysicsWorld::Impl {
         dropConstraint(jn);
         RigidBody* ra = activeBody(j.object().getComponent<RigidBody>());
         if (!ra) {
-            if (!jn.warned) log::warn("Joint: no rigid body on '{}'", j.object().name());
-            jn.warned = true;
+            log::warnOnce(jn.warnings, "no body", "Joint: no rigid body on '{}'", j.object().name());
             return;  // stays dirty: a body added later connects it
         }
         RigidBody* rb = j.connectedBody();

@@ -96,7 +96,7 @@ class PhysicsWorld final : public EngineSystem {
     static constexpr float kMaxQueryDistance = 100000.0f;
 
     // ---- engine hooks ----
-    int order() const override { return 0; }
+    SystemOrder order() const override { return SystemOrder::Physics; }
     void pollInput(Engine& engine) override;
     void fixedStep(Engine& engine, float dt) override;
     void animate(Engine& engine, float dt) override;

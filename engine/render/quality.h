@@ -10,6 +10,7 @@ struct RenderQuality {
     int shadowFilter;    // 0 none, 1 small soft filter, 2 wide soft filter
     float drawDistance;  // metres; the far plane and culling distance
     int msaaSamples;
+    float anisotropy;  // most texels a filtered texture averages along a slope (1: none)
 };
 
 RenderQuality renderQuality(int level);

@@ -2,6 +2,7 @@
 // The renderer as an engine system: a GL backend for windows and a null twin for headless runs.
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -9,10 +10,20 @@
 
 namespace engine {
 
+// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;        // the scene's and the UI's
+    int shadowDrawCalls = 0;  // the shadow map's, counted apart
+    int triangles = 0;
+    int culled = 0;  // renderers left out by the view (and light) frustum or the draw distance
+    bool shadowPass = false;
+    size_t textureBytes = 0;  // textures, render targets and the shadow map held by the GPU
+};
+
 class RenderSystem : public EngineSystem {
   public:
     // Renders after every other system's render hook (the UI builds its draw list there).
-    int order() const override { return 1000; }
+    SystemOrder order() const override { return SystemOrder::Render; }
     // The UI's triangles for this frame, drawn over the 3D scene; replaced on every call.
     virtual void submitUi(const UiDrawList& list) = 0;
     // Size of what is drawn into, in pixels (the window, or the headless target).
@@ -27,6 +38,8 @@ class RenderSystem : public EngineSystem {
     virtual TexturePtr capture() { return nullptr; }
     // Frames drawn so far.
     virtual long framesRendered() const { return 0; }
+    // The last frame's figures; all zero for a backend that draws nothing.
+    virtual RenderStats renderStats() const { return {}; }
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class AdsService final : public EngineSystem {
   public:
     explicit AdsService(std::unique_ptr<ads::AdsSdk> sdk) : sdk_(std::move(sdk)) {}
-    int order() const override { return -100; }
+    SystemOrder order() const override { return SystemOrder::AdsService; }
     void pollInput(Engine& engine) override { sdk_->update(engine.time().unscaledTime); }
     ads::AdsSdk& sdk() { return *sdk_; }
 

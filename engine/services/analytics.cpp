@@ -78,10 +78,8 @@ void Analytics::write(const std::string& line) {
     written_.push_back(line);
     while (written_.size() > kKeepWritten) written_.pop_front();
     if (file_.empty()) return;
-    if (!append(line) && !fileErrorLogged_) {
-        fileErrorLogged_ = true;
+    if (!append(line) && reported_.first("file"))
         log::error("Analytics: cannot write {}; events are kept in memory only", file_.string());
-    }
 }
 
 bool Analytics::append(const std::string& line) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/services/main_thread_queue.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class Analytics final : public EngineSystem {
 
     // file empty: events are kept in memory only (tests, no data directory).
     explicit Analytics(std::filesystem::path file = {}, std::uintmax_t maxFileBytes = kMaxFileBytes);
-    int order() const override { return -90; }
+    SystemOrder order() const override { return SystemOrder::Analytics; }
     void pollInput(Engine&) override { queue_.drain(); }
 
     // Checks the service's dependencies on a worker thread; done runs on the main thread.
@@ -66,7 +67,7 @@ class Analytics final : public EngineSystem {
     std::vector<std::string> waiting_;
     std::deque<std::string> written_;
     MainThreadQueue queue_;
-    bool fileErrorLogged_ = false;
+    log::Once reported_;
 };
 
 }  // namespace engine

@@ -25,13 +25,26 @@ using ads::Format;
 struct Campaign {
     const char* title;
     const char* line;
+    const char* shortLine;  // for the small top banners, where the full line would shrink past reading
     glm::vec4 color;
 };
 constexpr Campaign kCampaigns[] = {
-    {"Courier: Night Shift", "Deliver across a city that never sleeps", {0.93f, 0.42f, 0.16f, 1.0f}},
-    {"Courier: Harbour Run", "Ferries, cranes and tight deadlines", {0.10f, 0.55f, 0.62f, 1.0f}},
-    {"Courier: Sky Post", "Mail by balloon over the rooftops", {0.52f, 0.34f, 0.78f, 1.0f}},
-    {"Courier: Market Day", "Fresh produce, narrow streets", {0.22f, 0.62f, 0.30f, 1.0f}},
+    {"Courier: Night Shift",
+     "Deliver across a city that never sleeps",
+     "A city that never sleeps",
+     {0.93f, 0.42f, 0.16f, 1.0f}},
+    {"Courier: Harbour Run",
+     "Ferries, cranes and tight deadlines",
+     "Tight harbour deadlines",
+     {0.10f, 0.55f, 0.62f, 1.0f}},
+    {"Courier: Sky Post",
+     "Mail by balloon over the rooftops",
+     "Mail by balloon",
+     {0.52f, 0.34f, 0.78f, 1.0f}},
+    {"Courier: Market Day",
+     "Fresh produce, narrow streets",
+     "Fresh produce, fast",
+     {0.22f, 0.62f, 0.30f, 1.0f}},
 };
 
 const Campaign& campaignFor(const std::string& unit, int salt) {
@@ -238,7 +251,8 @@ void HouseAdsOverlay::syncBanners(ads::HouseAdsSdk& sdk) {
         const Campaign& c = campaignFor(slot.unit, int(i));
         if (slot.background) slot.background->color = c.color;
         if (slot.title) slot.title->setText(c.title);
-        if (slot.line) slot.line->setText(c.line);
+        const bool small = i != size_t(BannerPosition::BottomLeft);
+        if (slot.line) slot.line->setText(small ? c.shortLine : c.line);
     }
 }
 

@@ -33,7 +33,7 @@ class HouseAdsOverlay final : public EngineSystem {
     static HouseAdsOverlay& install(Engine& engine);
 
     // After behaviours' frames, so what they asked for this frame is drawn this frame.
-    int order() const override { return 850; }
+    SystemOrder order() const override { return SystemOrder::AdsOverlay; }
     void animate(Engine& engine, float dt) override;
 
     // The root of the overlay's UI, once built (null before the first frame with the house backend).

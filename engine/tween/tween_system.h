@@ -24,7 +24,7 @@ class TweenSystem : public EngineSystem {
   public:
     static TweenSystem& of(Engine& engine);
 
-    int order() const override { return 50; }
+    SystemOrder order() const override { return SystemOrder::Tween; }
     void animate(Engine& engine, float dt) override;
 
     // Transform tweens start from the value the transform has when the delay has passed.

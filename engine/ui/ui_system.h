@@ -25,7 +25,7 @@ class Selectable;
 class UiSystem : public EngineSystem {
   public:
     // Before the render system, whose render hook draws what this one submits.
-    int order() const override { return 900; }
+    SystemOrder order() const override { return SystemOrder::Ui; }
     void pollInput(Engine& engine) override;
     void render(Engine& engine) override;
 

@@ -51,9 +51,8 @@ bool NavigationMarker::ensureUi() {
     }
     Canvas* c = canvas.get();
     if (!c) {
-        if (!missingReported_)
-            log::warn("NavigationMarker: no canvas to draw the marker of '{}' on", object().name());
-        missingReported_ = true;
+        log::warnOnce(warnings_, "canvas", "NavigationMarker: no canvas to draw the marker of '{}' on",
+                      object().name());
         return false;
     }
     Scene& s = c->scene();

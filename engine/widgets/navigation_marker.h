@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/log/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ class NavigationMarker : public Behaviour {
     glm::vec2 pointing_{0.0f};
     float distance_ = 0.0f;
     std::string distanceText_;
-    bool missingReported_ = false;
+    log::Once warnings_;
 };
 
 }  // namespace engine

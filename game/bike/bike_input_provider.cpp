@@ -45,9 +45,8 @@ void BikeInputProvider::SetPlayerInput() {
 
     VelmoraBikeController* bike = velmoraBikeController.get();
     if (!bike) {
-        if (!missingBikeReported_)
-            engine::log::warn("{}: no bike controller to drive on '{}'", className(), object().name());
-        missingBikeReported_ = true;
+        engine::log::warnOnce(warnings_, "bike", "{}: no bike controller to drive on '{}'", className(),
+                              object().name());
         return;
     }
     bike->provideInput(Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie);

@@ -4,6 +4,7 @@
 // last controls it was given.
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
+#include "engine/log/log.h"
 #include "game/bike/bike_input.h"
 
 class VelmoraBikeController;
@@ -54,5 +55,5 @@ class BikeInputProvider : public engine::Behaviour {
 
   private:
     float control(engine::Key key, const engine::Ref<UiButton_VLM_Kit>& button) const;
-    bool missingBikeReported_ = false;
+    engine::log::Once warnings_;
 };

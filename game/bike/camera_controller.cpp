@@ -19,7 +19,7 @@ void CameraController::onCreate() {
         object().setName(names::kCameraControllerPrefix +
                          RemovePrefix(bike->transform().root().object().name(), names::kBikeNamePrefix));
     else
-        reportOnce(missingBikeReported_, "no bike controller");
+        reportOnce("bike", "no bike controller");
 }
 
 void CameraController::onStart() {
@@ -30,7 +30,7 @@ void CameraController::onStart() {
     for (size_t i = 0; i < n; ++i) {
         engine::VirtualCamera* cam = cameras[i].get();
         if (!cam) {
-            reportOnce(missingCameraReported_, "a camera of the rig is missing");
+            reportOnce("camera", "a camera of the rig is missing");
             continue;
         }
         cam->object().setActive(int(i) == currentCameraIndex);
@@ -59,7 +59,7 @@ void CameraController::onFrame() {
 
     VelmoraBikeController* bike = bikeController.get();
     if (!bike) {
-        reportOnce(missingBikeReported_, "no bike controller");
+        reportOnce("bike", "no bike controller");
         return;
     }
     const float s = glm::length(bike->localBikeVelocity());
@@ -73,7 +73,7 @@ void CameraController::onFrame() {
 void CameraController::SwitchCamera() {
     const int n = int(cameras.size());
     if (n == 0) {
-        reportOnce(missingCameraReported_, "no cameras to switch between");
+        reportOnce("camera", "no cameras to switch between");
         return;
     }
     if (engine::VirtualCamera* old = camera(currentCameraIndex)) old->object().setActive(false);
@@ -93,7 +93,7 @@ void CameraController::StopShake() {
 
 void CameraController::SetCameratarget(engine::Transform* follow, engine::Transform* lookAt) {
     if (!follow && !lookAt) {
-        reportOnce(missingTargetReported_, "no camera target given");
+        reportOnce("target", "no camera target given");
         return;
     }
     for (auto& ref : cameras)
@@ -155,8 +155,6 @@ engine::VirtualCamera* CameraController::camera(int index) const {
     return index >= 0 && size_t(index) < cameras.size() ? cameras[size_t(index)].get() : nullptr;
 }
 
-void CameraController::reportOnce(bool& flag, const char* what) {
-    if (flag) return;
-    flag = true;
-    engine::log::warn("{}: {} on '{}'", className(), what, object().name());
+void CameraController::reportOnce(std::string_view key, const char* what) {
+    engine::log::warnOnce(warnings_, key, "{}: {} on '{}'", className(), what, object().name());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
+#include "engine/log/log.h"
 #include "game/bike/transform_ref.h"
 
 namespace engine {
@@ -69,12 +70,11 @@ class CameraController : public engine::Behaviour {
     void updateFieldOfView(float speed, float dt);
     engine::VirtualCamera* camera(int index) const;
     void onSwitchButtonDown() { switchRequested_ = true; }
-    void reportOnce(bool& flag, const char* what);
+    // Logs "ClassName: what on 'object'" the first time a missing reference of this kind is met.
+    void reportOnce(std::string_view key, const char* what);
 
     bool switchRequested_ = false;
     int buttonToken_ = 0;
     engine::Ref<UiButton_VLM_Kit> subscribedButton_;
-    bool missingBikeReported_ = false;
-    bool missingCameraReported_ = false;
-    bool missingTargetReported_ = false;
+    engine::log::Once warnings_;  // by the kind of reference: bike, camera, target
 };

@@ -15,14 +15,6 @@ namespace m = engine::math;
 
 namespace {
 
-// Bits of VelmoraBikeController::reported_: each missing reference is logged once.
-enum Missing : std::uint32_t {
-    kMissingTransforms = 1u << 0,
-    kMissingBody = 1u << 1,
-    kMissingEngineSound = 1u << 2,
-    kMissingShiftSound = 1u << 3,
-};
-
 bool finite(float v) {
     return std::isfinite(v);
 }
@@ -166,7 +158,7 @@ void VelmoraBikeController::CurrntGearProperty(int gear) {
         if (shift)
             shift->play();
         else
-            report(kMissingShiftSound, "no gear-shift sound");
+            report("shift sound", "no gear-shift sound");
         launch(shiftingGear());
     }
     if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->setVolume(0.5f);
@@ -352,7 +344,7 @@ void VelmoraBikeController::tireAnimation(float dt) {
 void VelmoraBikeController::UpdateEngineSound(float dt) {
     engine::AudioSource* sound = bikeAudio.engineSound.get();
     if (!sound) {
-        report(kMissingEngineSound, "no engine sound");
+        report("engine sound", "no engine sound");
         return;
     }
     const float s = glm::length(localBikeVelocity_);
@@ -599,19 +591,17 @@ bool VelmoraBikeController::referencesPresent() {
                            : !r.FrontWheel       ? "no FrontWheel"
                            : !r.RearWheel        ? "no RearWheel"
                                                  : "no BikeSteering";
-        report(kMissingTransforms, what);
+        report("transforms", what);
         return false;
     }
     if (!r.BikeRb) {
-        report(kMissingBody, "no BikeRb (rigid body)");
+        report("body", "no BikeRb (rigid body)");
         return false;
     }
     if (!world_) world_ = &engine::PhysicsWorld::get(engine());
     return true;
 }
 
-void VelmoraBikeController::report(std::uint32_t bit, const char* what) {
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    engine::log::warn("{}: {} on '{}'; skipped", className(), what, object().name());
+void VelmoraBikeController::report(std::string_view key, const char* what) {
+    engine::log::warnOnce(warnings_, key, "{}: {} on '{}'; skipped", className(), what, object().name());
 }

@@ -5,10 +5,12 @@
 // ground. Forces are accelerations (mass plays no part) added in the fixed step; contact is
 // sampled once per frame and reused by every fixed step until the next frame.
 #include <array>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/log/log.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/body_relative_pose.h"
@@ -170,7 +172,7 @@ class VelmoraBikeController : public engine::Behaviour {
     // False (after logging once) when a reference every step needs is missing.
     bool referencesPresent();
     // Logs a missing scene reference once per bike; the caller skips the step that needed it.
-    void report(std::uint32_t bit, const char* what);
+    void report(std::string_view key, const char* what);
 
     engine::PhysicsWorld* world_ = nullptr;
     glm::vec3 stepAcceleration_{0.0f};  // what this fixed step has added so far
@@ -185,5 +187,5 @@ class VelmoraBikeController : public engine::Behaviour {
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
     BodyRelativePose frontMountPose_;
     BodyRelativePose rearMountPose_;
-    std::uint32_t reported_ = 0;  // missing references already logged
+    engine::log::Once warnings_;  // missing references already logged, by kind
 };

@@ -4,8 +4,13 @@
 // and the view from the on-foot character and its follow camera to the bike and its camera; getting
 // off swaps them back and puts the character beside the bike. Tells the delivery-mission
 // controller of every boarding and leaving, and lets it block boarding for the last leg of a
-// delivery. The lookups of the character and the cameras, and the camera switch while riding,
-// are in the second half of the file.
+// delivery.
+//
+// This class is the front the scene, the missions and the tests use: its fields and operations.
+// The work is done by the parts it owns, each handed the fields it needs: the offer
+// (bike_offer.h), the swap (bike_swap.h), the character and camera hand-over
+// (boarding_hand_over.h), the mission's rules for getting off (leaving_rules.h) and the camera
+// switch while riding (bike_camera_switch.h).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,11 +20,14 @@
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
 #include "game/boarding/bike_data.h"
+#include "game/boarding/bike_offer.h"
+#include "game/boarding/bike_swap.h"
+#include "game/boarding/boarding_hand_over.h"
+#include "game/boarding/leaving_rules.h"
 
 namespace engine {
 class Button;
 class Camera;
-class RigidBody;
 class Text;
 class Transform;
 }  // namespace engine
@@ -91,17 +99,17 @@ class BikeEnterExitSystem : public engine::Behaviour {
     void EnterBike(int bikeIndex);
     void ExitBike();
 
-    // ---- character and camera hand-over ----
-    void FindActivePlayer();
-    void FindFollowCamera();
-    void DisableFootPlayer(engine::SceneObject* player);
-    void EnableFootPlayer(engine::SceneObject* player);
-    void DisableFollowCamera();
-    void EnableFollowCamera();
-    void FindBikeCamera(engine::SceneObject* bike);
-    void FindAndEnableBikeCamera();
-    void EnableBikeCamera();
-    void DisableBikeCamera();
+    // ---- character and camera hand-over (boarding_hand_over.h) ----
+    void FindActivePlayer() { handOver_.FindActivePlayer(); }
+    void FindFollowCamera() { handOver_.FindFollowCamera(); }
+    void DisableFootPlayer(engine::SceneObject* player) { handOver_.DisableFootPlayer(player); }
+    void EnableFootPlayer(engine::SceneObject* player) { handOver_.EnableFootPlayer(player); }
+    void DisableFollowCamera() { handOver_.DisableFollowCamera(); }
+    void EnableFollowCamera() { handOver_.EnableFollowCamera(); }
+    void FindBikeCamera(engine::SceneObject* bike) { handOver_.FindBikeCamera(bike); }
+    void FindAndEnableBikeCamera() { handOver_.FindAndEnableBikeCamera(); }
+    void EnableBikeCamera() { handOver_.EnableBikeCamera(); }
+    void DisableBikeCamera() { handOver_.DisableBikeCamera(); }
     void SwitchBikeCamera();
 
     // For tests and the HUD: what is in use now.
@@ -113,28 +121,21 @@ class BikeEnterExitSystem : public engine::Behaviour {
 
     // Every descendant of parent named `name`, inactive ones included, depth first, pre-order.
     static std::vector<engine::Transform*> FindAllInChildren(engine::Transform* parent,
-                                                             std::string_view name);
+                                                             std::string_view name) {
+        return BikeOffer::FindAllInChildren(parent, name);
+    }
 
   private:
-    void CheckNearbyBikes();
-    bool ShouldBlockEnterButton() const;
-    bool ShouldBlockExitButton() const;
-    void ShowEnterButton();
-    void HideEnterButton();
-    void ShowExitButton();
-    void HideExitButton();
-    void EnableGlowBike(int i);
-    void DisableGlowBike(int i);
-    void ResetBikeSpeed(engine::SceneObject* bike);
-    void CheckAutoBrake();
-    void HandleParcelInteractOnExit();
-    void HandleSecondDestinationOnExit();
+    void CheckNearbyBikes() { offer_.CheckNearbyBikes(); }
 
-    engine::SceneObject* findSecondDestination() const;
-    bool insideRealBike(const engine::SceneObject& o) const;
-    static engine::RigidBody* bikeBody(engine::SceneObject& bike);
-    // The view of whichever camera is live, so the next one can ease in from it.
-    bool liveView(glm::vec3& position, glm::quat& rotation) const;
-    void easeFollowCameraFrom(const glm::vec3& position, const glm::quat& rotation);
-    void easeBikeCameraFrom(const glm::vec3& position, const glm::quat& rotation);
+    BikeOffer offer_{*this,
+                     {bikes, currentActivePlayer, isOnBike, enterButtonUI, enterButtonText, enterKey,
+                      blockEnterButtonUntilMissionComplete, blockBikeGlowUntilMissionComplete,
+                      nearestBikeIndex, lastNearestBikeIndex}};
+    BikeSwap swap_{{bikes, currentBikeIndex, savedBikePosition, savedBikeRotation, hasAutoBrakeApplied}};
+    BoardingHandOver handOver_{
+        *this,
+        {bikes, onFootPlayers, isOnBike, cameraBlendTime, playerCheckTimer, currentActivePlayer,
+         savedPlayerReference, followCamera, savedCameraReference, bikeCamera}};
+    LeavingRules leaving_{*this, exitButtonUI};
 };

@@ -22,6 +22,9 @@ inline constexpr char kFollowCameraRoot[] = "FollowCameraRoot";
 inline constexpr char kMainCamera[] = "Main Camera";
 // The ridable bike's heading child, turned by steering.
 inline constexpr char kRotator[] = "Rotator";
+// The get-on and get-off controls of the play scene's HUD, tapped by name by autoplay.
+inline constexpr char kEnterButton[] = "EnterButton";
+inline constexpr char kExitButton[] = "ExitButton";
 // A parked bike's glow markers.
 inline constexpr char kGlowBike[] = "Glow-Bike";
 // The route's own target object when it is given a position.

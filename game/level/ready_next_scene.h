@@ -13,9 +13,6 @@ class Image;
 }
 
 class ReadyNextScene : public engine::Behaviour {
-  private:
-    std::shared_ptr<engine::SceneLoad> asyncOpe;
-
   public:
     // Name of the scene to load; whoever places the loading screen sets it before its start.
     static std::string NAME_Of_Scene;
@@ -30,4 +27,6 @@ class ReadyNextScene : public engine::Behaviour {
 
   private:
     engine::Routine loading();
+
+    std::shared_ptr<engine::SceneLoad> asyncOpe;
 };

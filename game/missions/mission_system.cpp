@@ -1,8 +1,7 @@
-// MissionSystem, first part: the mission records, the lifecycle and the order offer.
+// MissionSystem: the front of the mission controller. It holds the configuration, runs the
+// lifecycle, finds the current record, accepts an order, and hands every other operation to the
+// part that does it.
 #include "game/missions/mission_system.h"
-
-#include <algorithm>
-#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -15,13 +14,8 @@
 #include "game/progress/jn_hidden_data.h"
 
 namespace elog = engine::log;
-using engine::SceneObject;
 
 namespace {
-
-// The order button's countdown and the no-order block are fixed lengths.
-constexpr float kButtonCountdown = 15.0f;
-constexpr float kNoOrderBlock = 15.0f;
 
 const char* trueFalse(bool b) {
     return b ? "True" : "False";
@@ -62,10 +56,7 @@ void MissionSystem::onCreate() {
 }
 
 void MissionSystem::onStart() {
-    showObject(missionPanel, false);
-    showControl(missionButton.get(), false);
-    showControl(noOrderButton.get(), false);
-    showObject(noOrderPanel, false);
+    offer_.hideInterface();
 
     if (auto* b = acceptButton.get()) b->onClick.subscribe(this, &MissionSystem::OnAcceptMission);
     if (auto* b = rejectButton.get()) b->onClick.subscribe(this, &MissionSystem::OnRejectMission);
@@ -89,32 +80,15 @@ void MissionSystem::onStart() {
 }
 
 void MissionSystem::onFrame() {
-    const float dt = engine().time().deltaTime;
-    if (rejectTimer > 0.0f) {
-        rejectTimer -= dt;
-        if (rejectTimer <= 0.0f) allowOffersWhenClear();
-    }
-    if (noOrderBlockTimer > 0.0f) {
-        noOrderBlockTimer -= dt;
-        if (noOrderBlockTimer <= 0.0f) {
-            isNoOrderModeActive = false;
-            allowOffersWhenClear();
-        }
-    }
-    checkTimer += dt;
-    if (checkTimer >= checkInterval) {
-        checkTimer = 0.0f;
-        runOfferCheck();
-        runNoOrderButtonCheck();
-    }
+    offer_.tick(engine().time().deltaTime);
 }
 
 void MissionSystem::onDeactivate() {
-    restoreListener();
+    cutscenes_.restoreListener();
 }
 
 void MissionSystem::onDestroy() {
-    restoreListener();
+    cutscenes_.restoreListener();
     MissionFinish::withdraw(this);
     BoardingMission::withdraw(&boardingLink_);
 }
@@ -131,8 +105,12 @@ int MissionSystem::GetCurrentMissionIndex() {
     return index;
 }
 
+int MissionSystem::missionIndex() const {
+    return useTestMission ? testMissionIndex : JN_HiddenData::instance.CurrentMission;
+}
+
 MissionFlowData* MissionSystem::GetCurrentMissionData() {
-    const int index = useTestMission ? testMissionIndex : JN_HiddenData::instance.CurrentMission;
+    const int index = missionIndex();
     if (useTestMission)
         elog::info("MissionSystem: Using TEST MODE - Mission Index: {0} (Mission {1})", index, index + 1);
     else
@@ -154,212 +132,28 @@ const BoardingMissionFlow* MissionSystem::BoardingLink::GetCurrentMissionData() 
     if (!d) return nullptr;
     flow_.parcelInteract = d->parcelInteract;
     flow_.secondParcelInteract = d->secondParcelInteract;
-    flow_.secondDestinationPoint = owner_.secondDestinationOf(d);
+    flow_.secondDestinationPoint = owner_.parcels_.secondDestinationOf(d);
     return &flow_;
 }
 
-// ---- the offer -------------------------------------------------------------------------------
-
-bool MissionSystem::playerRiding() const {
-    BikeEnterExitSystem* bikes = bikeSystem.get();
-    return bikes && bikes->IsPlayerOnBike();
-}
-
-bool MissionSystem::noOrderPanelOpen() const {
-    engine::SceneObject* panel = noOrderPanel.get();
-    return panel && panel->activeSelf();
-}
-
-void MissionSystem::allowOffersWhenClear() {
-    // The cooldown and the no-order block each end on their own; offers return only when neither
-    // is left running.
-    if (rejectTimer <= 0.0f && noOrderBlockTimer <= 0.0f) canShowPanel = true;
-}
-
-void MissionSystem::runOfferCheck() {
-    const bool panelOpen = noOrderPanelOpen();
-    if (!(canShowPanel || panelOpen)) return;
-    if (!playerRiding() || isMissionActive) return;
-    if (isMissionPanelShown || isMissionButtonShown) return;
-    if (isNoOrderModeActive && !panelOpen) return;
-    launch(delayedButtonRoutine());
-}
-
-void MissionSystem::runNoOrderButtonCheck() {
-    if (playerRiding() && !isMissionActive && !isNoOrderButtonShown && !isMissionButtonShown &&
-        noOrderButton) {
-        ShowNoOrderButton();
-    } else if (isNoOrderButtonShown && (!playerRiding() || isMissionActive || isMissionButtonShown)) {
-        HideNoOrderButton();
-    }
-}
-
-engine::Routine MissionSystem::delayedButtonRoutine() {
-    co_await engine::waitGameTime(missionPanelDelay);
-    // Several of these may wait at once; each tests again, so one order at most is shown, and
-    // never over an order panel that is already open.
-    if (playerRiding() && !isMissionActive && canShowPanel && !isMissionButtonShown && !isMissionPanelShown)
-        ShowMissionButton();
-}
-
-void MissionSystem::ShowMissionButton() {
-    if (!missionButton) return;
-    if (noOrderPanelOpen()) {
-        showObject(noOrderPanel, false);
-        isMissionButtonShown = true;
-        wasMissionButtonHiddenForDirectOpen = true;
-        showControl(missionButton.get(), false);
-        buttonTimerRemaining = kButtonCountdown;
-        buttonTimerRoutine.stop();
-        buttonTimerRoutine = launch(buttonCountdown());
-        noOrderBlockTimer = 0.0f;
-        isNoOrderModeActive = false;
-        ShowMissionPanel(kButtonCountdown);
-        elog::info(
-            "Mission timer appeared while 'no order' panel was open - automatically opened mission panel");
-        return;
-    }
-    isMissionButtonShown = true;
-    wasMissionButtonHiddenForDirectOpen = false;
-    showControl(missionButton.get(), true);
-    buttonTimerRoutine.stop();
-    buttonTimerRoutine = launch(buttonCountdown());
-}
-
-void MissionSystem::HideMissionButton() {
-    showControl(missionButton.get(), false);
-    isMissionButtonShown = false;
-    buttonTimerRoutine.stop();
-}
-
-engine::Routine MissionSystem::buttonCountdown() {
-    float timer = kButtonCountdown;
-    buttonTimerRemaining = kButtonCountdown;
-    while (timer > 0.0f && isMissionButtonShown) {
-        timer -= engine().time().unscaledDeltaTime;
-        buttonTimerRemaining = std::max(timer, 0.0f);
-        if (engine::Text* label = missionButtonTimerText.get())
-            label->setText(std::to_string(int(std::ceil(timer))));
-        co_await engine::nextFrame();
-    }
-    buttonTimerRemaining = 0.0f;
-    if (isMissionButtonShown) {
-        HideMissionButton();
-        wasMissionButtonHiddenForDirectOpen = false;
-        canShowPanel = false;
-        currentState = MissionState::None;
-        rejectTimer = rejectCooldown;
-    }
-}
+// ---- the offer and accepting ----------------------------------------------------------------
 
 void MissionSystem::OnMissionButtonClicked() {
-    const float left = std::max(buttonTimerRemaining, 0.0f);
-    wasMissionButtonHiddenForDirectOpen = false;
-    HideMissionButton();
-    ShowMissionPanel(left);
-}
-
-void MissionSystem::ShowMissionPanel(float seconds) {
-    if (!missionPanel) return;
-    isMissionPanelShown = true;
-    missionPanel->setActive(true);
-    popupCountdownRoutine.stop();
-    if (seconds <= 0.0f) seconds = buttonTimerRemaining > 0.0f ? buttonTimerRemaining : missionPopupDuration;
-    popupCountdownRoutine = launch(panelCountdown(seconds));
-    elog::info("MissionSystem: ShowMissionPanel() - useTestMission: {0}, testMissionIndex: {1}",
-               trueFalse(useTestMission), testMissionIndex);
-    if (MissionFlowData* d = GetCurrentMissionData()) {
-        const int index = useTestMission ? testMissionIndex : JN_HiddenData::instance.CurrentMission;
-        elog::info("MissionSystem: Showing mission panel for Mission {0} (Index: {1})", index + 1, index);
-        if (engine::Text* title = missionTitleText.get())
-            title->setText(d->missionTitle.empty() ? "Mission " + std::to_string(index + 1)
-                                                   : d->missionTitle);
-        if (engine::Text* description = missionDescriptionText.get()) {
-            if (!d->missionDescription.empty())
-                description->setText(d->missionDescription);
-            else if (gameManager)
-                elog::info("MissionSystem: Using fallback description for mission index: {0}", index);
-        }
-        if (engine::Image* picture = missionImageUI.get()) {
-            if (d->missionImage) {
-                picture->sprite = d->missionImage;
-                picture->object().setActive(true);
-            } else {
-                picture->object().setActive(false);
-            }
-        }
-    }
-    currentState = MissionState::WaitingForAcceptance;
-}
-
-void MissionSystem::HideMissionPanel() {
-    showObject(missionPanel, false);
-    isMissionPanelShown = false;
-}
-
-engine::Routine MissionSystem::panelCountdown(float seconds) {
-    popupTimer = seconds > 0.0f ? seconds : missionPopupDuration;
-    while (popupTimer > 0.0f && isMissionPanelShown) {
-        popupTimer -= engine().time().unscaledDeltaTime;
-        if (engine::Text* label = missionCountdownText.get())
-            label->setText(std::to_string(int(std::ceil(popupTimer))));
-        co_await engine::nextFrame();
-    }
-    if (popupTimer <= 0.0f && isMissionPanelShown) {
-        HideMissionPanel();
-        canShowPanel = false;
-        currentState = MissionState::None;
-        rejectTimer = rejectCooldown;
-    }
+    offer_.OnMissionButtonClicked();
 }
 
 void MissionSystem::OnRejectMission() {
-    HideMissionPanel();
-    popupCountdownRoutine.stop();
-    if (wasMissionButtonHiddenForDirectOpen && isMissionButtonShown) {
-        wasMissionButtonHiddenForDirectOpen = false;
-        showControl(missionButton.get(), true);
-        elog::info("Mission panel rejected - showing mission timer button again");
-    }
-    canShowPanel = false;
-    currentState = MissionState::None;
-    rejectTimer = rejectCooldown;
-}
-
-void MissionSystem::ShowNoOrderButton() {
-    isNoOrderButtonShown = true;
-    showControl(noOrderButton.get(), true);
-}
-
-void MissionSystem::HideNoOrderButton() {
-    showControl(noOrderButton.get(), false);
-    isNoOrderButtonShown = false;
+    offer_.OnRejectMission();
 }
 
 void MissionSystem::OnNoOrderButtonClicked() {
-    HideNoOrderButton();
-    showObject(noOrderPanel, true);
-    if (engine::Text* t = noOrderText.get()) t->setText("No current order is in progress");
-    noOrderBlockTimer = kNoOrderBlock;
-    isNoOrderModeActive = true;
-    canShowPanel = false;
-    elog::info("No order button clicked - blocking missions for 15 seconds");
+    offer_.OnNoOrderButtonClicked();
 }
 
 void MissionSystem::OnAcceptMission() {
-    HideMissionPanel();
-    HideMissionButton();
-    HideNoOrderButton();
-    showObject(noOrderPanel, false);
-    popupCountdownRoutine.stop();
-
-    canShowPanel = false;
-    isMissionActive = true;
-    noOrderBlockTimer = 0.0f;
-    currentState = MissionState::MissionAccepted;
-    buttonTimerRemaining = 0.0f;
-    isNoOrderModeActive = false;
-    wasMissionButtonHiddenForDirectOpen = false;
+    offer_.closeForAccept();
+    progress_.isMissionActive = true;
+    progress_.currentState = MissionState::MissionAccepted;
 
     if (ZV_GameManger* m = gameManager.get()) {
         int& current = JN_HiddenData::instance.CurrentMission;
@@ -386,21 +180,66 @@ void MissionSystem::OnAcceptMission() {
         elog::info("MissionSystem: JN_HiddenData.instance.CurrentMission AFTER EnableMissions(): {0}",
                    current);
     }
-    launch(StartMissionFlow());
+    launch(flow_.StartMissionFlow());
 }
 
 void MissionSystem::OnPlayerEnteredBike() {
-    if (BikeEnterExitSystem* bikes = bikeSystem.get())
-        if (SceneObject* bike = bikes->GetCurrentBike()) lastRiddenBike_ = bike;
-    if (!isMissionActive && canShowPanel && !isMissionPanelShown && !isMissionButtonShown)
-        launch(delayedButtonRoutine());
+    flow_.OnPlayerEnteredBike();
+    offer_.OnPlayerEnteredBike();
 }
 
 void MissionSystem::OnPlayerExitedBike() {
-    if (isMissionPanelShown) HideMissionPanel();
-    if (isMissionButtonShown) HideMissionButton();
-    if (isNoOrderButtonShown) HideNoOrderButton();
-    if (noOrderPanelOpen()) showObject(noOrderPanel, false);
+    offer_.OnPlayerExitedBike();
+}
+
+// ---- the sequence, the cutscenes and the parcel ----------------------------------------------
+
+void MissionSystem::PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& gameManger) {
+    flow_.PlayFinishCutsceneBeforeMissionComplete(gameManger);
+}
+
+void MissionSystem::OnSkipCutscene() {
+    cutscenes_.OnSkipCutscene();
+}
+
+void MissionSystem::OnStartCutsceneFinished() {
+    cutscenes_.OnSkipCutscene();
+}
+
+void MissionSystem::HandleCamerasOnCutsceneStart() {
+    cutscenes_.HandleCamerasOnCutsceneStart();
+}
+
+void MissionSystem::HandleCamerasOnCutsceneEnd() {
+    cutscenes_.HandleCamerasOnCutsceneEnd();
+}
+
+void MissionSystem::UI_PickParcelFromNPC() {
+    flow_.UI_PickParcelFromNPC();
+}
+
+void MissionSystem::UI_PutParcelOnBox() {
+    flow_.UI_PutParcelOnBox();
+}
+
+void MissionSystem::UI_PickParcelForCustomer() {
+    flow_.UI_PickParcelForCustomer();
+}
+
+void MissionSystem::OpenBagAndEnableBikeEnter() {
+    parcels_.OpenBagAndEnableBikeEnter();
+}
+
+void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
+    parcels_.SecondOpenBagAndEnableBikeEnter();
+}
+
+void MissionSystem::DisableAllHandParcelFirstChild() {
+    parcels_.DisableAllHandParcelFirstChild();
+}
+
+void MissionSystem::DisableSecondDestinationOnly() {
+    parcels_.DisableSecondDestinationOnly();
 }
 
 // ---- operations by name ----------------------------------------------------------------------
@@ -427,12 +266,4 @@ const engine::OperationTable& MissionSystem::operations() const {
             .add("HandleCamerasOnCutsceneStart", &M::HandleCamerasOnCutsceneStart)
             .add("HandleCamerasOnCutsceneEnd", &M::HandleCamerasOnCutsceneEnd);
     return t;
-}
-
-void MissionSystem::showControl(engine::Component* control, bool active) {
-    if (control) control->object().setActive(active);
-}
-
-void MissionSystem::showObject(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.get()) o->setActive(active);
 }

@@ -9,28 +9,34 @@
 // parcel from the giver, stowing it in the bike's box, the ride to the second destination, the
 // walk to the customer, the finish cutscene and the hand-over to the level manager.
 //
-// The file pairs split the class by stage: mission_system.cpp (data, lifecycle, the offer),
-// mission_start.cpp (loading, placement, cutscenes, cameras), mission_parcel.cpp (pickup and
-// stowing), mission_delivery.cpp (delivery and completion).
-#include <memory>
+// The controller is the front the scene, the boarding system, the level manager and autoplay
+// call; its parts, each a plain class it owns, do the work:
+//   mission_system.*     configuration, lifecycle, the current record, accepting, the operations
+//   order_offer.*        the offer: checks, order button and panel, countdowns, cooldown, no-order
+//   mission_flow.*       the sequence and its states: pickup, stowing, delivery, completion
+//   parcel_handling.*    the bag, the parcel and the destinations in the scene
+//   mission_cutscenes.*  fake loading, start and finish cutscenes, camera and marker hand-over
+//   bike_placement.*     the bike's placement at the spawn point and its rotation
+//   mission_parts.h      the progress the offer and the sequence share
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/behaviour.h"
 #include "game/boarding/boarding_mission.h"
 #include "game/contracts/mission_state.h"
 #include "game/level/level_services.h"
+#include "game/missions/bike_placement.h"
+#include "game/missions/mission_cutscenes.h"
+#include "game/missions/mission_flow.h"
 #include "game/missions/mission_flow_data.h"
+#include "game/missions/mission_parts.h"
+#include "game/missions/order_offer.h"
+#include "game/missions/parcel_handling.h"
 
 namespace engine {
 class Button;
-class Component;
 class Image;
 class Text;
-class Transform;
 }  // namespace engine
 class BikeEnterExitSystem;
 class ZV_GameManger;
@@ -69,38 +75,6 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     bool useTestMission = false;
     int testMissionIndex = 0;
 
-  private:
-    bool isMissionActive = false;
-    bool isMissionPanelShown = false;
-    bool isMissionButtonShown = false;
-    bool isNoOrderButtonShown = false;
-    bool isNoOrderModeActive = false;
-    bool wasMissionButtonHiddenForDirectOpen = false;
-    bool canShowPanel = true;
-    float rejectTimer = 0.0f;
-    float checkTimer = 0.0f;
-    float popupTimer = 0.0f;
-    float noOrderBlockTimer = 0.0f;
-    float buttonTimerRemaining = 0.0f;
-    engine::RoutineHandle popupCountdownRoutine;
-    engine::RoutineHandle buttonTimerRoutine;
-    engine::RoutineHandle rotationEnforcementRoutine;
-    bool hasPickedUpParcelFromNPC = false;
-    bool hasPlacedParcelOnBike = false;
-    bool hasPickedParcelForCustomer = false;
-    bool isCutsceneSkipped = false;
-    bool hasBagOpenAnimationPlayed = false;
-    engine::Ref<engine::SceneObject> followCameraObj;
-    engine::Ref<engine::SceneObject> cameraChildWithCamera;
-    engine::Ref<engine::SceneObject> cameraControllerObj;
-    std::vector<engine::Ref<engine::SceneObject>> cameraControllerChildren;
-    bool wasFollowCameraChildActive = false;
-    std::vector<bool> wereCameraControllerChildrenActive;
-    bool wasCameraControllerEnabledBeforeCutscene = false;
-    float originalAudioListenerVolume = 1.0f;
-    std::vector<engine::Ref<engine::Component>> navigationMarkers;
-    MissionState currentState = MissionState::None;
-
   public:
     // ---- lifecycle, in engine order ----
     void onCreate() override;
@@ -115,8 +89,10 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     int GetCurrentMissionIndex();
     // Null without a record at the current index.
     MissionFlowData* GetCurrentMissionData();
-    bool IsMissionActive() const { return isMissionActive; }
-    MissionState GetCurrentState() const { return currentState; }
+    bool IsMissionActive() const { return progress_.isMissionActive; }
+    MissionState GetCurrentState() const { return progress_.currentState; }
+    // The current mission's index, as GetCurrentMissionIndex() gives it, without its log line.
+    int missionIndex() const;
     void PlayFinishCutsceneBeforeMissionComplete(ZV_GameManger& gameManger) override;
 
     // ---- bound to the controls ----
@@ -143,21 +119,21 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     const engine::OperationTable& operations() const override;
 
     // ---- read by the HUD, the autoplay driver and tests ----
-    bool missionPanelShown() const { return isMissionPanelShown; }
-    bool missionButtonShown() const { return isMissionButtonShown; }
-    bool noOrderButtonShown() const { return isNoOrderButtonShown; }
-    bool offersAllowed() const { return canShowPanel; }
-    float cooldownLeft() const { return rejectTimer; }
-    float noOrderBlockLeft() const { return noOrderBlockTimer; }
-    float orderButtonTimeLeft() const { return buttonTimerRemaining; }
-    float orderPanelTimeLeft() const { return popupTimer; }
-    bool parcelPickedFromGiver() const { return hasPickedUpParcelFromNPC; }
-    bool parcelOnBike() const { return hasPlacedParcelOnBike; }
-    bool parcelForCustomer() const { return hasPickedParcelForCustomer; }
+    bool missionPanelShown() const { return offer_.missionPanelShown(); }
+    bool missionButtonShown() const { return offer_.missionButtonShown(); }
+    bool noOrderButtonShown() const { return offer_.noOrderButtonShown(); }
+    bool offersAllowed() const { return offer_.offersAllowed(); }
+    float cooldownLeft() const { return offer_.cooldownLeft(); }
+    float noOrderBlockLeft() const { return offer_.noOrderBlockLeft(); }
+    float orderButtonTimeLeft() const { return offer_.orderButtonTimeLeft(); }
+    float orderPanelTimeLeft() const { return offer_.orderPanelTimeLeft(); }
+    bool parcelPickedFromGiver() const { return flow_.parcelPickedFromGiver(); }
+    bool parcelOnBike() const { return flow_.parcelOnBike(); }
+    bool parcelForCustomer() const { return flow_.parcelForCustomer(); }
     // The fake loading length drawn for the running mission (0 before the first).
-    float fakeLoadingLength() const { return fakeLoadingLength_; }
+    float fakeLoadingLength() const { return cutscenes_.fakeLoadingLength(); }
     // Times the finish cutscene has started in this scene.
-    int finishCutscenePlays() const { return finishCutscenePlays_; }
+    int finishCutscenePlays() const { return cutscenes_.finishCutscenePlays(); }
 
     static const char* stateName(MissionState state);
 
@@ -170,7 +146,7 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
         void OnPlayerExitedBike() override { owner_.OnPlayerExitedBike(); }
         const BoardingMissionFlow* GetCurrentMissionData() const override;
         bool IsMissionActive() const override { return owner_.IsMissionActive(); }
-        MissionState GetCurrentState() const override { return owner_.currentState; }
+        MissionState GetCurrentState() const override { return owner_.GetCurrentState(); }
         void DisableSecondDestinationOnly() override { owner_.DisableSecondDestinationOnly(); }
 
       private:
@@ -178,62 +154,12 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
         mutable BoardingMissionFlow flow_;
     };
 
-    // ---- the offer (mission_system.cpp) ----
-    bool playerRiding() const;
-    bool noOrderPanelOpen() const;
-    // Offers wait for both the cooldown and the no-order block to end.
-    void allowOffersWhenClear();
-    void runOfferCheck();
-    void runNoOrderButtonCheck();
-    engine::Routine delayedButtonRoutine();
-    void ShowMissionButton();
-    void HideMissionButton();
-    engine::Routine buttonCountdown();
-    void ShowMissionPanel(float seconds);
-    void HideMissionPanel();
-    engine::Routine panelCountdown(float seconds);
-    void ShowNoOrderButton();
-    void HideNoOrderButton();
-
-    // ---- the start (mission_start.cpp) ----
-    engine::Routine StartMissionFlow();
-    engine::Routine FakeLoadingAndTeleport(MissionFlowData* flow);
-    engine::Routine PlayStartCutsceneRoutine(MissionFlowData* flow);
-    engine::Routine TeleportBikeToSpawnPointRoutine();
-    engine::Routine ForceRotationAfterCutscene(MissionFlowData* flow);
-    engine::Routine EnforceRotationUntilMatch(engine::Ref<engine::SceneObject> controller,
-                                              engine::Ref<engine::SceneObject> bike, glm::quat target);
-    void FindAndDisableNavigationMarkers();
-    void EnableNavigationMarkers();
-    void restoreListener();
-
-    // ---- parcels (mission_parcel.cpp) ----
-    engine::Routine PickupSteps(MissionFlowData* flow);
-    engine::Routine BikeProximityWait(glm::vec3 point, float distance);
-    engine::Routine PlayerProximityWait(glm::vec3 point, float distance);
-    engine::Routine WaitForBagOpenAnimationComplete();
-    engine::Routine OpenBagAndEnableBikeEnterRoutine();
-    engine::SceneObject* FindOpenBagOfCurrentBike() const;
-    // The record's second destination, or the scene's object of that name when it has none.
-    engine::SceneObject* secondDestinationOf(MissionFlowData* flow) const;
-    void EnableSecondDestination();
-    void MoveParcelFromHandToBag();
-    void triggerBagOpenBox();
-
-    // ---- delivery (mission_delivery.cpp) ----
-    engine::Routine DeliverySteps(MissionFlowData* flow);
-    engine::Routine PlayFinishCutsceneRoutine(MissionFlowData* flow);
-    engine::Routine CompleteMissionWithCutscene();
-    engine::Routine PlayFinishCutsceneBeforeMissionCompleteRoutine(engine::Ref<ZV_GameManger> manager);
-    void resetAfterMission();
-
-    // Shows or hides a control's object (when the control is set).
-    static void showControl(engine::Component* control, bool active);
-    static void showObject(const engine::Ref<engine::SceneObject>& object, bool active);
-
+    // The parts, made in this order: each refers only to those above it.
+    MissionProgress progress_;
+    BikePlacement placement_{*this};
+    MissionCutscenes cutscenes_{*this, placement_};
+    ParcelHandling parcels_{*this};
+    OrderOffer offer_{*this, progress_};
+    MissionFlow flow_{*this, progress_, {offer_, cutscenes_, placement_, parcels_}};
     BoardingLink boardingLink_{*this};
-    engine::Ref<engine::SceneObject> lastRiddenBike_;
-    float fakeLoadingLength_ = 0.0f;
-    bool listenerMuted_ = false;  // the fake loading has the listener at 0
-    int finishCutscenePlays_ = 0;
 };

@@ -41,7 +41,7 @@ void BikeNavigationSystem::setNavMesh(const engine::NavMesh* mesh, const engine:
     mesh_ = mesh;
     meshOwner_ = owner.lifeToken();
     meshOwned_ = true;
-    missingMeshReported_ = false;
+    warnings_.clear();  // a mesh that goes away again is reported again
     lookUpAreaMask();
 }
 
@@ -166,11 +166,10 @@ void BikeNavigationSystem::CalculatePath() {
     engine::SceneObject* target = targetTransform.get();
     if (!bike || !target) return;
     const engine::NavMesh* mesh = navMesh();
-    if (!mesh && !missingMeshReported_) {
-        engine::log::warn("BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned",
-                          object().name());
-        missingMeshReported_ = true;
-    }
+    if (!mesh)
+        engine::log::warnOnce(warnings_, "mesh",
+                              "BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned",
+                              object().name());
     glm::vec3 s, t;
     const bool okBike = TryGetNearestNavMeshPoint(bike->transform().position(), s);
     const bool okTarget = TryGetNearestNavMeshPoint(target->transform().position(), t);

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/log/log.h"
 #include "engine/navigation/nav_types.h"
 #include "engine/physics/physics_types.h"
 
@@ -119,5 +120,5 @@ class BikeNavigationSystem : public engine::Behaviour {
     float shownWidth_ = 0.0f;
     int planCount_ = 0;
     int rebuildCount_ = 0;
-    bool missingMeshReported_ = false;
+    engine::log::Once warnings_;
 };

@@ -135,3 +135,14 @@ void JN_HiddenData::setString(std::string_view key, std::string_view value, Flus
         afterWrite(*s, key, flush);
     }
 }
+
+void JN_HiddenData::deleteKey(std::string_view key, Flush flush) {
+    if (auto* s = store(key)) {
+        s->deleteKey(key);
+        afterWrite(*s, key, flush);
+    }
+}
+
+void JN_HiddenData::save() {
+    if (auto* s = store("save")) s->save();
+}

@@ -65,6 +65,10 @@ class JN_HiddenData {
     void setInt(std::string_view key, int value, Flush flush = Flush::AsTable);
     void setFloat(std::string_view key, float value, Flush flush = Flush::AsTable);
     void setString(std::string_view key, std::string_view value, Flush flush = Flush::AsTable);
+    // Removes a key (a later read gets the table's value); flushed as the table says.
+    void deleteKey(std::string_view key, Flush flush = Flush::AsTable);
+    // The store's explicit save, for a writer that makes several writes durable together.
+    void save();
 
     // Puts the in-memory state back to what a fresh start of the application has.
     void resetForTests() { CurrentMission = 0; }

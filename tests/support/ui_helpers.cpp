@@ -15,7 +15,7 @@ namespace {
 // Runs first among the systems' input hooks, so the UI sees what it adds in the same frame.
 class InputInjector : public engine::EngineSystem {
   public:
-    int order() const override { return -100000; }
+    engine::SystemOrder order() const override { return engine::SystemOrder::InjectedInput; }
     void pollInput(engine::Engine& engine) override {
         auto pending = std::move(pending_);
         pending_.clear();

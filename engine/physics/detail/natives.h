@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/object.h"
+#include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -115,7 +116,7 @@ struct JointNative {
     std::unique_ptr<btTypedConstraint> constraint;
     bool inWorld = false;
     bool dirty = true;
-    bool warned = false;
+    log::Once warnings;
     // The joint frame in each object's own frame, captured when it first connects.
     bool framesKnown = false;
     btTransform frameInA = btTransform::getIdentity(), frameInB = btTransform::getIdentity();

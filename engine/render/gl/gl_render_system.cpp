@@ -101,6 +101,8 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     long lastUsed = 0;
+    size_t bytes = 0;      // with its mip levels
+    float anisotropy = 0;  // as last set on the GL texture
 };
 
 struct Scratch {
@@ -126,6 +128,11 @@ struct Target {
     bool colorIsTexture = false;
     glm::ivec2 size{0};
     int samples = 0;
+
+    // Colour and depth, four bytes a sample each.
+    size_t bytes() const {
+        return fbo ? size_t(size.x) * size_t(size.y) * 8 * size_t(std::max(samples, 1)) : 0;
+    }
 
     void release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -176,18 +183,20 @@ struct GlRenderSystem::Impl {
     int quality = 2;
     long frames = 0;
     bool present = true;
-    bool warnedNoCamera = false;
+    bool floorShading = false;
+    log::Once warnings;
     bool broken = false;
     UiDrawList ui;
     Stats stats;
 
     std::unordered_map<int, std::unique_ptr<gl::Program>> scenePrograms;
-    gl::Program depthProgram, skyProgram, uiProgram;
+    gl::Program depthProgram, skyProgram, uiProgram, flatProgram;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0;
     size_t uiCapacity = 0;
     GLuint whiteTexture = 0;
     float maxAnisotropy = 1.0f;
+    float anisotropy = 1.0f;  // this frame's quality level's
     int maxSamples = 0;
 
     Target finalTarget;   // window size: what is shown and captured
@@ -207,7 +216,8 @@ struct GlRenderSystem::Impl {
         window->makeCurrent();
         if (!depthProgram.build("depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment) ||
             !skyProgram.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment) ||
-            !uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment))
+            !uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment) ||
+            !flatProgram.build("flat", gl::shaders::kDepthVertex, gl::shaders::kFlatFragment))
             return false;
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &uiVao);
@@ -263,12 +273,13 @@ struct GlRenderSystem::Impl {
         // The programs are members declared after the window, so they go while the context lives.
     }
 
-    gl::Program* sceneProgram(bool lit, int shadowFilter) {
-        int key = (lit ? 1 : 0) | (shadowFilter << 1);
+    gl::Program* sceneProgram(bool lit, int shadowFilter, bool alphaTest) {
+        int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (shadowFilter << 2);
         auto it = scenePrograms.find(key);
         if (it != scenePrograms.end()) return it->second->valid() ? it->second.get() : nullptr;
         auto p = std::make_unique<gl::Program>();
         std::string defines = lit ? "#define LIT 1\n" : "";
+        if (alphaTest) defines += "#define ALPHA_TEST 1\n";
         defines += "#define SHADOW_FILTER " + std::to_string(lit ? shadowFilter : 0) + "\n";
         p->build(lit ? "lit" : "unlit", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, defines);
         gl::Program* raw = p.get();
@@ -370,13 +381,21 @@ struct GlRenderSystem::Impl {
             g = GpuTexture{};
         }
         g.lastUsed = frames;
-        if (g.id && g.version == t->version()) return g.id;
+        if (g.id && g.version == t->version()) {
+            if (t->filter && g.anisotropy != anisotropy) {
+                glBindTexture(GL_TEXTURE_2D, g.id);
+                setAnisotropy(g);
+            }
+            return g.id;
+        }
         if (!g.id) glGenTextures(1, &g.id);
         g.owner = t;
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool alpha = t->format() == TextureFormat::Alpha8;
+        g.bytes = size_t(t->width()) * size_t(t->height()) * (alpha ? 1 : 4);
+        if (t->filter) g.bytes += g.bytes / 3;
         glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
                      alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -386,14 +405,21 @@ struct GlRenderSystem::Impl {
         if (t->filter) {
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            if (maxAnisotropy > 1.0f)
-                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAnisotropy));
+            setAnisotropy(g);
         } else {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         }
         t->gpuHandle = g.id;
         t->gpuVersion = g.version;
         return g.id;
+    }
+
+    // On the bound texture: this quality level's anisotropic filtering.
+    void setAnisotropy(GpuTexture& g) {
+        g.anisotropy = anisotropy;
+        if (maxAnisotropy > 1.0f)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::clamp(anisotropy, 1.0f, maxAnisotropy));
     }
 
     void pruneUnused() {
@@ -557,12 +583,21 @@ struct GlRenderSystem::Impl {
         glm::vec2 shadowFade{0.0f};
     };
 
-    void drawItems(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
+    enum class DepthWrites { All, Only, Not };
+
+    // The shader's colour conversion, for colours that are the same for every pixel.
+    static glm::vec3 toLinear(const glm::vec3& c) {
+        return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+    }
+
+    void drawItems(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass,
+                   DepthWrites which = DepthWrites::All) {
         gl::Program* current = nullptr;
         for (const DrawItem& item : items) {
             Material& m = *item.material;
+            if (which != DepthWrites::All && m.depthWrite() != (which == DepthWrites::Only)) continue;
             const bool lit = m.shader() == Shader::Lit;
-            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0);
+            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0, m.alphaTested());
             if (!p) continue;
             if (p != current) {
                 current = p;
@@ -573,9 +608,9 @@ struct GlRenderSystem::Impl {
                 p->set("uTex", 0);
                 if (lit) {
                     p->set("uLightDir", sp.lightDir);
-                    p->set("uLightColor", sp.lightColor);
-                    p->set("uAmbientSky", sp.env.ambientSky * sp.env.ambientIntensity);
-                    p->set("uAmbientGround", sp.env.ambientGround * sp.env.ambientIntensity);
+                    p->set("uLightColor", toLinear(sp.lightColor));
+                    p->set("uAmbientSky", toLinear(sp.env.ambientSky * sp.env.ambientIntensity));
+                    p->set("uAmbientGround", toLinear(sp.env.ambientGround * sp.env.ambientIntensity));
                     if (sp.shadows) {
                         p->set("uShadowMap", 1);
                         p->set("uLightViewProj", sp.lightViewProj);
@@ -583,7 +618,7 @@ struct GlRenderSystem::Impl {
                         p->set("uShadowFade", sp.shadowFade);
                     }
                 }
-                p->set("uFogColor", sp.fogColor);
+                p->set("uFogColor", lit ? toLinear(sp.fogColor) : sp.fogColor);
             }
             p->set("uModel", item.model);
             p->set("uNormalMatrix", glm::mat3(glm::inverseTranspose(item.model)));
@@ -592,29 +627,46 @@ struct GlRenderSystem::Impl {
             p->set("uColor", color);
             glm::vec3 emission = glm::vec3(m.getColor("_EmissionColor", glm::vec4(0, 0, 0, 1)));
             emission += glm::vec3(color) * m.getFloat("_Glow", 0.0f);
-            p->set("uEmission", emission);
+            p->set("uEmission", lit ? toLinear(emission) : emission);
             p->set("uGloss", std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f));
-            p->set("uAlphaTest", m.alphaTested() ? 1 : 0);
             p->set("uCutoff", m.getFloat("_Cutoff", 0.5f));
             p->set("uPremultiply", m.premultiplied() ? 1 : 0);
             if (lit && sp.shadows) p->set("uReceiveShadows", item.receiveShadows ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture(m.mainTexture()));
 
-            if (m.doubleSided || item.forceTwoSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            if (blendedPass) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
-            drawRange(item);
-            ++stats.drawCalls;
+            drawWithState(item, m, blendedPass);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // Culling, blending and depth writes as the material asks, then the item's range.
+    void drawWithState(const DrawItem& item, const Material& m, bool blendedPass) {
+        if (m.doubleSided || item.forceTwoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        if (blendedPass) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()), GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
+        drawRange(item);
+        ++stats.drawCalls;
+    }
+
+    void drawFlat(std::vector<DrawItem>& items, const SceneParams& sp, bool blendedPass) {
+        flatProgram.use();
+        flatProgram.set("uLightViewProj", sp.viewProj);
+        for (const DrawItem& item : items) {
+            const Material& m = *item.material;
+            flatProgram.set("uModel", item.model);
+            flatProgram.set("uColor", m.color());
+            drawWithState(item, m, blendedPass);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -685,7 +737,8 @@ struct GlRenderSystem::Impl {
     void drawSky(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& sunDir,
                  const glm::vec3& sunColor, const EnvironmentSettings& env) {
         glm::vec3 clear(cam.clearColor);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);  // on the far plane, behind whatever was drawn
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -700,7 +753,6 @@ struct GlRenderSystem::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
     }
 
     void drawScene(Engine& engine, const Camera& cam, glm::ivec2 size, const RenderQuality& q) {
@@ -734,8 +786,9 @@ struct GlRenderSystem::Impl {
             sp.fog = {0.0f, 0.0f};
         }
 
-        const bool wantShadows = q.shadows && light && light->shadows != LightShadows::None &&
-                                 sp.env.shadowDistance > 0 && light->intensity > 0;
+        const bool wantShadows = !floorShading && q.shadows && light &&
+                                 light->shadows != LightShadows::None && sp.env.shadowDistance > 0 &&
+                                 light->intensity > 0;
         Frustum lightFrustum{};
         if (wantShadows) {
             float depthRange = 1, texelWorld = 0.05f;
@@ -769,8 +822,16 @@ struct GlRenderSystem::Impl {
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
         glCullFace(GL_BACK);
+        if (floorShading) {
+            drawFlat(opaque, sp, false);
+            drawFlat(blended, sp, true);
+            return;
+        }
+        // Opaque surfaces that write depth, then the sky behind them (only uncovered pixels pay
+        // for it), then the rest.
+        drawItems(opaque, sp, false, DepthWrites::Only);
         if (cam.skyGradient) drawSky(cam, viewProj, sp.lightDir, sp.lightColor, sp.env);
-        drawItems(opaque, sp, false);
+        drawItems(opaque, sp, false, DepthWrites::Not);
         drawItems(blended, sp, true);
     }
 
@@ -832,7 +893,9 @@ struct GlRenderSystem::Impl {
         stats = Stats{};
         const glm::ivec2 size = window->drawableSize();
         if (size.x <= 0 || size.y <= 0) return;  // minimised
-        const RenderQuality q = renderQuality(quality);
+        RenderQuality q = renderQuality(quality);
+        if (floorShading) q.resolutionScale = 1.0f, q.msaaSamples = 0;
+        anisotropy = q.anisotropy;
         const glm::ivec2 sceneSize =
             glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);
@@ -856,10 +919,8 @@ struct GlRenderSystem::Impl {
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
         } else {
-            if (!warnedNoCamera) {
-                warnedNoCamera = true;
-                log::warn("GlRenderSystem: no camera in the scene; showing the sky colour");
-            }
+            log::warnOnce(warnings, "no camera",
+                          "GlRenderSystem: no camera in the scene; showing the sky colour");
             const glm::vec4 sky = Camera().clearColor;
             bindSceneTarget();
             glViewport(0, 0, sceneSize.x, sceneSize.y);
@@ -881,6 +942,14 @@ struct GlRenderSystem::Impl {
             window->swap();
         }
         if (frames % 60 == 0) pruneUnused();
+        stats.textureBytes = textureBytes();
+    }
+
+    size_t textureBytes() const {
+        size_t total =
+            finalTarget.bytes() + sceneTarget.bytes() + size_t(shadowSize) * size_t(shadowSize) * 4;
+        for (const auto& [k, t] : textures) total += t.bytes;
+        return total;
     }
 
     TexturePtr readFinal() {
@@ -954,6 +1023,9 @@ int GlRenderSystem::qualityLevel() const {
 long GlRenderSystem::framesRendered() const {
     return impl_->frames;
 }
+RenderStats GlRenderSystem::renderStats() const {
+    return impl_->stats;
+}
 
 TexturePtr GlRenderSystem::capture() {
     if (impl_->broken) return nullptr;
@@ -977,6 +1049,10 @@ const GlRenderSystem::Stats& GlRenderSystem::stats() const {
 }
 void GlRenderSystem::setPresentToWindow(bool on) {
     impl_->present = on;
+}
+
+void GlRenderSystem::setFloorShading(bool on) {
+    impl_->floorShading = on;
 }
 
 void GlRenderSystem::finish() {

@@ -13,13 +13,7 @@ class Window;
 
 class GlRenderSystem : public RenderSystem {
   public:
-    struct Stats {
-        int drawCalls = 0;
-        int shadowDrawCalls = 0;
-        int triangles = 0;
-        int culled = 0;
-        bool shadowPass = false;
-    };
+    using Stats = RenderStats;
 
     // Takes the window (and with it the GL context, which must outlive every GL object here).
     explicit GlRenderSystem(std::unique_ptr<Window> window);
@@ -36,6 +30,7 @@ class GlRenderSystem : public RenderSystem {
     bool screenshot(const std::string& file) override;
     TexturePtr capture() override;
     long framesRendered() const override;
+    RenderStats renderStats() const override;
 
     Window& window();
     const Stats& stats() const;
@@ -45,6 +40,9 @@ class GlRenderSystem : public RenderSystem {
     // Waits until the GPU (or the software rasteriser) has finished every command so far, so
     // a benchmark times the drawing and not just the queueing.
     void finish();
+    // On: every draw uses a flat unlit shader at full resolution, with no shadows, fog or sky:
+    // the least the rasteriser can spend on the same draw list (benchmarks compare against it).
+    void setFloorShading(bool on);
 
   private:
     struct Impl;

@@ -26,7 +26,10 @@ void main() {
 )";
 
 // Colours are authored in sRGB; lit shading runs in linear light and converts back at the end,
-// so light falls off softly. Unlit surfaces keep their authored colour exactly.
+// so light falls off softly. Unlit surfaces keep their authored colour exactly. The lit
+// program's light, ambient, fog and emission colours arrive already linear: converting them
+// per pixel costs a software rasteriser several powers a pixel for the same answer. Discard
+// only exists in the ALPHA_TEST variant, so every other draw keeps early depth rejection.
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -37,7 +40,6 @@ uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform int uPremultiply;
 uniform vec3 uCameraPos;
@@ -102,7 +104,9 @@ float shadowTerm(vec3 n, float ndl) {
 
 void main() {
     vec4 base = uColor * texture(uTex, vUv) * vColor;
-    if (uAlphaTest != 0 && base.a < uCutoff) discard;
+#ifdef ALPHA_TEST
+    if (base.a < uCutoff) discard;
+#endif
     vec3 color;
 #ifdef LIT
     vec3 albedo = toLinear(base.rgb);
@@ -118,10 +122,10 @@ void main() {
     vec3 h = normalize(l + v);
     float power = mix(8.0, 160.0, uGloss);
     float highlight = pow(max(dot(n, h), 0.0), power) * uGloss * 0.6 * step(0.0, dot(n, l));
-    vec3 ambient = mix(toLinear(uAmbientGround), toLinear(uAmbientSky), n.y * 0.5 + 0.5);
-    vec3 light = toLinear(uLightColor);
-    color = albedo * (ambient + light * ndl * shadow) + light * highlight * shadow + toLinear(uEmission);
-    color = mix(color, toLinear(uFogColor), fogAmount());
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 light = uLightColor;
+    color = albedo * (ambient + light * ndl * shadow) + light * highlight * shadow + uEmission;
+    color = mix(color, uFogColor, fogAmount());
     color = toSrgb(color);
 #else
     color = base.rgb + uEmission;
@@ -144,12 +148,19 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+const char* const kFlatFragment = R"(
+out vec4 fragColor;
+uniform vec4 uColor;
+void main() { fragColor = uColor; }
+)";
+
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     // One triangle covering the screen.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
+    // On the far plane: drawn after the opaque scene, it shades only the pixels left uncovered.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";

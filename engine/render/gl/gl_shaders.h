@@ -2,12 +2,14 @@
 // GLSL sources of the renderer's programs (version line and defines are added when built).
 namespace engine::gl::shaders {
 
-// Meshes, lines and particles. Defines: LIT, SHADOW_FILTER 0..2.
+// Meshes, lines and particles. Defines: LIT, SHADOW_FILTER 0..2, ALPHA_TEST.
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // Depth only, from the light.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+// One flat colour (with the depth vertex shader): the cheapest shading there is.
+extern const char* const kFlatFragment;
 // Full-screen sky gradient behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -64,7 +64,7 @@ TEST_F(PlayCity, WalkToTheBikeRideItAndWalkAway) {
     hold(engine::Key::A, false);
     ASSERT_EQ(boarding->nearestBikeIndex, 0) << "walked to the bike";
 
-    ASSERT_TRUE(pressButton(engine, "EnterButton"));
+    ASSERT_TRUE(pressButton(engine, names::kEnterButton));
     ASSERT_TRUE(boarding->IsPlayerOnBike());
     engine::SceneObject* bike = boarding->GetCurrentBike();
     ASSERT_NE(bike, nullptr);
@@ -81,7 +81,7 @@ TEST_F(PlayCity, WalkToTheBikeRideItAndWalkAway) {
     EXPECT_GT(glm::distance(start, end), 15.0f) << "rode along the road";
     EXPECT_TRUE(content::cityPlan().onRoad(end)) << end.x << ", " << end.z;
 
-    ASSERT_TRUE(pressButton(engine, "ExitButton"));
+    ASSERT_TRUE(pressButton(engine, names::kExitButton));
     ASSERT_FALSE(boarding->IsPlayerOnBike());
     EXPECT_EQ(engine::Camera::main(engine)->object().name(), names::kFollowCameraRoot);
     const glm::vec3 off = rider->transform().position();
@@ -112,7 +112,7 @@ TEST_F(PlayCity, TheTouchControlsWalkAndRideToo) {
     rider->transform().setPosition(boarding->bikes[0].dummyBike->transform().position() +
                                    glm::vec3(0.0f, 0.0f, 1.0f));
     stepSeconds(0.2);
-    ASSERT_TRUE(pressButton(engine, "EnterButton"));
+    ASSERT_TRUE(pressButton(engine, names::kEnterButton));
     ASSERT_TRUE(boarding->IsPlayerOnBike());
     EXPECT_FALSE(stick->activeInHierarchy()) << "the stick hides while riding";
     engine::SceneObject* bike = boarding->GetCurrentBike();

@@ -57,7 +57,12 @@ TEST(AutoplayRun, DeliversTheFirstThreeMissionsAndKeepsTheirPay) {
 
     auto store = engine::openSettingsStore(dir);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getInt("coins", -1), reward(0) + reward(1) + reward(2));
+    // On the menu the walk claimed day 1 of the calendar (100) and took the wheel's free spin.
+    EXPECT_EQ(store->getInt("LastReward", -1), 1);
+    EXPECT_GT(store->getInt("CashEarned", -1), 0);
+    EXPECT_EQ(store->getInt("coins", -1),
+              reward(0) + reward(1) + reward(2) + 100 + store->getInt("CashEarned", 0));
+    EXPECT_EQ(store->getString("PlayerName", ""), "Autoplay");
     EXPECT_EQ(store->getInt("Level", -1), 4);
     store.reset();
     std::filesystem::remove_all(dir);

@@ -140,7 +140,8 @@ namespace {
 TEST(SystemsTest, ASystemAddedByAnotherSystemsHookJoinsAfterTheWalk) {
     struct Counter : engine::EngineSystem {
         int frames = 0;
-        int order() const override { return -5; }
+        // Before Adder, which has the default place, so it joins ahead of the system that added it.
+        engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
         void animate(engine::Engine&, float) override { ++frames; }
     };
     struct Adder : engine::EngineSystem {

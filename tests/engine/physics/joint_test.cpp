@@ -91,6 +91,9 @@ TEST_F(JointTest, FixedPairMovesAsOne) {
 TEST_F(JointTest, JointWithoutBodyIsReportedOnce) {
     engine.create("Loose").addComponent<Joint>();
     step(3);
+    // A new body makes the world try every loose joint again; this one is still reported once.
+    engine.create("Other").addComponent<RigidBody>();
+    step(3);
     EXPECT_EQ(logs.count("Joint: no rigid body on 'Loose'"), 1);
 }
 

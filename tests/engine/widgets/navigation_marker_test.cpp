@@ -100,5 +100,28 @@ TEST_F(Marker, DistancesReadInMetresThenKilometres) {
     EXPECT_EQ(engine::NavigationMarker::formatDistance(-3.0f), "0 m");
 }
 
+class MarkerWithoutCanvas : public TestWorld {};
+
+TEST_F(MarkerWithoutCanvas, IsReportedOnceAndShowsWhenACanvasComes) {
+    engine::NavigationMarker* marker = nullptr;
+    engine.build([&](engine::Scene& s) {
+        auto& cam = s.create("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<engine::Camera>();
+        engine::SceneObject& door = s.create("Door");
+        door.transform().setPosition({0.0f, 0.0f, 20.0f});
+        marker = &door.addComponent<engine::NavigationMarker>();
+    });
+    stepFrames(5);
+    EXPECT_FALSE(marker->shown());
+    EXPECT_EQ(logs.count(engine::log::Level::Warning,
+                         "NavigationMarker: no canvas to draw the marker of 'Door' on"),
+              1);
+
+    engine.build([&](engine::Scene& s) { engine::createCanvas(s, "HUD"); });
+    stepFrames(1);
+    EXPECT_TRUE(marker->shown());
+}
+
 }  // namespace
 }  // namespace courier::test

@@ -83,18 +83,45 @@ TEST_F(AdsTest, InterstitialShowsAfterALeadInWithTheLoadingOverlay) {
     EXPECT_EQ(sdk->loadsRequested(Format::Interstitial), loadsBefore + 1);
 }
 
-TEST_F(AdsTest, InterstitialIsBlockedDuringAndForFiveSecondsAfterARewardedStart) {
+TEST_F(AdsTest, InterstitialIsBlockedForFiveSecondsOfRealTimeAfterARewardedStart) {
+    frameDelta = 0.01;       // fine steps, so the requests fall just either side of the boundary
+    engine.setTimeScale(0);  // the block counts real time
+    const double start = engine.time().unscaledTime;
+    auto since = [&] { return engine.time().unscaledTime - start; };
+    manager->ShowRewardedAD([] {});
+    ASSERT_TRUE(manager->rewardedFlowActive());
+    stepSeconds(1.0);
+    sdk->closeShowing();  // closed early: from here only the time keeps interstitials out
+    stepFrames(2);
+    ASSERT_FALSE(manager->rewardedFlowActive());
+    for (double at : {4.9, 4.98}) {
+        while (since() < at) stepFrames(1);
+        ASSERT_LT(since(), 5.0);
+        manager->ShowInterstitialAd();
+        EXPECT_FALSE(loading->activeSelf()) << "requested " << since() << " s after the rewarded start";
+    }
+    while (since() < 5.02) stepFrames(1);
+    ASSERT_LT(since(), 5.04);
+    manager->ShowInterstitialAd();
+    EXPECT_TRUE(loading->activeSelf()) << "requested " << since() << " s after the rewarded start";
+    stepSeconds(1.51);
+    ASSERT_NE(sdk->showing(), nullptr);
+    EXPECT_EQ(sdk->showing()->format, Format::Interstitial);
+}
+
+TEST_F(AdsTest, InterstitialIsBlockedWhileTheRewardedVideoIsOnScreen) {
     int rewards = 0;
     manager->ShowRewardedAD([&] { ++rewards; });
-    ASSERT_TRUE(manager->rewardedFlowActive());
-    stepSeconds(4.9);
-    manager->ShowInterstitialAd();  // refused: video on screen, and within 5 s
-    EXPECT_FALSE(loading->activeSelf());
-    stepSeconds(0.3);  // 5.2 s after the start: the reward is earned, video still on screen
+    stepSeconds(5.2);  // past the time block; the reward is earned, the video still on screen
     EXPECT_EQ(rewards, 1);
-    manager->ShowInterstitialAd();  // refused: the rewarded flow is still active
+    manager->ShowInterstitialAd();
     EXPECT_FALSE(loading->activeSelf());
+    // Closed, but the close has not reached the main thread yet: the manager still counts the
+    // video as on screen, though the SDK itself would show an interstitial now.
     sdk->closeShowing();
+    ASSERT_TRUE(manager->rewardedFlowActive());
+    manager->ShowInterstitialAd();
+    EXPECT_FALSE(loading->activeSelf());
     stepFrames(2);
     EXPECT_FALSE(manager->rewardedFlowActive());
     manager->ShowInterstitialAd();
@@ -126,11 +153,15 @@ TEST_F(AdsTest, ClosingARewardedVideoEarlyPaysNothing) {
     int rewards = 0;
     manager->ShowRewardedAD([&] { ++rewards; });
     stepSeconds(2.0);
+    const int loads = sdk->loadsRequested(Format::Rewarded);
     sdk->closeShowing();
     stepSeconds(6.0);
     EXPECT_EQ(rewards, 0);
     EXPECT_FALSE(manager->rewardedFlowActive());
-    EXPECT_TRUE(manager->hasRewarded());  // a new one was loaded
+    EXPECT_EQ(sdk->loadsRequested(Format::Rewarded), loads + 1);  // the close asked for a new one
+    manager->ShowRewardedAD([&] { ++rewards; });                  // and it is ready to show
+    ASSERT_NE(sdk->showing(), nullptr);
+    EXPECT_EQ(sdk->showing()->format, Format::Rewarded);
 }
 
 TEST_F(AdsTest, TopBannersComeBackEveryThirtySecondsUnlessUnwanted) {

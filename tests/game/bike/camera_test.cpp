@@ -117,11 +117,19 @@ TEST_F(BikeMissingReferences, AreLoggedOnceAndSkipped) {
         o.sounds = false;
         return o;
     }());
-    engine.build([&](engine::Scene& s) { s.create("LoneRig").addComponent<CameraController>(); });
+    CameraController* lone = nullptr;
+    engine.build([&](engine::Scene& s) { lone = &s.create("LoneRig").addComponent<CameraController>(); });
     c().bikeReferences.Rotator = nullptr;
     stepSeconds(1.0);
     EXPECT_EQ(logs.count("VelmoraBikeController: no Rotator"), 1);
     EXPECT_EQ(logs.count("CameraController: no bike controller"), 1);
+    // Each kind of missing reference once per rig, however often it is met.
+    for (int i = 0; i < 3; ++i) {
+        lone->SwitchCamera();
+        lone->SetCameratarget(nullptr, nullptr);
+    }
+    EXPECT_EQ(logs.count("CameraController: no cameras to switch between on 'LoneRig'"), 1);
+    EXPECT_EQ(logs.count("CameraController: no camera target given on 'LoneRig'"), 1);
     // The rest of the bike still stands; nothing else reported.
     EXPECT_EQ(logs.count(engine::log::Level::Error, ""), 0);
 

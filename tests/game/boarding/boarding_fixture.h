@@ -1,9 +1,11 @@
 #pragma once
 // A small play area for the boarding system: two riders, the follow camera, three bike pairs in
-// a row along X (dummies active with glow markers, real bikes inactive with their camera), and
-// the get-on and get-off controls. Probes count every switch of the parts that change hands.
+// a row along X (content's parked bikes with their glow markers; plain ridable bikes, inactive,
+// carrying content's bike camera), and the get-on and get-off controls. Probes count every switch
+// of the parts that change hands.
 #include <gtest/gtest.h>
 
+#include "content/city/city_boarding.h"
 #include "engine/character/character_input.h"
 #include "engine/character/character_mover.h"
 #include "engine/character/follow_camera.h"
@@ -52,18 +54,14 @@ class BoardingTest : public TestWorld {
             followProbe = &camRoot.addComponent<SwitchProbe>();
 
             for (int i = 0; i < kBikes; ++i) {
-                engine::SceneObject& dummy = s.create("Dummy_" + std::to_string(i));
-                dummy.transform().setPosition({float(i) * 10.0f, 0.0f, 0.0f});
-                engine::SceneObject& body = s.create("Body", &dummy);
-                // Two markers, one nested, both off until the bike is offered.
-                s.create(names::kGlowBike, &dummy).setActive(false);
-                s.create(names::kGlowBike, &body).setActive(false);
+                // Two glow markers, both off until the bike is offered.
+                engine::SceneObject& dummy = courier::content::buildDummyBike(
+                    s, nullptr, "Dummy_" + std::to_string(i), {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
                 engine::SceneObject& real = s.create("VLM_Kit_Bike_" + std::to_string(i));
                 real.setActive(false);
                 bikeProbe[i] = &real.addComponent<SwitchProbe>();
-                engine::SceneObject& cam = s.create(names::kMainCamera, &real);
-                cam.addComponent<engine::Camera>();
-                bikeCameraProbe[i] = &cam.addComponent<SwitchProbe>();
+                engine::Camera& cam = courier::content::buildBikeCamera(s, real);
+                bikeCameraProbe[i] = &cam.object().addComponent<SwitchProbe>();
                 BikeData d;
                 d.dummyBike = &dummy;
                 d.realBike = &real;
@@ -71,10 +69,10 @@ class BoardingTest : public TestWorld {
             }
 
             engine::SceneObject& enterUi = s.create("EnterButtonUI");
-            enterButton = &s.create("EnterButton", &enterUi).addComponent<engine::Button>();
+            enterButton = &s.create(names::kEnterButton, &enterUi).addComponent<engine::Button>();
             enterText = &s.create("EnterText", &enterUi).addComponent<engine::Text>();
             engine::SceneObject& exitUi = s.create("ExitButtonUI");
-            exitButton = &s.create("ExitButton", &exitUi).addComponent<engine::Button>();
+            exitButton = &s.create(names::kExitButton, &exitUi).addComponent<engine::Button>();
             enterButtonUI = &enterUi;
             exitButtonUI = &exitUi;
 

@@ -60,12 +60,41 @@ TEST_F(Proximity, ParcelInteractionOrALitBagWithholdTheControlButKeepTheOffer) {
     placePlayer({0.5f, 0.0f, 0.0f});
     check();
     ASSERT_EQ(system->nearestBikeIndex, 0);
+    auto withheld = [&](const char* what) {
+        check();
+        EXPECT_FALSE(enterButtonUI->activeSelf()) << what;
+        EXPECT_EQ(system->nearestBikeIndex, 0) << what;
+        EXPECT_EQ(glowing(0), 0) << what;
+    };
+    auto offered = [&](const char* what) {
+        check();
+        EXPECT_TRUE(enterButtonUI->activeSelf()) << what;
+        EXPECT_EQ(glowing(0), 2) << what;
+    };
+
     engine::SceneObject* parcel = nullptr;
     engine.build([&](engine::Scene& s) { parcel = &s.create(names::kParcelInteract); });
-    check();
-    EXPECT_FALSE(enterButtonUI->activeSelf());
-    EXPECT_EQ(system->nearestBikeIndex, 0);
-    EXPECT_EQ(glowing(0), 0);
+    withheld("an active parcel interaction");
+    parcel->setActive(false);
+    offered("the parcel interaction gone");
+
+    // A bag's first child is its glow marker; only that one counts, and only on an active bag.
+    engine::SceneObject *bag = nullptr, *marker = nullptr;
+    engine.build([&](engine::Scene& s) {
+        bag = &s.create("Bag");
+        bag->setTag(tags::kBag);
+        marker = &s.create("BagGlow", bag);
+        marker->setActive(false);
+        s.create("Lid", bag);
+    });
+    offered("a bag with its marker off, another child on");
+    marker->setActive(true);
+    withheld("a bag with its marker lit");
+    bag->setActive(false);
+    offered("the lit bag put away");
+    bag->setActive(true);
+    withheld("the lit bag back");
+
     // The key still boards the offered bike.
     typeKey(engine, engine::Key::E);
     EXPECT_TRUE(system->IsPlayerOnBike());

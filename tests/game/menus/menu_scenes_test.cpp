@@ -11,6 +11,7 @@
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -41,6 +42,15 @@ class MenuScenesTest : public MenusTest {
         auto* o = engine.findAnywhere(name, true);
         return o && o->activeInHierarchy();
     }
+    // A first run asks for the name over the calendar; put both away.
+    void dismissFirstRun() {
+        if (shown("EnterYourNamePannel")) {
+            ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
+        }
+        if (shown("DailyRewardsWindow")) {
+            ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
+        }
+    }
 };
 
 TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDestroyed) {
@@ -65,6 +75,7 @@ TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDe
 
 TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     open("ZV_GameMenu");
+    dismissFirstRun();
     EXPECT_FALSE(shown("SettingsPanel"));
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     ASSERT_TRUE(shown("SettingsPanel"));
@@ -83,6 +94,7 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     open("ZV_SelectPlayers");
     engine::QualitySettings::of(engine).setLevel(engine, 2);
     open("ZV_GameMenu");
+    dismissFirstRun();  // day 1 is still waiting
     EXPECT_EQ(engine::QualitySettings::of(engine).level(), 0);
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     EXPECT_FLOAT_EQ(engine.findAnywhere("GamePlaySlider")->getComponent<engine::Slider>()->value(), 0.25f);
@@ -155,6 +167,8 @@ class MenuLayoutTest : public MenuScenesTest {
     // Checks the current state of the screen; `expected` are buttons that must be reachable.
     void check(const std::string& state, const std::vector<std::string>& expected, bool rectCorner) {
         SCOPED_TRACE(state);
+        // The top-right banner is up on every screen once the splash has shown it.
+        if (AdsManager::instance) AdsManager::instance->ShowBannerAdRight();
         stepFrames(1);
         const glm::vec2 window = engine.input().windowSize;
         const float s = scale();
@@ -166,9 +180,20 @@ class MenuLayoutTest : public MenuScenesTest {
                                     content::menu::kBannerZone.x * s, content::menu::kBannerZone.y * s};
         const engine::UiRect rect{0, window.y - content::menu::kRectZone.y * s,
                                   content::menu::kRectZone.x * s, content::menu::kRectZone.y * s};
+        // The banners as the overlay draws them: taps pass through them, so a control beneath one
+        // counts as reachable above, though the player cannot see it.
+        std::vector<std::pair<std::string, engine::UiRect>> banners;
+        for (const char* b : {"HouseBannerLeft", "HouseBannerRight", "HouseRectBanner"}) {
+            auto* o = engine.findAnywhere(b, true);
+            if (o && o->activeInHierarchy() && (rectCorner || std::string(b) != "HouseRectBanner"))
+                banners.emplace_back(b, o->getComponent<engine::RectTransform>()->rect());
+        }
+        EXPECT_TRUE(shown("HouseBannerRight"));
         for (size_t i = 0; i < buttons.size(); ++i) {
             const auto& [name, r] = buttons[i];
             if (name == engine::HouseAdsOverlay::kCloseButton) continue;
+            for (const auto& [bannerName, bannerRect] : banners)
+                EXPECT_FALSE(intersects(r, bannerRect)) << name << " lies under " << bannerName;
             EXPECT_GE(r.x, 0.0f) << name;
             EXPECT_GE(r.y, 0.0f) << name;
             EXPECT_LE(r.x + r.width, window.x + 0.5f) << name;
@@ -199,9 +224,38 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         open("ZV_Splash");
         check("splash", {}, true);
 
+        // A first run of the menu: the name dialog over the calendar with day 1 waiting.
+        for (auto key : {"PlayerName", "EnterNameOnce", "LastRewardTime", "LastReward", "DebugTime",
+                         "DailyRewardsCompleted"})
+            data().deleteKey(key);
+        engine.settings().setInt("debug.dailyRewards", 1);
         open("ZV_GameMenu");
-        check("menu", {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton"},
+        check("name", {"NameSaveButton", "NameLaterButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
+        check("calendar available",
+              {"DailyClaimButton", "DailyCloseWindowButton", "DailyAdvanceDayButton", "DailyResetButton"},
               false);
+        ASSERT_TRUE(pressButton(engine, "DailyClaimButton"));
+        check("calendar claimed", {"DailyRewardOkButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "DailyRewardOkButton"));
+        check("calendar waiting", {"DailyCloseButton", "DailyCloseWindowButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
+        check("menu",
+              {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton",
+               "ProfileButton", "DailyRewardButton", "WheelButton"},
+              false);
+        ASSERT_TRUE(pressButton(engine, "ProfileButton"));
+        check("avatars", {"Avatar1Button", "Avatar6Button", "AvatarDoneButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "Avatar3Button"));
+        ASSERT_TRUE(pressButton(engine, "AvatarDoneButton"));
+        ASSERT_TRUE(pressButton(engine, "WheelButton"));
+        check("wheel", {"SpinButton", "WheelCloseButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "SpinButton"));
+        stepSeconds(1.0);
+        check("wheel spinning", {}, false);
+        stepSeconds(4.0);
+        check("wheel stopped", {"SpinButton", "WheelCloseButton"}, false);
+        ASSERT_TRUE(pressButton(engine, "WheelCloseButton"));
         ASSERT_TRUE(pressButton(engine, "SettingsButton"));
         check("settings",
               {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",

@@ -1,15 +1,21 @@
 #pragma once
-// A small play scene for the delivery missions: one rider, the follow camera, one bike pair (the
-// parked dummy and the ridable bike with its "Rotator" and camera), the boarding system, the level
-// manager with four missions, the order interface and MissionSystem with one flow record per
-// mission. Each record has its spawn point, pickup point, second destination, final destination,
-// interaction objects and (when asked) cutscenes. Probes record what the sequence did, in order.
+// A small play scene for the delivery missions, put together by the play scene's own builders:
+// content's boarding system, mission roots, HUD, level-manager records and MissionSystem with
+// its order interface, bags and hand parcels. Only the ground and the models are small: one plain
+// rider with the follow camera, one bike pair (the parked dummy and the ridable bike with its
+// "Rotator", camera and parcel box, no physics), and four missions on open ground. A probe
+// records what the sequence did, in order.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "content/city/city_boarding.h"
+#include "content/hud/play_hud.h"
+#include "content/missions/mission_content.h"
 #include "engine/audio/audio_system.h"
 #include "engine/character/character_input.h"
 #include "engine/character/character_mover.h"
@@ -64,57 +70,71 @@ class MissionTest : public TestWorld {
     MissionTest() { JN_HiddenData::instance.resetForTests(); }
     ~MissionTest() override { JN_HiddenData::instance.resetForTests(); }
 
+    // Mission i: titled "Parcel i" (mission 1 untitled), paying 100 (i + 1) plus 10 (i + 1).
+    static std::span<const content::MissionEntry> missionEntries() {
+        static const std::array<content::MissionEntry, kMissions> entries{{
+            {"Parcel 0", "To the corner shop", false, 0, 0, true, 100, 10, {}, {}},
+            {"", "", false, 0, 0, true, 200, 20, {}, {}},
+            {"Parcel 2", "", false, 0, 0, true, 300, 30, {}, {}},
+            {"Parcel 3", "", false, 0, 0, true, 400, 40, {}, {}},
+        }};
+        return entries;
+    }
+    // Mission i: the bike starts at (100 i, 0, 0) heading yaw 90, the pickup point is 40 m ahead
+    // of it with the giver beside it, the second destination 80 m ahead and the door 5 m beside.
+    static std::vector<content::MissionPlace> missionPlaces() {
+        std::vector<content::MissionPlace> places;
+        for (int i = 0; i < kMissions; ++i) {
+            const glm::vec3 base{100.0f * float(i), 0.0f, 0.0f};
+            content::MissionPlace p;
+            p.spawn = base;
+            p.spawnYaw = 90.0f;
+            p.pickup = base + glm::vec3(40, 0, 0);
+            p.giver = base + glm::vec3(40, 0, 2);
+            p.secondDestination = base + glm::vec3(80, 0, 0);
+            p.door = base + glm::vec3(80, 0, 5);
+            p.customer = base + glm::vec3(80, 0, 6);
+            p.customerYaw = 180.0f;
+            places.push_back(p);
+        }
+        return places;
+    }
+
     void SetUp() override {
         engine.addSystem<engine::AudioSystem>(engine::AudioBackendKind::Null);
         JN_HiddenData::instance.finalPlayer(0);
         engine.build([&](engine::Scene& s) {
-            player = &s.create("Player_0");
-            player->setTag(tags::kPlayer);
-            player->addComponent<engine::CharacterMover>().gravity = 0.0f;
-            player->addComponent<engine::CharacterInput>();
-            followCamera = &s.create(names::kFollowCameraRoot);
-            followCamera->addComponent<engine::Camera>();
-
-            dummy = &s.create("DummyBike");
-            realBike = &s.create("RealBike");
-            rotator = &s.create(names::kRotator, realBike);
-            s.create(names::kMainCamera, realBike).addComponent<engine::Camera>();
-            realBike->setActive(false);
-
-            enterUi = &s.create("EnterButtonUI");
-            s.create("EnterButton", enterUi).addComponent<engine::Button>();
-            exitUi = &s.create("ExitButtonUI");
-            s.create("ExitButton", exitUi).addComponent<engine::Button>();
-            auto& boardingObject = s.create("BikeEnterExitSystem");
-            boarding = &boardingObject.addComponent<BikeEnterExitSystem>();
+            // In the play scene's order: the manager first, riders and bikes with the boarding
+            // system, the missions, the HUD, then the records and the controller.
+            manager = &s.create("GameManager").addComponent<ZV_GameManger>();
+            buildRiderAndBike(s);
+            content::RiderRoster riders;
+            riders.riders = {player};
+            riders.followCamera = followCamera;
+            content::CityBikes bikes;
             BikeData pair;
             pair.dummyBike = dummy;
             pair.realBike = realBike;
-            boarding->bikes = {pair};
-            boarding->onFootPlayers = {player};
-            boarding->enterButtonUI = enterUi;
-            boarding->exitButtonUI = exitUi;
-
-            auto& managerObject = s.create("GameManager");
-            manager = &managerObject.addComponent<ZV_GameManger>();
-            for (int i = 0; i < kMissions; ++i) {
-                auto& root = s.create("Mission" + std::to_string(i));
-                root.setActive(false);
-                Mission_Data d;
-                d.MissionObject = &root;
-                d.isRewardBase = true;
-                d.coinReward = 100 * (i + 1);
-                d.TimerReward = 10 * (i + 1);
-                manager->Missions.push_back(d);
-                missionRoots.push_back(&root);
+            bikes.pairs = {pair};
+            boarding = &content::buildBoarding(s, riders, bikes);
+            enterUi = boarding->enterButtonUI.get();
+            exitUi = boarding->exitButtonUI.get();
+            const std::vector<content::MissionPlace> places = missionPlaces();
+            content::buildMissions(s, places);
+            content::buildPlayHud(s);
+            content::addMissionRecords(s, *manager, missionEntries());
+            content::wirePlayHud(s, *manager);
+            mission = &content::buildMissionSystem(s, *manager, missionEntries());
+            for (const Mission_Data& d : manager->Missions) missionRoots.push_back(d.MissionObject.get());
+            takeInterface(*mission);
+            description->text = "Deliver the parcel";
+            for (MissionFlowData& d : mission->missionFlowData) {
+                d.spawnPoint->transform().setEulerAngles(spawnEuler);
+                if (!withCutscenes) {
+                    d.startCutscene = nullptr;
+                    d.finishCutscene = nullptr;
+                }
             }
-            manager->MissionCanPlay = kMissions;
-
-            buildInterface(s);
-            auto& missionObject = s.create("MissionSystem");
-            mission = &missionObject.addComponent<MissionSystem>();
-            wireInterface(*mission);
-            for (int i = 0; i < kMissions; ++i) mission->missionFlowData.push_back(flowRecord(s, i));
             recorder = &s.create("Recorder").addComponent<StateRecorder>();
             recorder->mission = mission;
             if (configure) configure(s);
@@ -122,69 +142,46 @@ class MissionTest : public TestWorld {
         stepFrames(1);
     }
 
-    // The order interface, all objects active until the controller starts.
-    void buildInterface(engine::Scene& s) {
-        panel = &s.create("MissionPanel");
-        accept = &s.create("AcceptButton", panel).addComponent<engine::Button>();
-        reject = &s.create("RejectButton", panel).addComponent<engine::Button>();
-        title = &s.create("Title", panel).addComponent<engine::Text>();
-        description = &s.create("Description", panel).addComponent<engine::Text>();
-        description->text = "Deliver the parcel";
-        panelCountdown = &s.create("Countdown", panel).addComponent<engine::Text>();
-        picture = &s.create("Picture", panel).addComponent<engine::Image>();
-        orderButton = &s.create("OrderButton").addComponent<engine::Button>();
-        orderTimer = &s.create("OrderTimer", &orderButton->object()).addComponent<engine::Text>();
-        noOrderButton = &s.create("NoOrderButton").addComponent<engine::Button>();
-        noOrderPanel = &s.create("NoOrderPanel");
-        noOrderText = &s.create("NoOrderText", noOrderPanel).addComponent<engine::Text>();
-        skip = &s.create("SkipButton").addComponent<engine::Button>();
-        loadingPanel = &s.create("FakeLoading");
-        loadingPanel->setActive(false);
+    // Stand-ins for the rider's figure and the bike's model: what the boarding system and the
+    // missions look for, without physics.
+    void buildRiderAndBike(engine::Scene& s) {
+        player = &s.create("Player_0");
+        player->setTag(tags::kPlayer);
+        player->addComponent<engine::CharacterMover>().gravity = 0.0f;
+        player->addComponent<engine::CharacterInput>();
+        followCamera = &s.create(names::kFollowCameraRoot);
+        followCamera->addComponent<engine::Camera>();
+
+        dummy = &s.create("DummyBike");
+        parcelBox(s, *dummy).transform().setLocalPosition({0.0f, 1.0f, -0.6f});
+        realBike = &s.create("RealBike");
+        rotator = &s.create(names::kRotator, realBike);
+        s.create(names::kMainCamera, realBike).addComponent<engine::Camera>();
+        parcelBox(s, *realBike);
+        realBike->setActive(false);
+    }
+    static engine::SceneObject& parcelBox(engine::Scene& s, engine::SceneObject& bike) {
+        engine::SceneObject& box = s.create("ParcelBox", &bike);
+        s.create("Lid", &box);
+        return box;
     }
 
-    void wireInterface(MissionSystem& m) {
-        m.missionPanel = panel;
-        m.acceptButton = accept;
-        m.rejectButton = reject;
-        m.skipCutsceneButton = skip;
-        m.missionTitleText = title;
-        m.missionDescriptionText = description;
-        m.missionCountdownText = panelCountdown;
-        m.missionImageUI = picture;
-        m.missionButton = orderButton;
-        m.missionButtonTimerText = orderTimer;
-        m.noOrderButton = noOrderButton;
-        m.noOrderPanel = noOrderPanel;
-        m.noOrderText = noOrderText;
-        m.fakeLoadingPanel = loadingPanel;
-    }
-
-    // Mission i: spawn at (100 i, 0, 0) facing yaw 90, pickup 40 m ahead of it, the second
-    // destination 80 m ahead and the door 5 m beside that. Points live under the mission's root.
-    MissionFlowData flowRecord(engine::Scene& s, int i) {
-        engine::SceneObject* root = missionRoots[size_t(i)];
-        const glm::vec3 base{100.0f * float(i), 0.0f, 0.0f};
-        auto point = [&](const std::string& name, glm::vec3 at, bool active) {
-            engine::SceneObject& o = s.create(name, root);
-            o.transform().setPosition(at);
-            o.setActive(active);
-            return &o;
-        };
-        MissionFlowData d;
-        d.missionTitle = i == 1 ? "" : "Parcel " + std::to_string(i);
-        d.missionDescription = i == 0 ? "To the corner shop" : "";
-        d.spawnPoint = point("SpawnPoint", base, true);
-        d.spawnPoint->transform().setEulerAngles(spawnEuler);
-        d.pickupPoint = point("PickupPoint", base + glm::vec3(40, 0, 0), true);
-        d.secondDestinationPoint = point(names::kSecondDestination, base + glm::vec3(80, 0, 0), false);
-        d.finalDestinationPoint = point("FinalDestination", base + glm::vec3(80, 0, 5), false);
-        d.parcelInteract = point(names::kParcelInteract, base + glm::vec3(40, 0, 2), false);
-        d.secondParcelInteract = point("SecondParcelInteract", base + glm::vec3(80, 0, 2), false);
-        if (withCutscenes) {
-            d.startCutscene = point("StartCutscene", base, false);
-            d.finishCutscene = point("FinishCutscene", base, false);
-        }
-        return d;
+    // The order interface content made, as the controller holds it.
+    void takeInterface(MissionSystem& m) {
+        panel = m.missionPanel.get();
+        accept = m.acceptButton.get();
+        reject = m.rejectButton.get();
+        title = m.missionTitleText.get();
+        description = m.missionDescriptionText.get();
+        panelCountdown = m.missionCountdownText.get();
+        picture = m.missionImageUI.get();
+        orderButton = m.missionButton.get();
+        orderTimer = m.missionButtonTimerText.get();
+        noOrderButton = m.noOrderButton.get();
+        noOrderPanel = m.noOrderPanel.get();
+        noOrderText = m.noOrderText.get();
+        skip = m.skipCutsceneButton.get();
+        loadingPanel = m.fakeLoadingPanel.get();
     }
 
     MissionFlowData& flow(int i = 0) { return mission->missionFlowData[size_t(i)]; }

@@ -27,21 +27,14 @@ class Parcels : public MissionTest {
   protected:
     void SetUp() override {
         configure = [this](engine::Scene& s) {
-            if (withBag) {
-                bag = &s.create("Bag", dummy);
-                bag->setTag(tags::kBagPlay);
-                bag->transform().setLocalPosition({0.0f, 1.0f, -0.6f});
-                bagAnimator = &bag->addComponent<engine::Animator>();
-                bagAnimator->setController(bagController());
-            }
-            carried = &s.create("CarriedParcel", player);
-            carried->setTag(tags::kParcel);
+            // Content fitted the parcel box of the parked bike as its bag; it opens in two seconds
+            // here.
+            bag = &dummy->transform().findDeep("ParcelBox")->object();
+            bagAnimator = bag->getComponent<engine::Animator>();
+            bagAnimator->setController(bagController());
+            // The parcel content put in the rider's hand.
+            carried = s.findAnywhere("CarriedParcel", true);
             carried->transform().setLocalPosition({0.0f, 1.0f, 0.4f});
-            carried->setActive(false);
-            auto& hand = s.create(names::kHandParcel, player);
-            s.create("ParcelInHand", &hand).setActive(false);
-            s.create("Glow").addComponent<GlowController>();
-            if (extra) extra(s);
         };
         MissionTest::SetUp();
     }
@@ -75,8 +68,6 @@ class Parcels : public MissionTest {
         mission->UI_PickParcelForCustomer();
     }
 
-    bool withBag = true;
-    std::function<void(engine::Scene&)> extra;
     engine::SceneObject* bag = nullptr;
     engine::Animator* bagAnimator = nullptr;
     engine::SceneObject* carried = nullptr;
@@ -300,6 +291,10 @@ TEST_F(Parcels, ARecordWithoutASecondDestinationUsesTheSceneObjectOfThatName) {
 class FinishCutscene : public Parcels {
   protected:
     FinishCutscene() { withCutscenes = true; }
+    void SetUp() override {
+        Parcels::SetUp();
+        flow().finishCutsceneAutoTime = 5.0f;  // the record's default, not the game's shorter one
+    }
 };
 
 TEST_F(FinishCutscene, PlaysOnceBeforeTheSuccessDisplay) {

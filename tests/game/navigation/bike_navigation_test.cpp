@@ -163,6 +163,28 @@ TEST_F(Route, ClosestPointOnLineClampsToTheSegment) {
     EXPECT_EQ(BikeNavigationSystem::ClosestPointOnLine(a, a, {14, 3, 0}), a);
 }
 
+TEST_F(Route, AMeshThatGoesIsReportedOnceAndAgainForTheNextMesh) {
+    build(onRoadZ(0, 20.0f), onRoadZ(2, 80.0f));
+    const char* missing = "BikeNavigationSystem: no navigation mesh on 'Route'";
+    auto replan = [&] {
+        for (int i = 0; i < 3; ++i) route->SetTarget(target);
+    };
+    engine.destroy(holder->object());
+    stepFrames(1);
+    replan();
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, missing), 1);
+
+    auto& next = engine.create("NextMesh").addComponent<MeshHolder>();
+    ASSERT_TRUE(next.mesh.loadData(RouteGrid::get().data));
+    route->setNavMesh(&next.mesh, next);
+    replan();
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, missing), 1);
+    engine.destroy(next.object());
+    stepFrames(1);
+    replan();
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, missing), 2);
+}
+
 TEST_F(Route, AnUnknownAreaNameWarnsAndPlansOverEveryArea) {
     build(onRoadZ(0, 20.0f), onRoadZ(0, 140.0f),
           [](BikeNavigationSystem& r) { r.navMeshLayerName = "Canals"; });

@@ -7,6 +7,7 @@
 #include "content/scenes/scene_builders.h"
 #include "engine/storage/settings_location.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "game/level/scene_loading.h"
 #include "game/level/scenes.h"
 #include "game/level/zv_game_manger.h"
@@ -73,6 +74,32 @@ TEST_F(GameScenesTest, AWalkFromTheSplashToThePlaySceneAndBackWithThePointer) {
     engine.loadSceneNow("ZV_Splash");
     stepSeconds(content::kSplashLoadTime + 0.2);
     EXPECT_EQ(scene(), "ZV_GameMenu");
+
+    // A first run: the name is asked for, over the calendar with day 1 waiting.
+    ASSERT_TRUE(shown("EnterYourNamePannel"));
+    ASSERT_TRUE(shown("DailyRewardsWindow"));
+    EXPECT_FALSE(pressButton(engine, "DailyClaimButton"));  // under the name dialog
+    auto* field = engine.findAnywhere("EnterName")->getComponent<engine::TextField>();
+    tap(engine, field->rect().center());
+    typeText(engine, "Ada");
+    press("NameSaveButton");
+    EXPECT_FALSE(shown("EnterYourNamePannel"));
+    EXPECT_EQ(text("ShowName"), "Ada");
+    press("DailyClaimButton");
+    EXPECT_EQ(data().Coins(), 100);
+    EXPECT_EQ(text("DailyRewardText"), "You got 100 Cash!");
+    press("DailyRewardOkButton");
+    press("DailyCloseWindowButton");
+    EXPECT_FALSE(shown("DailyRewardsWindow"));
+    // The free spin pays its win at once.
+    press("WheelButton");
+    press("SpinButton");
+    stepSeconds(5.0);
+    const int won = data().getInt("CashEarned");
+    EXPECT_GT(won, 0);
+    EXPECT_EQ(data().Coins(), 100 + won);
+    EXPECT_EQ(text("RewardText"), std::to_string(won));
+    press("WheelCloseButton");
 
     struct Step {
         const char* button;

@@ -1,7 +1,6 @@
-// MissionSystem, third part: the parcel. Riding to the pickup point, taking the parcel from the
-// giver, putting it into the bike's box (the bag opens, the second destination appears), and at
-// the second destination taking it out again for the customer.
-#include <functional>
+#include "game/missions/parcel_handling.h"
+
+#include <string_view>
 
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
@@ -12,7 +11,6 @@
 #include "game/contracts/scene_names.h"
 #include "game/missions/glow_controller.h"
 #include "game/missions/mission_system.h"
-#include "game/progress/jn_hidden_data.h"
 
 namespace elog = engine::log;
 using engine::SceneObject;
@@ -29,47 +27,8 @@ SceneObject* findDepthFirst(SceneObject& parent, std::string_view name) {
 
 }  // namespace
 
-// ---- the sequence: pickup and stowing --------------------------------------------------------
-
-engine::Routine MissionSystem::PickupSteps(MissionFlowData* flow) {
-    if (SceneObject* pickup = flow->pickupPoint.get())
-        co_await BikeProximityWait(pickup->transform().position(), 3.0f);
-    hasPickedUpParcelFromNPC = false;
-    co_await engine::waitFor([this] { return hasPickedUpParcelFromNPC; });
-    currentState = MissionState::PickedUpParcel;
-    if (SceneObject* bag = FindOpenBagOfCurrentBike())
-        co_await BikeProximityWait(bag->transform().position(), 2.0f);
-    hasBagOpenAnimationPlayed = false;
-    hasPlacedParcelOnBike = false;
-    co_await engine::waitFor([this] { return hasPlacedParcelOnBike; });
-    if (!hasBagOpenAnimationPlayed) {
-        co_await WaitForBagOpenAnimationComplete();
-        hasBagOpenAnimationPlayed = true;
-    }
-}
-
-engine::Routine MissionSystem::BikeProximityWait(glm::vec3 point, float distance) {
-    // The real bike is taken once: the one ridden now, or on foot the one last ridden, parked
-    // where the player got off. A wait that begins on foot (the second destination, right after
-    // stowing) thus ends when the player has ridden there, not at once.
-    engine::Ref<SceneObject> bike = bikeSystem ? bikeSystem->GetCurrentBike() : nullptr;
-    if (!bike && bikeSystem) bike = lastRiddenBike_;
-    if (!bike) co_return;
-    while (bike && glm::distance(bike->transform().position(), point) > distance)
-        co_await engine::waitGameTime(0.5);
-}
-
-engine::Routine MissionSystem::PlayerProximityWait(glm::vec3 point, float distance) {
-    if (!bikeSystem) co_return;
-    engine::Transform* player = bikeSystem->GetPlayerTransform();
-    if (!player) co_return;
-    engine::Ref<SceneObject> character = &player->object();
-    while (character && glm::distance(character->transform().position(), point) > distance)
-        co_await engine::waitGameTime(0.5);
-}
-
-SceneObject* MissionSystem::FindOpenBagOfCurrentBike() const {
-    BikeEnterExitSystem* bikes = bikeSystem.get();
+SceneObject* ParcelHandling::FindOpenBagOfCurrentBike() const {
+    BikeEnterExitSystem* bikes = host_.bikeSystem.get();
     SceneObject* bike = bikes ? bikes->GetCurrentBike() : nullptr;
     if (!bike) return nullptr;
     for (engine::Transform* c : bike->transform().children())
@@ -77,26 +36,19 @@ SceneObject* MissionSystem::FindOpenBagOfCurrentBike() const {
     return findDepthFirst(*bike, "Bag_Open");
 }
 
-SceneObject* MissionSystem::secondDestinationOf(MissionFlowData* flow) const {
+SceneObject* ParcelHandling::secondDestinationOf(MissionFlowData* flow) const {
     if (flow && flow->secondDestinationPoint) return flow->secondDestinationPoint.get();
     // A record without one: the object the boarding system knows the second destination by,
     // an active one first.
     for (bool inactiveToo : {false, true})
         for (const char* name : names::kSecondDestinationNames)
-            if (SceneObject* o = engine().findAnywhere(name, inactiveToo)) return o;
+            if (SceneObject* o = host_.engine().findAnywhere(name, inactiveToo)) return o;
     return nullptr;
 }
 
-// ---- interaction controls --------------------------------------------------------------------
-
-void MissionSystem::UI_PickParcelFromNPC() {
-    hasPickedUpParcelFromNPC = true;
-}
-
-void MissionSystem::UI_PutParcelOnBox() {
-    hasPlacedParcelOnBike = true;
-    if (!hasBagOpenAnimationPlayed) {
-        if (SceneObject* bag = engine().findWithTag(tags::kBagPlay)) {
+void ParcelHandling::putParcelInBox(bool bagOpenAnimationPlayed) {
+    if (!bagOpenAnimationPlayed) {
+        if (SceneObject* bag = host_.engine().findWithTag(tags::kBagPlay)) {
             if (auto* animator = bag->getComponent<engine::Animator>()) {
                 animator->setTrigger("OpenBox");
                 elog::info("MissionSystem: BagPlay animation triggered on '{}'", bag->name());
@@ -115,33 +67,33 @@ void MissionSystem::UI_PutParcelOnBox() {
         else
             open->setActive(true);
     }
-    for (SceneObject* holder : engine().findAllWithTag(tags::kBag))
+    for (SceneObject* holder : host_.engine().findAllWithTag(tags::kBag))
         if (engine::Transform* first = holder->transform().child(0)) first->object().setActive(false);
     MoveParcelFromHandToBag();
 }
 
-void MissionSystem::EnableSecondDestination() {
-    MissionFlowData* d = GetCurrentMissionData();
+void ParcelHandling::EnableSecondDestination() {
+    MissionFlowData* d = host_.GetCurrentMissionData();
     if (SceneObject* second = secondDestinationOf(d)) {
         second->setActive(true);
-        elog::info("Second destination point enabled for mission: {0}", GetCurrentMissionIndex() + 1);
+        elog::info("Second destination point enabled for mission: {0}", host_.GetCurrentMissionIndex() + 1);
     } else {
         elog::warn("MissionSystem: Second destination point not found for current mission!");
     }
 }
 
-void MissionSystem::MoveParcelFromHandToBag() {
-    engine::Transform* player = bikeSystem ? bikeSystem->GetPlayerTransform() : nullptr;
+void ParcelHandling::MoveParcelFromHandToBag() {
+    engine::Transform* player = host_.bikeSystem ? host_.bikeSystem->GetPlayerTransform() : nullptr;
     if (!player) return;
     const glm::vec3 hand = player->position();
     SceneObject* parcel = nullptr;
-    for (SceneObject* p : engine().findAllWithTag(tags::kParcel))
+    for (SceneObject* p : host_.engine().findAllWithTag(tags::kParcel))
         if (glm::distance(p->transform().position(), hand) < 2.0f) {
             parcel = p;
             break;
         }
     if (!parcel) return;
-    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
+    SceneObject* bag = host_.engine().findWithTag(tags::kBagPlay);
     const glm::vec3 to = bag ? bag->transform().position() : parcel->transform().position();
     const glm::vec3 d = parcel->transform().position() - to;
     if (glm::dot(d, d) < 1e-10f) {
@@ -149,7 +101,7 @@ void MissionSystem::MoveParcelFromHandToBag() {
         return;
     }
     engine::Ref<SceneObject> moving = parcel;
-    engine::TweenSystem::of(engine())
+    engine::TweenSystem::of(host_.engine())
         .move(parcel->transform(), to, 0.5f)
         .setEase(engine::Ease::InOutQuad)
         .onComplete([moving] {
@@ -158,8 +110,8 @@ void MissionSystem::MoveParcelFromHandToBag() {
     elog::info("Moving parcel from hand to bag position: ({:.2f}, {:.2f}, {:.2f})", to.x, to.y, to.z);
 }
 
-engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
-    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
+engine::Routine ParcelHandling::WaitForBagOpenAnimationComplete() {
+    SceneObject* bag = host_.engine().findWithTag(tags::kBagPlay);
     if (!bag) {
         elog::warn("MissionSystem: No object with tag 'BagPlay' found");
         co_await engine::waitGameTime(0.5);
@@ -182,8 +134,8 @@ engine::Routine MissionSystem::WaitForBagOpenAnimationComplete() {
     elog::info("BagPlay animation completed, enabling second destination");
 }
 
-void MissionSystem::triggerBagOpenBox() {
-    SceneObject* bag = engine().findWithTag(tags::kBagPlay);
+void ParcelHandling::triggerBagOpenBox() {
+    SceneObject* bag = host_.engine().findWithTag(tags::kBagPlay);
     auto* animator = bag ? bag->getComponent<engine::Animator>() : nullptr;
     if (animator) {
         animator->setTrigger("OpenBox");
@@ -193,28 +145,28 @@ void MissionSystem::triggerBagOpenBox() {
     }
 }
 
-void MissionSystem::OpenBagAndEnableBikeEnter() {
-    if (SceneObject* trigger = engine().findAnywhere(names::kTriggerEnterBag)) {
+void ParcelHandling::OpenBagAndEnableBikeEnter() {
+    if (SceneObject* trigger = host_.engine().findAnywhere(names::kTriggerEnterBag)) {
         trigger->setActive(false);
         elog::info("MissionSystem: 'TriggerEnter Bag' disabled");
     } else {
         elog::warn("MissionSystem: 'TriggerEnter Bag' not found");
     }
-    launch(OpenBagAndEnableBikeEnterRoutine());
+    host_.launch(OpenBagAndEnableBikeEnterRoutine());
 }
 
-engine::Routine MissionSystem::OpenBagAndEnableBikeEnterRoutine() {
+engine::Routine ParcelHandling::OpenBagAndEnableBikeEnterRoutine() {
     triggerBagOpenBox();
     co_await engine::waitGameTime(2.0);
-    const auto off = engine().findAllWithTag(tags::kBagOff);
+    const auto off = host_.engine().findAllWithTag(tags::kBagOff);
     for (SceneObject* o : off) o->setActive(false);
     elog::info("Disabled {0} BagOff objects", off.size());
-    if (BikeEnterExitSystem* bikes = bikeSystem.get(); bikes && !bikes->IsPlayerOnBike())
+    if (BikeEnterExitSystem* bikes = host_.bikeSystem.get(); bikes && !bikes->IsPlayerOnBike())
         bikes->ForceCheckAndShowEnterButton();
 }
 
-void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
-    SceneObject* hand = engine().findAnywhere(names::kHandParcel);
+void ParcelHandling::SecondOpenBagAndEnableBikeEnter() {
+    SceneObject* hand = host_.engine().findAnywhere(names::kHandParcel);
     if (engine::Transform* first = hand ? hand->transform().child(0) : nullptr) {
         first->object().setActive(true);
         elog::info("HandParcel first child enabled");
@@ -222,14 +174,14 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
         elog::warn("MissionSystem: HandParcel is missing or has no children");
     }
     triggerBagOpenBox();
-    if (auto* glow = engine().findObjectOfType<GlowController>()) {
+    if (auto* glow = host_.engine().findObjectOfType<GlowController>()) {
         glow->GlowDisableBag();
         elog::info("GlowDisableBag() executed");
     } else {
         elog::warn("MissionSystem: GlowController not found in scene");
     }
-    const int number = GetCurrentMissionIndex() + 1;
-    if (MissionFlowData* d = GetCurrentMissionData()) {
+    const int number = host_.GetCurrentMissionIndex() + 1;
+    if (MissionFlowData* d = host_.GetCurrentMissionData()) {
         if (SceneObject* second = secondDestinationOf(d)) {
             second->setActive(false);
             elog::info("Second Destination point disabled for mission {0}", number);
@@ -246,7 +198,7 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
     } else {
         elog::warn("MissionSystem: Cannot get current mission data");
     }
-    if (BikeEnterExitSystem* bikes = bikeSystem.get()) {
+    if (BikeEnterExitSystem* bikes = host_.bikeSystem.get()) {
         bikes->BlockEnterButtonUntilMissionComplete();
         bikes->BlockBikeGlowUntilMissionComplete();
         elog::info(
@@ -254,13 +206,9 @@ void MissionSystem::SecondOpenBagAndEnableBikeEnter() {
     }
 }
 
-void MissionSystem::UI_PickParcelForCustomer() {
-    hasPickedParcelForCustomer = true;
-}
-
-void MissionSystem::DisableAllHandParcelFirstChild() {
+void ParcelHandling::DisableAllHandParcelFirstChild() {
     int count = 0;
-    for (const auto& o : engine().activeScene().objects()) {
+    for (const auto& o : host_.engine().activeScene().objects()) {
         if (o->name() != names::kHandParcel || !o->activeInHierarchy()) continue;
         if (engine::Transform* first = o->transform().child(0)) {
             first->object().setActive(false);
@@ -273,14 +221,14 @@ void MissionSystem::DisableAllHandParcelFirstChild() {
         elog::warn("MissionSystem: No HandParcel object with children found");
 }
 
-void MissionSystem::DisableSecondDestinationOnly() {
-    MissionFlowData* d = GetCurrentMissionData();
+void ParcelHandling::DisableSecondDestinationOnly() {
+    MissionFlowData* d = host_.GetCurrentMissionData();
     if (!d) {
         elog::warn("MissionSystem: Cannot get current mission data");
         return;
     }
     if (SceneObject* second = secondDestinationOf(d)) {
         second->setActive(false);
-        elog::info("Second Destination point disabled for mission {0}", GetCurrentMissionIndex() + 1);
+        elog::info("Second Destination point disabled for mission {0}", host_.GetCurrentMissionIndex() + 1);
     }
 }

@@ -1,0 +1,108 @@
+// The play scene's city drawn by the GL renderer on the software rasteriser through the
+// offscreen driver, at 1280x720: from the player's spawn as the scene opens, and from a rider's
+// height at a junction looking down a road. BM_RenderCity/<tier> draws at each render quality
+// tier; BM_RenderCityFloor draws the low tier's list with a flat unlit shader at full resolution, no
+// shadows, no fog, no sky: what the rasteriser itself costs for these triangles and pixels.
+// Only the drawing is timed (the scene is stepped before, not during).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "content/city/city_builder.h"
+#include "content/city/city_plan.h"
+#include "content/scenes/catalogue.h"
+#include "content/setup/game_systems.h"
+#include "engine/core/engine.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_render_system.h"
+
+namespace {
+
+struct CityView {
+    engine::Engine e;
+    engine::GlRenderSystem* renderer = nullptr;
+    std::string error;
+
+    explicit CityView(int view) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowConfig config;
+        config.width = 1280;
+        config.height = 720;
+        config.vsync = false;
+        auto window = engine::Window::open(config, &error);
+        if (!window) {
+            error = "no GL context: " + error;
+            return;
+        }
+        renderer = &e.addSystem<engine::GlRenderSystem>(std::move(window));
+        renderer->setPresentToWindow(false);
+        courier::content::installGameSystems(e, false);
+        courier::content::registerScenes(e, 1);
+        if (!e.loadSceneNow("ZV_PlayGame")) {
+            error = "no scene ZV_PlayGame";
+            return;
+        }
+        e.stepFrames(30, 1.0 / 60.0);
+        engine::Camera* cam = engine::Camera::main(e);
+        if (!cam) {
+            error = "no main camera";
+            return;
+        }
+        if (view == 1) {
+            // A junction inside the city, seen from a rider's eyes a little way down a road.
+            const auto& plan = courier::content::cityPlan();
+            const glm::vec3 j = plan.junction(plan.params.blocksX / 2, plan.params.blocksZ / 2).centre;
+            cam->transform().setPosition(j + glm::vec3(0.0f, 2.2f, -14.0f));
+            cam->transform().lookAt(j + glm::vec3(0.0f, 1.2f, 30.0f));
+        }
+    }
+
+    // One frame of drawing alone: the camera stays where it was put.
+    void draw() {
+        renderer->render(e);
+        renderer->finish();
+    }
+};
+
+void report(benchmark::State& state, const engine::RenderStats& s) {
+    state.counters["draws"] = s.drawCalls;
+    state.counters["shadowDraws"] = s.shadowDrawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["culled"] = s.culled;
+    state.counters["textureMB"] = double(s.textureBytes) / (1024.0 * 1024.0);
+}
+
+void run(benchmark::State& state, int tier, int view, bool floor) {
+    CityView v(view);
+    if (!v.error.empty()) {
+        state.SkipWithError(v.error.c_str());
+        return;
+    }
+    v.renderer->setQualityLevel(tier);
+    v.renderer->setFloorShading(floor);
+    for (int i = 0; i < 3; ++i) v.draw();  // uploads and shader builds, not timed
+    for (auto _ : state) v.draw();
+    report(state, v.renderer->renderStats());
+}
+
+void BM_RenderCity(benchmark::State& state) {
+    run(state, int(state.range(0)), int(state.range(1)), false);
+}
+BENCHMARK(BM_RenderCity)
+    ->ArgNames({"tier", "view"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+void BM_RenderCityFloor(benchmark::State& state) {
+    run(state, 0, int(state.range(0)), true);
+}
+BENCHMARK(BM_RenderCityFloor)
+    ->ArgNames({"view"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
