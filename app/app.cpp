@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/autoplay.h"
+#include "app/monkey.h"
+#include "app/notice.h"
 #include "app/options.h"
 #include "app/presentation.h"
 #include "app/stats_report.h"
@@ -19,13 +22,34 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/log/quote.h"
 #include "engine/render/render_system.h"
 #include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
 
 namespace courier::app {
 
-int run(const std::vector<std::string>& args) {
+namespace {
+
+// A windowed game that cannot start says why on screen for a few seconds (or until the window
+// is closed), then quits.
+void showAndQuit(engine::Engine& engine, Presentation& presentation, const std::string& message,
+                 const volatile std::sig_atomic_t* stopSignal) {
+    if (!presentation.windowed()) return;
+    content::installGameSystems(engine, false);
+    engine.addSystem<NoticeBanner>(message);
+    engine::WallClock wall;
+    for (double shown = 0.0; shown < 6.0 && !engine.quitRequested() && !(stopSignal && *stopSignal);) {
+        const double dt = wall.nextDelta();
+        shown += dt;
+        engine.frame(dt);
+        presentation.endFrame(engine);
+    }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* stopSignal) {
     ParseResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -36,17 +60,41 @@ int run(const std::vector<std::string>& args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    // The demo plays on a throw-away progress store, so it never changes the player's own.
-    std::filesystem::path demoDir;
     if (o.demo) {
         o.headless = true;
         if (o.autoplay < 0) o.autoplay = 3;
-        if (!o.dataDir) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "courier-demo-XXXXXX").string();
-            if (mkdtemp(pattern.data())) {
-                demoDir = pattern;
-                o.dataDir = pattern;
-            }
+    }
+
+    // Every option is checked before anything is created on disk.
+    engine::Engine engine;
+    engine.setSlowBehaviourThreshold(o.slowBehaviourUs);
+    content::registerScenes(engine, o.seed);
+    std::string first =
+        o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;
+    if (!o.scene.empty() && engine.catalogue().indexOf(o.scene) < 0) {
+        std::string known;
+        for (auto& n : engine.catalogue().names()) known += " " + n;
+        std::fprintf(stderr, "courier: no scene named %s; scenes:%s\n", engine::log::quoted(o.scene).c_str(),
+                     known.c_str());
+        return 2;
+    }
+    std::optional<engine::ScriptedInput> script;
+    if (o.replay) {
+        std::string error;
+        script = engine::ScriptedInput::loadFile(*o.replay, &error);
+        if (!script) {
+            std::fprintf(stderr, "courier: cannot replay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // The demo plays on a throw-away progress store, so it never changes the player's own.
+    std::filesystem::path demoDir;
+    if (o.demo && !o.dataDir) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "courier-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            demoDir = pattern;
+            o.dataDir = pattern;
         }
     }
     struct RemoveDemoDir {
@@ -57,42 +105,34 @@ int run(const std::vector<std::string>& args) {
         }
     } removeDemoDir{demoDir};
 
-    engine::Engine engine;
-    engine.setSlowBehaviourThreshold(o.slowBehaviourUs);
     std::optional<std::filesystem::path> dataDir;
     if (o.dataDir) dataDir = *o.dataDir;
     engine.setDataDir(engine::resolveDataDir(dataDir));
-    engine.setSettings(engine::openSettingsStore(dataDir));
+    engine::OpenedSettings opened = engine::openSettings(dataDir);
+    using Problem = engine::OpenedSettings::Problem;
+    if (opened.problem == Problem::InUse || opened.problem == Problem::Locked) {
+        std::fprintf(stderr, "courier: %s\n", opened.message.c_str());
+        if (!o.headless) {
+            auto presentation = makePresentation(engine, o);
+            showAndQuit(engine, *presentation, opened.message, stopSignal);
+        }
+        return 1;
+    }
+    engine.setSettings(std::move(opened.store));
     // Read by the menu's calendar as it is built; set on every start so it never lingers.
     engine.settings().setInt("debug.dailyRewards", o.debugRewards ? 1 : 0);
-
-    if (o.replay) {
-        std::string error;
-        auto script = engine::ScriptedInput::loadFile(*o.replay, &error);
-        if (!script) {
-            std::fprintf(stderr, "courier: cannot replay '%s': %s\n", o.replay->c_str(), error.c_str());
-            return 2;
-        }
-        engine.setInputSource(std::make_unique<engine::ScriptedInput>(std::move(*script)));
-    }
-
-    content::registerScenes(engine, o.seed);
-    std::string first =
-        o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;
-    if (!o.scene.empty() && engine.catalogue().indexOf(o.scene) < 0) {
-        std::string known;
-        for (auto& n : engine.catalogue().names()) known += " " + n;
-        std::fprintf(stderr, "courier: no scene named '%s'; scenes:%s\n", o.scene.c_str(), known.c_str());
-        return 2;
-    }
+    if (script) engine.setInputSource(std::make_unique<engine::ScriptedInput>(std::move(*script)));
 
     // Autoplay starts at the splash screen and walks the menus, unless a scene was named.
     Autoplay* autoplay = nullptr;
     if (o.autoplay > 0)
         autoplay = o.scene.empty() ? &engine.addSystem<Autoplay>(o.autoplay, MenuAutoplay::Options{})
                                    : &engine.addSystem<Autoplay>(o.autoplay);
+    Monkey* monkey = o.monkey ? &engine.addSystem<Monkey>(*o.monkey) : nullptr;
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
+    if (opened.problem == Problem::NotKept && presentation->windowed())
+        engine.addSystem<NoticeBanner>(opened.message);
     if (o.quality >= 0) {
         // The engine level the game's own low, medium and high choices use.
         constexpr int kLevelOfTier[3] = {1, 3, 4};
@@ -112,7 +152,8 @@ int run(const std::vector<std::string>& args) {
     std::optional<StatsReport> stats;
     if (o.stats) stats.emplace(stdout);
     auto* renderSystem = engine.system<engine::RenderSystem>();
-    while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
+    auto stopped = [&] { return stopSignal && *stopSignal != 0; };
+    while (!engine.quitRequested() && !stopped() && (limit < 0 || frame < limit)) {
         const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
@@ -127,24 +168,33 @@ int run(const std::vector<std::string>& args) {
     }
     if (stats) stats->finish();
     int code = 0;
+    if (stopped()) {
+        std::fprintf(stderr, "courier: stopped by signal %d after %ld frames\n", int(*stopSignal), frame);
+        code = 128 + int(*stopSignal);
+    }
     if (o.record) {
         std::string error;
         if (!recorder.saveFile(*o.record, &error)) {
             std::fprintf(stderr, "courier: could not record input: %s\n", error.c_str());
-            code = 1;
+            code = code ? code : 1;
         }
     }
     if (o.screenshot && !presentation->screenshot(engine, *o.screenshot)) {
         std::fprintf(stderr, "courier: could not write the screenshot '%s'\n", o.screenshot->c_str());
-        code = 1;
+        code = code ? code : 1;
     }
     if (autoplay) {
         std::printf("%s\n", autoplay->summary().c_str());
         std::printf("autoplay: game time ran %.1f times as fast as wall time\n",
                     autoplay->gameSeconds() / std::max(autoplay->wallSeconds(), 1e-6));
-        if (!autoplay->succeeded()) code = 1;
+        if (!autoplay->succeeded()) code = code ? code : 1;
     }
-    engine.settings().flush();
+    if (monkey) std::printf("%s\n", monkey->summary().c_str());
+    std::fflush(stdout);
+    if (!engine.settings().finalFlush()) {
+        std::fprintf(stderr, "courier: the progress of this run could not be saved\n");
+        if (o.headless) code = code ? code : 1;
+    }
     return code;
 }
 

@@ -1,15 +1,19 @@
 #include "app/options.h"
 
 #include <fmt/format.h>
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include "engine/log/quote.h"
 
 namespace courier::app {
 namespace {
 
+// Every number option reads the same way: the whole word is the number, no spaces around it.
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
     if constexpr (std::is_floating_point_v<T>) {
         try {
             size_t used = 0;
@@ -36,11 +40,12 @@ std::string usage() {
   --frames N             run N frames, then exit 0
   --scene NAME           start at the scene NAME instead of the splash screen
   --data-dir DIR         keep progress in DIR instead of the XDG data home
-  --fixed-dt S           frame delta in seconds for stepped runs (default 0.016667)
+  --fixed-dt S           frame delta in seconds for stepped runs, 0.001 to 0.1 (default 0.016667)
   --replay FILE          replay recorded input from FILE
   --record FILE          record this session's input to FILE
   --screenshot FILE      save the last frame (see --frames) as a PNG
-  --autoplay N           play as a person would and deliver N missions, then exit
+  --autoplay N           play as a person would and deliver N missions (N >= 1), then exit
+  --monkey SEED          random taps, keys and gamepad input from SEED (with --frames), then exit
   --seed N               seed for the game's random draws (default 1)
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
@@ -72,14 +77,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--quality") {
             if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 2)
-                return fail(fmt::format("courier: --quality needs 0, 1 or 2, not '{}'", v));
+                return fail(
+                    fmt::format("courier: --quality needs 0, 1 or 2, not {}", engine::log::quoted(v)));
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0)
-                return fail(fmt::format("courier: --frames needs a whole number of frames, not '{}'", v));
+                return fail(fmt::format("courier: --frames needs a whole number of frames, not {}",
+                                        engine::log::quoted(v)));
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("courier: --scene needs a scene name");
             o.scene = v;
@@ -87,8 +94,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("courier: --data-dir needs a directory");
             o.dataDir = v;
         } else if (a == "--fixed-dt") {
-            if (!value(v) || !parseNumber(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
-                return fail(fmt::format("courier: --fixed-dt needs seconds between 0 and 1, not '{}'", v));
+            if (!value(v) || !parseNumber(v, o.fixedDt) || o.fixedDt < kMinFixedDt || o.fixedDt > kMaxFixedDt)
+                return fail(fmt::format("courier: --fixed-dt needs seconds from {} to {}, not {}",
+                                        kMinFixedDt, kMaxFixedDt, engine::log::quoted(v)));
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("courier: --replay needs a file");
             o.replay = v;
@@ -99,26 +107,36 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("courier: --screenshot needs a file");
             o.screenshot = v;
         } else if (a == "--autoplay") {
-            if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 0)
-                return fail(fmt::format("courier: --autoplay needs a number of missions, not '{}'", v));
+            if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 1)
+                return fail(fmt::format("courier: --autoplay needs a number of missions from 1, not {}",
+                                        engine::log::quoted(v)));
+        } else if (a == "--monkey") {
+            unsigned seed = 0;
+            if (!value(v) || !parseNumber(v, seed))
+                return fail(fmt::format("courier: --monkey needs a seed (a whole number), not {}",
+                                        engine::log::quoted(v)));
+            o.monkey = seed;
         } else if (a == "--debug-rewards") {
             o.debugRewards = true;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
-                return fail(fmt::format("courier: --seed needs a number, not '{}'", v));
+                return fail(fmt::format("courier: --seed needs a number, not {}", engine::log::quoted(v)));
         } else if (a == "--size") {
             auto x = (value(v) ? v.find('x') : std::string::npos);
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
                 !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
                 o.width > 8192 || o.height > 8192)
-                return fail(fmt::format("courier: --size needs WIDTHxHEIGHT, not '{}'", v));
+                return fail(
+                    fmt::format("courier: --size needs WIDTHxHEIGHT, not {}", engine::log::quoted(v)));
         } else if (a == "--log-slow-behaviours") {
             if (!value(v) || !parseNumber(v, o.slowBehaviourUs) || o.slowBehaviourUs <= 0)
-                return fail(fmt::format("courier: --log-slow-behaviours needs microseconds, not '{}'", v));
+                return fail(fmt::format("courier: --log-slow-behaviours needs microseconds, not {}",
+                                        engine::log::quoted(v)));
         } else {
-            return fail(fmt::format("courier: unknown option '{}' (see --help)", a));
+            return fail(fmt::format("courier: unknown option {} (see --help)", engine::log::quoted(a)));
         }
     }
+    if (o.monkey && o.autoplay > 0) return fail("courier: --monkey and --autoplay cannot be combined");
     return r;
 }
 

@@ -17,7 +17,8 @@ struct Options {
     std::optional<std::string> replay;
     std::optional<std::string> record;
     std::optional<std::string> screenshot;
-    int autoplay = -1;  // deliver this many missions as a player would
+    int autoplay = -1;               // deliver this many missions as a player would
+    std::optional<unsigned> monkey;  // random input with this seed (see app/monkey.h)
     unsigned seed = 1;
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
@@ -26,6 +27,10 @@ struct Options {
     int width = 1280;
     int height = 720;
 };
+
+// Limits the command line enforces.
+inline constexpr double kMinFixedDt = 0.001;
+inline constexpr double kMaxFixedDt = 0.1;
 
 struct ParseResult {
     Options options;

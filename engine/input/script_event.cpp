@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/log/quote.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ bool takeWords(std::string_view rest, std::size_t wanted, std::vector<std::strin
     }
     if (words.size() < wanted) return fail(reason, fmt::format("expected {}", usage));
     if (words.size() > wanted)
-        return fail(reason, fmt::format("unexpected '{}' after the event", words[wanted]));
+        return fail(reason, fmt::format("unexpected {} after the event", log::quoted(words[wanted])));
     return true;
 }
 
@@ -60,14 +61,14 @@ bool parseDownUp(std::string_view word, bool& down, std::string* reason) {
     } else if (word == "up") {
         down = false;
     } else {
-        return fail(reason, fmt::format("expected down or up, got '{}'", word));
+        return fail(reason, fmt::format("expected down or up, got {}", log::quoted(word)));
     }
     return true;
 }
 
 bool parseFiniteFloat(std::string_view word, float& out, std::string* reason) {
     if (!parseNumber(word, out) || !std::isfinite(out))
-        return fail(reason, fmt::format("bad number '{}'", word));
+        return fail(reason, fmt::format("bad number {}", log::quoted(word)));
     return true;
 }
 
@@ -93,7 +94,8 @@ bool unescape(std::string_view in, std::string& out, std::string* reason) {
                 out.push_back('\t');
                 break;
             default:
-                return fail(reason, fmt::format("unknown escape '\\{}' in text", in[i]));
+                return fail(reason,
+                            fmt::format("unknown escape {} in text", log::quoted(in.substr(i - 1, 2))));
         }
     }
     return true;
@@ -193,11 +195,11 @@ std::optional<ScriptEvent> parseScriptEvent(std::string_view line, std::string* 
     std::string_view timeWord = nextWord(rest);
     ScriptEvent e;
     if (!parseNumber(timeWord, e.time)) {
-        fail(reason, fmt::format("bad time '{}'", timeWord));
+        fail(reason, fmt::format("bad time {}", log::quoted(timeWord)));
         return std::nullopt;
     }
     if (!std::isfinite(e.time) || e.time < 0.0) {
-        fail(reason, fmt::format("time {} is not a finite number of seconds from 0", timeWord));
+        fail(reason, fmt::format("time {} is not a finite number of seconds from 0", log::quoted(timeWord)));
         return std::nullopt;
     }
     std::string_view kind = nextWord(rest);
@@ -210,7 +212,7 @@ std::optional<ScriptEvent> parseScriptEvent(std::string_view line, std::string* 
         ok = takeWords(rest, 2, w, reason, "key down|up <name>") && parseDownUp(w[0], e.down, reason);
         if (ok) {
             e.key = keyFromName(w[1]);
-            if (e.key == Key::None) ok = fail(reason, fmt::format("unknown key '{}'", w[1]));
+            if (e.key == Key::None) ok = fail(reason, fmt::format("unknown key {}", log::quoted(w[1])));
         }
     } else if (kind == "pointer") {
         e.type = ScriptEvent::Type::Pointer;
@@ -223,11 +225,11 @@ std::optional<ScriptEvent> parseScriptEvent(std::string_view line, std::string* 
             } else if (w[0] == "up") {
                 e.pointer = PointerEventType::Up;
             } else {
-                ok = fail(reason, fmt::format("expected down, move or up, got '{}'", w[0]));
+                ok = fail(reason, fmt::format("expected down, move or up, got {}", log::quoted(w[0])));
             }
         }
         if (ok && (!parseNumber(w[1], e.id) || e.id < 0)) {
-            ok = fail(reason, fmt::format("bad pointer id '{}'", w[1]));
+            ok = fail(reason, fmt::format("bad pointer id {}", log::quoted(w[1])));
         }
         ok = ok && parseFiniteFloat(w[2], e.position.x, reason) &&
              parseFiniteFloat(w[3], e.position.y, reason);
@@ -253,7 +255,8 @@ std::optional<ScriptEvent> parseScriptEvent(std::string_view line, std::string* 
         e.type = ScriptEvent::Type::Quit;
         ok = takeWords(rest, 0, w, reason, "nothing after quit");
     } else {
-        ok = fail(reason, fmt::format("unknown event '{}' (key, pointer, axis, button, text or quit)", kind));
+        ok = fail(reason, fmt::format("unknown event {} (key, pointer, axis, button, text or quit)",
+                                      log::quoted(kind)));
     }
     if (!ok) return std::nullopt;
     return e;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "engine/input/input.h"
@@ -44,15 +43,32 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::loadFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot be read", path.string());
+    auto refuse = [&](std::string why) {
+        if (error) *error = fmt::format("{}: {}", path.string(), why);
         return std::nullopt;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return refuse("cannot be read");
+    if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return refuse("cannot be read");
+    if (size > kMaxFileBytes)
+        return refuse(fmt::format("is {} bytes; scripts of at most {} bytes are read", size, kMaxFileBytes));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("cannot be read");
+    // Read no more than the limit even if the file grows meanwhile.
+    std::string content;
+    content.reserve(std::size_t(size));
+    char chunk[65536];
+    while (in && content.size() <= kMaxFileBytes) {
+        in.read(chunk, sizeof chunk);
+        content.append(chunk, std::size_t(in.gcount()));
     }
-    std::ostringstream content;
-    content << in.rdbuf();
+    if (in.bad()) return refuse("cannot be read");
+    if (content.size() > kMaxFileBytes) return refuse("grew past the size limit while being read");
     std::string reason;
-    std::optional<ScriptedInput> script = parse(content.str(), &reason);
+    std::optional<ScriptedInput> script = parse(content, &reason);
     if (!script && error) *error = fmt::format("{}: {}", path.string(), reason);
     return script;
 }

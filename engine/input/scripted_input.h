@@ -3,6 +3,7 @@
 // and lines starting with # are skipped; times never go backwards. With stepped time the same
 // script gives the same input on the same frames every run.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ class ScriptedInput : public InputSource {
 
     // On a bad line returns nothing and sets error to "line N: reason".
     static std::optional<ScriptedInput> parse(std::string_view text, std::string* error);
-    // As parse, with errors as "path: line N: reason" or "path: cannot be read".
+    // Largest script file read; a longer recording is refused, not read into memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    // As parse, with errors as "path: line N: reason" or "path: cannot be read". Only a regular
+    // file of at most kMaxFileBytes is read (not a directory, device or pipe).
     static std::optional<ScriptedInput> loadFile(const std::filesystem::path& path, std::string* error);
 
     // Applies, in script order, every event not yet applied whose time is at or before time.

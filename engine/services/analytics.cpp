@@ -1,7 +1,10 @@
 #include "engine/services/analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <ctime>
+
 #include <fstream>
 #include <thread>
 
@@ -25,7 +28,12 @@ std::string utcNow() {
 }
 }  // namespace
 
-Analytics::Analytics(std::filesystem::path file) : file_(std::move(file)) {}
+Analytics::Analytics(std::filesystem::path file, std::uintmax_t maxFileBytes)
+    : file_(std::move(file)), maxFileBytes_(maxFileBytes) {}
+
+std::filesystem::path Analytics::previousFile(const std::filesystem::path& file) {
+    return std::filesystem::path(file.native() + ".1");
+}
 
 Analytics& Analytics::of(Engine& engine) {
     if (auto* a = engine.system<Analytics>()) return *a;
@@ -68,11 +76,27 @@ void Analytics::logEvent(const std::string& name, const Params& params) {
 
 void Analytics::write(const std::string& line) {
     written_.push_back(line);
+    while (written_.size() > kKeepWritten) written_.pop_front();
     if (file_.empty()) return;
-    std::ofstream out(file_, std::ios::app);
-    if (out) out << line << '\n';
-    if (!out && reported_.first("file"))
+    if (!append(line) && reported_.first("file"))
         log::error("Analytics: cannot write {}; events are kept in memory only", file_.string());
+}
+
+bool Analytics::append(const std::string& line) {
+    const std::string bytes = line + '\n';
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!ec && size > 0 && size + bytes.size() > maxFileBytes_) {
+        // rename() replaces the old previous file in one step: every line is in one file or the other.
+        std::filesystem::rename(file_, previousFile(file_), ec);
+        if (ec) log::warn("Analytics: cannot rotate {}: {}", file_.string(), ec.message());
+    }
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // One write of the whole line: a kill never leaves half of one.
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const bool closed = ::close(fd) == 0;
+    return n == ssize_t(bytes.size()) && closed;
 }
 
 }  // namespace engine

@@ -1,11 +1,40 @@
 #include "engine/storage/memory_settings_store.h"
 
+#include "engine/log/quote.h"
+
 namespace engine {
+
+std::string_view storedTypeName(StoredType type) {
+    switch (type) {
+        case StoredType::Int:
+            return "an int";
+        case StoredType::Float:
+            return "a float";
+        case StoredType::String:
+            return "a string";
+    }
+    return "a value";
+}
+
+std::string describeStoredValue(const StoredValue& value) {
+    if (const int* i = std::get_if<int>(&value)) return fmt::format("the int {}", *i);
+    if (const float* f = std::get_if<float>(&value)) return fmt::format("the float {}", *f);
+    return fmt::format("the string {}", log::quoted(std::get<std::string>(value)));
+}
 
 template <class T>
 const T* MemorySettingsStore::find(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == values_.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (!value) {
+        const StoredType wanted = storedTypeOf(StoredValue(T{}));
+        log::warnOnce(
+            warnings(), fmt::format("type:{}", key),
+            "SettingsStore: key \"{}\" holds {}, not {}; the default is used until the key is written", key,
+            describeStoredValue(it->second), storedTypeName(wanted));
+    }
+    return value;
 }
 
 int MemorySettingsStore::getInt(std::string_view key, int defaultValue) const {

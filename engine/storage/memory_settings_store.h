@@ -16,6 +16,10 @@ inline StoredType storedTypeOf(const StoredValue& value) {
     return StoredType(value.index() + 1);
 }
 
+// "an int", "a float", "a string"; and a value for a log line ("the string 'abc'").
+std::string_view storedTypeName(StoredType type);
+std::string describeStoredValue(const StoredValue& value);
+
 class MemorySettingsStore : public SettingsStore {
   public:
     using Values = std::map<std::string, StoredValue, std::less<>>;

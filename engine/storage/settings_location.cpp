@@ -1,12 +1,14 @@
 #include "engine/storage/settings_location.h"
 
 #include "engine/log/log.h"
+#include "engine/storage/instance_lock.h"
 #include "engine/storage/memory_settings_store.h"
 #include "engine/storage/sqlite_settings_store.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -39,9 +41,21 @@ std::filesystem::path homeDir() {
     return {};
 }
 
-std::unique_ptr<SettingsStore> inMemory(std::string_view why) {
+OpenedSettings inMemory(std::string_view why) {
     log::error("SettingsStore: {}; progress will not be kept after this run", why);
-    return std::make_unique<MemorySettingsStore>();
+    OpenedSettings r;
+    r.store = std::make_unique<MemorySettingsStore>();
+    r.problem = OpenedSettings::Problem::NotKept;
+    r.message = "Progress cannot be saved on this device: it will be lost when the game ends.";
+    return r;
+}
+
+// Not logged here: the caller refuses to start and says so itself.
+OpenedSettings refuse(OpenedSettings::Problem problem, std::string message) {
+    OpenedSettings r;
+    r.problem = problem;
+    r.message = std::move(message);
+    return r;
 }
 
 }  // namespace
@@ -86,7 +100,9 @@ std::filesystem::path moveSettingsFileAside(const std::filesystem::path& file,
     return target;
 }
 
-std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesystem::path>& dataDir) {
+OpenedSettings openSettings(const std::optional<std::filesystem::path>& dataDir,
+                            const SettingsOpenOptions& options) {
+    using Problem = OpenedSettings::Problem;
     std::filesystem::path dir = resolveDataDir(dataDir);
     if (dir.empty()) return inMemory("no data directory: neither HOME nor XDG_DATA_HOME is set");
     std::error_code ec;
@@ -96,14 +112,57 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesy
         return inMemory(fmt::format("data directory {} is not a directory", dir.string()));
     }
 
+    InstanceLock::Status lockStatus = InstanceLock::Status::Unavailable;
+    std::string lockDetail;
+    InstanceLock lock = InstanceLock::acquire(dir / kInstanceLockFileName, lockStatus, lockDetail);
+    if (lockStatus == InstanceLock::Status::InUse) {
+        return refuse(Problem::InUse,
+                      fmt::format("the data directory {} is in use by another instance of the "
+                                  "game; close it first",
+                                  dir.string()));
+    }
+
     const std::filesystem::path file = dir / kSettingsFileName;
-    for (int attempt = 0;; ++attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, options.lockWaitSeconds)));
+    bool movedAside = false;
+    bool waitSaid = false;
+    for (;;) {
         auto opened = SqliteSettingsStore::open(file);
         if (opened.status == SqliteSettingsStore::OpenStatus::Opened) {
-            log::info("SettingsStore: settings kept in {}", file.string());
-            return std::move(opened.store);
+            if (waitSaid) log::info("SettingsStore: {} is free again", file.string());
+            if (lock.held()) opened.store->holdLock(std::move(lock));
+            OpenedSettings r;
+            if (opened.store->readOnly()) {
+                log::error(
+                    "SettingsStore: {} cannot be written ({}); progress will not be kept after this run",
+                    file.string(), opened.detail);
+                r.problem = Problem::NotKept;
+                r.message = "The save file is read-only: progress of this session will not be kept.";
+            } else {
+                log::info("SettingsStore: settings kept in {}", file.string());
+            }
+            r.store = std::move(opened.store);
+            return r;
         }
-        if (opened.status == SqliteSettingsStore::OpenStatus::NotOurs && attempt == 0) {
+        if (opened.status == SqliteSettingsStore::OpenStatus::Busy) {
+            if (Clock::now() >= deadline) {
+                return refuse(Problem::Locked,
+                              fmt::format("the settings file {} stays locked by another program ({}); not "
+                                          "starting, so that no progress is thrown away",
+                                          file.string(), opened.detail));
+            }
+            if (!waitSaid) {
+                waitSaid = true;
+                log::warn("SettingsStore: {} is locked by another program; waiting up to {:.0f} s",
+                          file.string(), options.lockWaitSeconds);
+            }
+            continue;  // each attempt itself waits a little for the lock
+        }
+        if (opened.status == SqliteSettingsStore::OpenStatus::NotOurs && !movedAside) {
+            movedAside = true;
             std::filesystem::path aside = moveSettingsFileAside(file, std::chrono::system_clock::now());
             if (aside.empty()) {
                 return inMemory(
@@ -116,6 +175,13 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesy
         }
         return inMemory(fmt::format("cannot use settings file {}: {}", file.string(), opened.detail));
     }
+}
+
+std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesystem::path>& dataDir) {
+    OpenedSettings opened = openSettings(dataDir);
+    if (opened.store) return std::move(opened.store);
+    log::error("SettingsStore: {}; progress will not be kept after this run", opened.message);
+    return std::make_unique<MemorySettingsStore>();
 }
 
 }  // namespace engine

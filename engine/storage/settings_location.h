@@ -16,8 +16,33 @@ inline constexpr const char* kSettingsFileName = "settings.db";
 // else ~/.local/share/courier. Empty when no home can be found. Creates nothing.
 std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& dataDir);
 
-// Opens <data dir>/settings.db, creating the folder. Never fails: when the file cannot be kept,
-// it logs one error saying so and returns a store that keeps progress for this run only.
+struct SettingsOpenOptions {
+    // How long to wait for a settings file that another program holds locked.
+    double lockWaitSeconds = 3.0;
+};
+
+struct OpenedSettings {
+    enum class Problem {
+        None,
+        // Progress is not kept after this run: no usable place (store in memory) or a read-only
+        // file (its values are there, changes are not kept).
+        NotKept,
+        // Do not play: another instance uses the data directory, or the file stayed locked.
+        InUse,
+        Locked,
+    };
+    std::unique_ptr<SettingsStore> store;  // null with InUse and Locked
+    Problem problem = Problem::None;
+    std::string message;  // one line for the player when there is a problem
+};
+
+// Opens <data dir>/settings.db, creating the folder, and holds the folder's instance lock
+// (courier.lock) for as long as the store lives. Every problem is logged once and told in message.
+OpenedSettings openSettings(const std::optional<std::filesystem::path>& dataDir,
+                            const SettingsOpenOptions& options = {});
+
+// As openSettings, but never fails: where play must not go on there, it returns a store that keeps
+// progress for this run only.
 std::unique_ptr<SettingsStore> openSettingsStore(const std::optional<std::filesystem::path>& dataDir);
 
 // Renames file to "<file>.corrupt-<UTC time>" (plus "-2", "-3"... if taken), with its -wal and

@@ -1,5 +1,7 @@
 #pragma once
 // The stored settings: ints, floats and strings by case-sensitive key.
+#include "engine/log/log.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,12 +27,23 @@ class SettingsStore {
     virtual void deleteAll() = 0;
     // Durable: once this returns, the writes so far survive a crash or kill of the process.
     virtual void save() = 0;
-    // Commits pending writes now (scene switch, quit); durability as the backend gives it.
-    virtual void flush() {}
+    // Commits pending writes now (scene switch) without waiting for a lock; false when some could
+    // not be written: they stay pending for the next try.
+    virtual bool flush() { return true; }
+    // The last commit before the process ends: may wait a few seconds for a lock another program
+    // holds. False when changes of this run are lost.
+    virtual bool finalFlush() { return flush(); }
     // Called once a frame with real time; backends commit pending writes within about a second.
     virtual void tick(double /*realTime*/) {}
     // True when progress is kept beyond this run.
     virtual bool persistent() const { return false; }
+
+    // Value problems already reported by this store or about its values (a key read with the wrong
+    // type, a stored value out of range), so each is logged once per run.
+    log::Once& warnings() const { return warnings_; }
+
+  private:
+    mutable log::Once warnings_;
 };
 
 }  // namespace engine

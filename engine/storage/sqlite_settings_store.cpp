@@ -1,6 +1,7 @@
 #include "engine/storage/sqlite_settings_store.h"
 
 #include "engine/log/log.h"
+#include "engine/log/quote.h"
 
 #include <sqlite3.h>
 
@@ -25,6 +26,29 @@ std::string describe(sqlite3* db, int rc) {
 bool isDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isReadOnly(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A read-only, lock-free view of the file: for a folder in which no lock or log can be made.
+std::string immutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool isBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // Runs constant SQL that returns no rows of interest.
@@ -66,6 +90,26 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     return value;
 }
 
+// What a row's value column holds, for a log line.
+std::string describeColumn(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return fmt::format("the integer {}", sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return fmt::format("the number {}", sqlite3_column_double(row, column));
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(row, column);
+            return fmt::format("the text {}",
+                               log::quoted(std::string_view(text ? reinterpret_cast<const char*>(text) : "",
+                                                            size_t(sqlite3_column_bytes(row, column)))));
+        }
+        case SQLITE_BLOB:
+            return fmt::format("a blob of {} bytes", sqlite3_column_bytes(row, column));
+        default:
+            return "NULL";
+    }
+}
+
 // Reads one row's value as the stored type; empty when the row does not hold that type.
 std::optional<StoredValue> readValue(sqlite3_stmt* row, sqlite3_int64 type) {
     int column = sqlite3_column_type(row, 2);
@@ -94,6 +138,12 @@ std::optional<StoredValue> readValue(sqlite3_stmt* row, sqlite3_int64 type) {
     }
 }
 
+std::string typeLabel(sqlite3_int64 type) {
+    if (type >= int(StoredType::Int) && type <= int(StoredType::String))
+        return std::string(storedTypeName(StoredType(type)));
+    return fmt::format("of any type this game knows (its type is {})", type);
+}
+
 std::string columnText(sqlite3_stmt* row, int column) {
     const unsigned char* text = sqlite3_column_text(row, column);
     return std::string(text ? reinterpret_cast<const char*>(text) : "",
@@ -112,6 +162,20 @@ void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement
 }
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem::path& file) {
+    bool readOnlyPlace = false;
+    OpenResult result = open(file, false, readOnlyPlace);
+    if (result.status == OpenStatus::Opened || !readOnlyPlace) return result;
+    // A folder we cannot write holds a file we may still read: open it as a snapshot, so the
+    // player keeps what was saved, and say that nothing new will be.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return result;
+    OpenResult snapshot = open(file, true, readOnlyPlace);
+    if (snapshot.status == OpenStatus::Opened) snapshot.detail = result.detail;
+    return snapshot.status == OpenStatus::Unavailable ? std::move(result) : std::move(snapshot);
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem::path& file, bool snapshot,
+                                                          bool& readOnlyPlace) {
     OpenResult result;
     auto fail = [&](OpenStatus status, std::string detail) {
         result.status = status;
@@ -120,19 +184,27 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
     };
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = snapshot
+                 ? sqlite3_open_v2(immutableUri(file).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                 : sqlite3_open_v2(file.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
-    if (rc != SQLITE_OK) return fail(OpenStatus::Unavailable, describe(db.get(), rc));
+    if (rc != SQLITE_OK) {
+        readOnlyPlace = isReadOnly(rc);
+        return fail(OpenStatus::Unavailable, describe(db.get(), rc));
+    }
     sqlite3_extended_result_codes(db.get(), 1);
-    // Another instance committing at the same moment should not fail our commit; longer waits
-    // would stall a frame.
-    sqlite3_busy_timeout(db.get(), 250);
+    // Each attempt waits a little for another program's lock; the caller decides how often to try.
+    sqlite3_busy_timeout(db.get(), kOpenBusyWaitMs);
 
     // The first read of the header is where a file that is not a database shows itself.
     auto classify = [&](int code, const char* what) {
-        return fail(isDamage(code) ? OpenStatus::NotOurs : OpenStatus::Unavailable,
-                    fmt::format("{}: {}", what, describe(db.get(), code)));
+        readOnlyPlace = readOnlyPlace || isReadOnly(code);
+        OpenStatus status = isDamage(code) ? OpenStatus::NotOurs
+                            : isBusy(code) ? OpenStatus::Busy
+                                           : OpenStatus::Unavailable;
+        return fail(status, fmt::format("{}: {}", what, describe(db.get(), code)));
     };
     auto appId = queryInt(db.get(), "PRAGMA application_id", rc);
     if (rc != SQLITE_OK || !appId) return classify(rc, "reading the header");
@@ -164,13 +236,17 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
                     fmt::format("the file belongs to another program (application id {})", *appId));
     }
 
-    auto mode = queryText(db.get(), "PRAGMA journal_mode = WAL", rc);
-    if (rc != SQLITE_OK || !mode) return classify(rc, "switching to write-ahead logging");
-    if (*mode != "wal")
-        log::warn("SettingsStore: {} runs in journal mode {} instead of wal", file.string(), *mode);
+    const bool readOnlyFile = snapshot || sqlite3_db_readonly(db.get(), "main") == 1;
+    if (!readOnlyFile) {
+        auto mode = queryText(db.get(), "PRAGMA journal_mode = WAL", rc);
+        if (rc != SQLITE_OK || !mode) return classify(rc, "switching to write-ahead logging");
+        if (*mode != "wal")
+            log::warn("SettingsStore: {} runs in journal mode {} instead of wal", file.string(), *mode);
+    }
     rc = exec(db.get(), "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return classify(rc, "setting synchronous mode");
 
+    if (fresh && readOnlyFile) return fail(OpenStatus::Unavailable, "the file is empty and read-only");
     if (fresh) {
         // Schema and marker in one transaction, so a kill here leaves an empty file, not half of one.
         rc = exec(db.get(), "BEGIN IMMEDIATE");
@@ -188,8 +264,30 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::filesystem:
     std::string problem;
     rc = store->prepare(problem);
     if (rc != SQLITE_OK) {
-        return fail(isDamage(rc) ? OpenStatus::NotOurs : OpenStatus::Unavailable, std::move(problem));
+        return fail(isDamage(rc) ? OpenStatus::NotOurs
+                    : isBusy(rc) ? OpenStatus::Busy
+                                 : OpenStatus::Unavailable,
+                    std::move(problem));
     }
+
+    // A file that opens is not yet one that takes writes: try one, rolled back, now rather than
+    // learn it from the first lost change.
+    if (readOnlyFile) {
+        store->readOnly_ = true;
+        result.detail = "the file is read-only";
+    } else {
+        rc = exec(store->db_.get(), "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) rc = exec(store->db_.get(), kSetSchemaVersion);
+        const std::string why = describe(store->db_.get(), rc);
+        if (!sqlite3_get_autocommit(store->db_.get())) exec(store->db_.get(), "ROLLBACK");
+        if (isBusy(rc)) return fail(OpenStatus::Busy, fmt::format("trying a write: {}", why));
+        if (rc != SQLITE_OK) {
+            store->readOnly_ = true;
+            result.detail = fmt::format("a test write failed: {}", why);
+        }
+    }
+    // From here on no commit waits for a lock during play (see finalFlush).
+    sqlite3_busy_timeout(store->db_.get(), 0);
     result.store = std::move(store);
     result.status = OpenStatus::Opened;
     return result;
@@ -199,7 +297,7 @@ SqliteSettingsStore::SqliteSettingsStore(Db db, std::filesystem::path file)
     : file_(std::move(file)), db_(std::move(db)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    if (hasPendingWrites()) commit();
+    if (hasPendingWrites()) finalFlush();
 }
 
 int SqliteSettingsStore::prepare(std::string& problem) {
@@ -224,7 +322,10 @@ int SqliteSettingsStore::prepare(std::string& problem) {
         auto value = readValue(select.get(), type);
         if (!value) {
             // Left in the file untouched; a later write of the key replaces it.
-            log::warn("SettingsStore: ignoring stored key \"{}\" with unreadable type {}", key, type);
+            log::warn(
+                "SettingsStore: ignoring stored key {}: it holds {}, which is not {}; the default is used "
+                "and the row is kept until the key is written",
+                log::quoted(key), describeColumn(select.get(), 2), typeLabel(type));
             continue;
         }
         cache_.set(key, std::move(*value));
@@ -288,8 +389,24 @@ void SqliteSettingsStore::markPending(std::string_view key, std::optional<Stored
 void SqliteSettingsStore::save() {
     commit();
 }
-void SqliteSettingsStore::flush() {
-    commit();
+bool SqliteSettingsStore::flush() {
+    return commit();
+}
+
+bool SqliteSettingsStore::finalFlush() {
+    if (!hasPendingWrites()) return true;
+    sqlite3_busy_timeout(db_.get(), kFinalBusyWaitMs);
+    const bool ok = commit();
+    sqlite3_busy_timeout(db_.get(), 0);
+    if (!ok) {
+        log::error("SettingsStore: {} change(s) of this run could not be written to {} and are lost",
+                   pending_.size() + (clearAll_ ? 1 : 0), file_.string());
+        // Said once: the close that follows does not try again.
+        pending_.clear();
+        clearAll_ = false;
+        pendingSince_.reset();
+    }
+    return ok;
 }
 
 void SqliteSettingsStore::tick(double realTime) {
@@ -306,6 +423,7 @@ void SqliteSettingsStore::tick(double realTime) {
 
 bool SqliteSettingsStore::commit() {
     if (!hasPendingWrites()) return true;
+    if (readOnly_) return false;  // said once, when the store opened
     size_t count = pending_.size() + (clearAll_ ? 1 : 0);
     int rc = exec(db_.get(), "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = writePending();

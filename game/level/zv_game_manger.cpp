@@ -245,9 +245,9 @@ void ZV_GameManger::checkMissionReward() {
     if (m->isRewardBase && m->coinReward >= 1) {
         setLabel(Game_Elements.MissionAccomplishReward, std::to_string(m->coinReward),
                  "Game_Elements.MissionAccomplishReward");
-        d.Coins(d.Coins() + m->coinReward);
+        d.AddCoins(m->coinReward);
         setLabel(Game_Elements.TimerR, std::to_string(m->TimerReward), "Game_Elements.TimerR");
-        d.Coins(d.Coins() + m->TimerReward);
+        d.AddCoins(m->TimerReward);
     } else if (m->isRewardBase) {
         show(Game_Elements.gameCompleteRewardCoinsObj, false, "Game_Elements.gameCompleteRewardCoinsObj");
     } else {
@@ -280,11 +280,11 @@ void ZV_GameManger::doubleTheReward() {
 void ZV_GameManger::grantDoubledReward() {
     Mission_Data* m = currentMission("doubleTheReward");
     if (!m) return;
-    m->coinReward *= 2;
+    const int paid = m->coinReward;
+    m->coinReward = JN_HiddenData::saturatingCoins(paid, paid);
     setLabel(Game_Elements.MissionAccomplishReward, std::to_string(m->coinReward),
              "Game_Elements.MissionAccomplishReward");
-    auto& d = data();
-    d.Coins(d.Coins() + m->coinReward / 2);
+    data().AddCoins(paid);  // the reward once more
     show(Game_Elements.DoubleYourReward, false, "Game_Elements.DoubleYourReward");
     PlayBtnSound();
 }

@@ -186,7 +186,7 @@ void DailyRewardsInterface::HandleCustomReward(int day, const Reward* r) {
         if (auto* t = textReward.get()) t->setText("You got " + r->unit + "!");
     } else {
         if (auto* t = textReward.get()) t->setText(fmt::format("You got {} {}!", r->reward, r->unit));
-        JN_HiddenData::instance.Coins(JN_HiddenData::instance.Coins() + r->reward);
+        JN_HiddenData::instance.AddCoins(r->reward);
         DoubleReward = r->reward;
     }
     if (day == 7) Reward_Day7();

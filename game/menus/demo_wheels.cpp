@@ -115,8 +115,9 @@ int DemoWHEELS::payUnpaid() {
     paid_ = ammount_;
     if (pay == 0) return 0;
     JN_HiddenData& data = JN_HiddenData::instance;
-    data.setInt(StoredKeys::CashEarned, data.getInt(StoredKeys::CashEarned) + pay);
-    data.Coins(data.Coins() + pay);
+    data.setInt(StoredKeys::CashEarned,
+                JN_HiddenData::saturatingCoins(data.getInt(StoredKeys::CashEarned), pay));
+    data.AddCoins(pay);
     return pay;
 }
 

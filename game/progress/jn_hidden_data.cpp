@@ -36,12 +36,33 @@ int JN_HiddenData::Coins() const {
 }
 
 void JN_HiddenData::Coins(int value) {
+    storeCoins(value);
+}
+
+void JN_HiddenData::AddCoins(int amount) {
+    storeCoins((long long)Coins() + amount);
+}
+
+void JN_HiddenData::storeCoins(long long wanted) {
+    const int value = saturatingCoins(wanted);
+    if (value != wanted) {
+        if (auto* s = store(StoredKeys::coins))
+            engine::log::warnOnce(s->warnings(), "coins-bound",
+                                  "JN_HiddenData: cash of {} is held at {}; the balance goes no further",
+                                  wanted, value);
+    }
     setInt(StoredKeys::coins, value);
     if (!allCashUpdate.empty()) allCashUpdate.raise();
 }
 
 int JN_HiddenData::Mission() const {
-    return getInt(StoredKeys::Level);
+    const int stored = getInt(StoredKeys::Level);
+    if (stored >= 1) return stored;
+    if (auto* s = store(StoredKeys::Level))
+        engine::log::warnOnce(s->warnings(), "Level-below-1",
+                              "JN_HiddenData: stored \"Level\" is {}; reading it as 1 until the next unlock",
+                              stored);
+    return 1;
 }
 void JN_HiddenData::Mission(int value) {
     setInt(StoredKeys::Level, value);

@@ -31,10 +31,23 @@ class JN_HiddenData {
     // Zero-based index of the mission the next play scene runs.
     engine::FieldOf<Memory, int, &Memory::CurrentMission> CurrentMission;
 
-    // Cash balance ("coins", 0 when absent). No bounds: callers check balances before spending.
+    // Cash never goes past these: a sum that would is held at the bound (logged once a run) instead
+    // of wrapping round. Spending below zero is allowed, as callers check balances first.
+    static constexpr int kMaxCoins = 999'999'999;
+    static constexpr int kMinCoins = -kMaxCoins;
+    // a + b held within [kMinCoins, kMaxCoins]; also for reward sums before they are paid.
+    static constexpr int saturatingCoins(long long a, long long b = 0) {
+        const long long sum = a + b;
+        return int(sum > kMaxCoins ? kMaxCoins : sum < kMinCoins ? kMinCoins : sum);
+    }
+
+    // Cash balance ("coins", 0 when absent). A value past the bounds is stored at the bound.
     int Coins() const;
     void Coins(int value);
+    // Coins(Coins() + amount), held at the bounds: one read and one write, one cash event.
+    void AddCoins(int amount);
     // Count of unlocked missions, one-based ("Level", 1 when absent): index i is open when i < Mission.
+    // A stored value below 1 reads as 1 (logged once); the row keeps it until the next unlock.
     int Mission() const;
     void Mission(int value);
     // Index of the chosen rider in the play scene's rider list ("selectedPlayer", 0 when absent).
@@ -73,4 +86,5 @@ class JN_HiddenData {
     // The running engine's store, or null (logged) when there is no engine.
     static engine::SettingsStore* store(std::string_view forKey);
     static void afterWrite(engine::SettingsStore& s, std::string_view key, Flush flush);
+    void storeCoins(long long wanted);
 };

@@ -9,6 +9,5 @@ const engine::OperationTable& JN_StoreData::operations() const {
 }
 
 void JN_StoreData::addCoins(int coins) {
-    auto& data = JN_HiddenData::instance;
-    data.Coins(data.Coins() + coins);
+    JN_HiddenData::instance.AddCoins(coins);
 }

@@ -86,6 +86,10 @@ TEST(ScriptParse, BadLinesReportTheirLineAndReason) {
         {"0.5 text bad\\", "lone backslash"},
         {"0.5 quit now", "unexpected 'now'"},
         {"0.1 key up W", "before the previous event"},  // the line before it is at 0.2
+        // Outside bytes are escaped and long words cut, so an error line stays one short line.
+        {"0.5 key down \x1b[2J\x01", "unknown key '\\x1b[2J\\x01'"},
+        {"0.5 key down " + std::string(500, 'k'), "unknown key '" + std::string(40, 'k') + "'..."},
+        {"0.5 key down it's", "unknown key 'it\\'s'"},
     };
     for (const C& c : cases) {
         const std::string text = "# header\n0 key down W\n\n0.2 key down A\n" + c.badLine + "\n9 quit\n";
@@ -169,6 +173,41 @@ TEST(ScriptReplay, LoadFileReportsPathAndLine) {
     EXPECT_NE(error.find("bad.input: line 2: unknown key 'Nope'"), std::string::npos) << error;
     EXPECT_FALSE(ScriptedInput::loadFile(dir / "missing.input", &error));
     EXPECT_NE(error.find("missing.input: cannot be read"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptReplay, LoadFileReadsOnlyRegularFilesUpToTheLimit) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "courier_scripted_limits";
+    std::filesystem::create_directories(dir / "folder");
+    const auto huge = dir / "huge.input";
+    const auto atLimit = dir / "limit.input";
+    {
+        std::ofstream(huge) << "0 quit\n";
+        std::ofstream(atLimit) << "0 quit\n";
+    }
+    // Sparse: the size is there without the bytes being written.
+    std::filesystem::resize_file(huge, ScriptedInput::kMaxFileBytes + 1);
+    std::filesystem::resize_file(atLimit, ScriptedInput::kMaxFileBytes);
+
+    struct C {
+        std::filesystem::path file;
+        const char* reason;
+    };
+    const C cases[] = {
+        {"/dev/zero", "is not a regular file"},  // endless: once read until memory ran out
+        {dir / "folder", "is not a regular file"},
+        {huge, "scripts of at most 16777216 bytes"},
+    };
+    for (const C& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::loadFile(c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    // A file at the limit is read (its zero bytes make a bad line, not a refusal).
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::loadFile(atLimit, &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 

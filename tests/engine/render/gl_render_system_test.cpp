@@ -230,6 +230,8 @@ TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {
     stbi_image_free(data);
     std::filesystem::remove(file);
     EXPECT_FALSE(renderer->screenshot("/nonexistent-dir/x.png"));
+    // A full disk shows only when the buffered bytes go out: that must count as a failure too.
+    EXPECT_FALSE(renderer->screenshot("/dev/full"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/services/analytics.h"
+#include "engine/storage/settings_store.h"
 #include "game/level/level_services.h"
 #include "level_fixture.h"
 
@@ -241,6 +242,24 @@ TEST_F(LevelTest, DoublingTheRewardPaysTheCoinRewardOnceMore) {
     EXPECT_EQ(m.Missions[0].coinReward, 200);
     EXPECT_FALSE(active("DoubleYourReward"));
     JN_HiddenData::allCashUpdate.clear();
+}
+
+TEST_F(LevelTest, PayoutAndDoublingStopAtTheCashBoundInsteadOfWrapping) {
+    const int max = JN_HiddenData::kMaxCoins;
+    engine.settings().setInt("coins", 2147483647);
+    auto& m = startLevel();
+    m.ShowMissionAccomplishUI();
+    EXPECT_EQ(data().Coins(), max);
+    // A reward so large that doubling it would wrap.
+    data().Coins(max - 60);
+    m.Missions[0].coinReward = 2000000000;
+    WatchedVideos ads;
+    Ads::provide(&ads);
+    m.doubleTheReward();
+    Ads::withdraw(&ads);
+    EXPECT_EQ(ads.rewardedShown, 1);
+    EXPECT_EQ(m.Missions[0].coinReward, max);
+    EXPECT_EQ(data().Coins(), max);
 }
 
 // ---- one ending per level ----------------------------------------------------------------------

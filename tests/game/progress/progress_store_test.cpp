@@ -181,6 +181,49 @@ TEST_F(ProgressStoreTest, AddCoinsIsOneReadAndOneWrite) {
     EXPECT_EQ(raised, 3);
 }
 
+TEST_F(ProgressStoreTest, CashIsHeldAtItsBoundsInsteadOfWrappingAndSaysSoOnce) {
+    engine::log::Capture logs;
+    auto& store = engine.create("Store").addComponent<JN_StoreData>();
+    const int max = JN_HiddenData::kMaxCoins;
+    struct Case {
+        const char* what;
+        int before, added, after;
+    };
+    const Case cases[] = {
+        {"a stored balance past the bound", 2147483647, 1, max},
+        {"a gain up to the bound", max - 5, 5, max},
+        {"a gain past it", max - 5, 6, max},
+        {"at the bound", max, 2147483647, max},
+        {"the lowest int", -2147483647 - 1, -1, JN_HiddenData::kMinCoins},
+        {"spending from the bound", max, -9, max - 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.settings().setInt("coins", c.before);
+        store.addCoins(c.added);
+        EXPECT_EQ(data.Coins(), c.after);
+        EXPECT_EQ(engine.settings().getInt("coins"), c.after);
+    }
+    data.Coins(2147483647);
+    EXPECT_EQ(data.Coins(), max);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "is held at"), 1) << "once a run";
+}
+
+TEST_F(ProgressStoreTest, AStoredLevelBelowOneReadsAsOneUntilTheNextUnlockWritesIt) {
+    for (int stored : {0, -3, -2147483647 - 1}) {
+        SCOPED_TRACE(stored);
+        engine::log::Capture logs;
+        engine.setSettings(std::make_unique<engine::MemorySettingsStore>());
+        engine.settings().setInt("Level", stored);
+        EXPECT_EQ(data.Mission(), 1) << "the first mission stays open";
+        EXPECT_EQ(data.Mission(), 1);
+        EXPECT_EQ(engine.settings().getInt("Level"), stored) << "left as it is";
+        EXPECT_EQ(logs.count(engine::log::Level::Warning, "\"Level\" is"), 1);
+        data.Mission(data.Mission() + 1);  // completing the first mission unlocks the second
+        EXPECT_EQ(engine.settings().getInt("Level"), 2);
+    }
+}
+
 TEST_F(ProgressStoreTest, CurrentMissionLivesInMemoryOnly) {
     data.CurrentMission = 7;
     EXPECT_FALSE(engine.settings().hasKey("CurrentMission"));
