@@ -1,5 +1,6 @@
 #include "content/bikes/courier_bike.h"
 
+#include "content/bikes/bike_effects.h"
 #include "content/bikes/bike_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
@@ -133,7 +134,10 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
     BikeModelParts parts = buildBikeModel(lean, t.model);
     bike.parts = parts;
 
+    registerBikeEffectTemplates(scene.engine());
     auto& c = root.addComponent<VelmoraBikeController>();
+    c.bikeReferences.skidmarksTemplate = kSkidmarksTemplate;
+    c.bikeReferences.tireSmokeTemplate = kTireSmokeTemplate;
     c.bikeReferences.Rotator = &rotator.transform();
     c.bikeReferences.WheelieTransform = &wheelie.transform();
     c.bikeReferences.LeanTransform = &lean.transform();

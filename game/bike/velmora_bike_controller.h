@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/log/log.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/body_relative_pose.h"
@@ -117,6 +118,8 @@ class VelmoraBikeController : public engine::Behaviour {
     void onStart() override;
     void onFixedStep() override;
     void onFrame() override;
+    // Getting off mid-shift must not leave the drive cut for the next ride.
+    void onDeactivate() override;
 
     // ---- operations ----
     // Copies the six controls into bikeInput, in this order. NaN or infinite values count as 0.
@@ -146,6 +149,12 @@ class VelmoraBikeController : public engine::Behaviour {
     void settleWheelsOnHits();
     void tireAnimation(float dt);
     void UpdateEngineSound(float dt);
+    // Tyre effects (velmora_bike_effects.cpp).
+    void setUpTyreEffects();
+    void CalculateWheelSlips(const WorldPose& front, const WorldPose& rear);
+    void UpdateSkidmarks();
+    void UpdateTireSmoke();
+    void UpdateSkidSound();
 
     // Physics steps.
     void AddGravity();
@@ -156,7 +165,6 @@ class VelmoraBikeController : public engine::Behaviour {
     void HandleAccelerationAndReverse(float dtp);
     void ApplyBrake();
     void AddRollingResistance();
-    void HoldAtStandstill(float dtp);
     void HandleBurnoutAndRotation(float dtp);
     void UpdateGearShift();
     engine::Routine shiftingGear();
@@ -166,6 +174,8 @@ class VelmoraBikeController : public engine::Behaviour {
     static glm::vec3 wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
                                    const engine::Transform& wheel);
     void addAcceleration(const glm::vec3& a);
+    // Wheelbase from the wheel references as they stand; false (logged once) while it is 0.
+    bool updateWheelbase(bool warn);
     bool pressed(float value) const { return value > 0.0f; }
     // False (after logging once) when a reference every step needs is missing.
     bool referencesPresent();
@@ -186,4 +196,6 @@ class VelmoraBikeController : public engine::Behaviour {
     BodyRelativePose frontMountPose_;
     BodyRelativePose rearMountPose_;
     std::uint32_t reported_ = 0;  // missing references already logged
+    engine::log::Once effectsWarned_;
+    bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back
 };
