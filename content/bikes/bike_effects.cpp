@@ -48,7 +48,10 @@ engine::SceneObject& tireSmoke(engine::Scene& s) {
 
 engine::SceneObject& nitro(engine::Scene& s) {
     engine::SceneObject& o = s.create("NitroParticles");
-    auto& p = o.addComponent<engine::ParticleEmitter>();
+    // From the exhaust's end, taken from the body's centre in the heading frame.
+    engine::SceneObject& jet = s.create("NitroJet", &o);
+    jet.transform().setLocalPosition({0.2f, -0.3f, -0.72f});
+    auto& p = jet.addComponent<engine::ParticleEmitter>();
     p.playOnAwake = false;
     p.emissionRate = 90.0f;
     p.maxParticles = 200;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine//core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -50,6 +51,8 @@ void BikeFuelSystem::onFrame() {
 }
 
 void BikeFuelSystem::OnRaceButtonClicked() {
+    // Every bike's tank listens to the one button; only the ridden (active) bike answers.
+    if (!isActiveAndEnabled()) return;
     if (!isOutOfFuel) {
         EnableBikeMovement(true);
         return;

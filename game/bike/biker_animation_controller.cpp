@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine//core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 #include "game/bike/velmora_bike_controller.h"
 

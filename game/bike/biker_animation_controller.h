@@ -77,3 +77,21 @@ class BikerAnimationTargets : public engine::Behaviour {
     TransformRef rightlegIdleTarget, rightlegInMotionTarget, rightlegReverseTarget;
     TransformRef leftHandTarget, rightHandTarget, leftHandReverseTarget, rightHandReverseTarget;
 };
+
+namespace engine {
+class MultiParentConstraint;
+class MultiRotationConstraint;
+class TwoBoneIKConstraint;
+class MultiAimConstraint;
+}  // namespace engine
+
+// The rider's rig: its constraints and their targets. Nothing reads it at run time.
+class BikerRigReferences : public engine::Behaviour {
+  public:
+    engine::Ref<engine::MultiParentConstraint> hipRig;
+    engine::Ref<engine::MultiRotationConstraint> spineRootRig, spineTipRig;
+    engine::Ref<engine::TwoBoneIKConstraint> RightLegRig, LeftLegRig, RightHandRig, LeftHandRig;
+    engine::Ref<engine::MultiAimConstraint> headRig;
+    TransformRef hipTarget, spineRootTarget, spineTipTarget, rightLegTarget, rightLegHint, leftLegTarget,
+        leftLegHint, rightHandTarget, rightHandHint, leftHandTarget, leftHandHint, headLookAtTarget;
+};

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/camera/virtual_camera.h"
+#include "engine//camera/virtual_camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 #include "engine/render/particle_emitter.h"
 #include "game/bike/camera_controller.h"
@@ -27,11 +28,14 @@ void NitroSystem::onStart() {
                               object().name());
         return;
     }
-    engine::SceneObject* flame =
-        engine().spawn(nitroParticleTemplate, {}, glm::quat(1, 0, 0, 0), &bike->transform().root().object());
+    // Under the heading node rather than the body, which never turns: the flame points backwards.
+    engine::Transform* heading = bike->bikeReferences.Rotator.get();
+    engine::SceneObject* flame = engine().spawn(nitroParticleTemplate, {}, glm::quat(1, 0, 0, 0),
+                                                heading ? &heading->object() : &bike->object());
     if (!flame) return;  // spawn has logged it
     flame->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-    nitroParticles = flame->getComponent<engine::ParticleEmitter>();
+    flame->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    nitroParticles = flame->getComponentInChildren<engine::ParticleEmitter>(true);
     if (engine::ParticleEmitter* p = nitroParticles.get())
         p->stop();
     else

@@ -1,8 +1,9 @@
 #include "game/bike/ragdoll_activator.h"
 
-#include "engine/animation/animator.h"
+#include "engine//animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"

@@ -1,6 +1,7 @@
 #include "game/bike/wheelie_cooldown_system.h"
 
-#include "engine/core/engine.h"
+#include "engine//core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/math/math.h"
 #include "game/bike/ui_button_vlm_kit.h"

@@ -53,6 +53,7 @@ class BikeWorld : public courier::test::TestWorld {
         courier::content::CourierBikeOptions o;
         o.inputProvider = false;
         o.cameraRig = false;
+        o.rideSystems = false;  // the drive on its own: no tank to run dry in a long test
         return o;
     }
 

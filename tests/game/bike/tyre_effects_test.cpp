@@ -15,7 +15,8 @@ class SkidmarkRingTest : public courier::test::TestWorld {
   protected:
     SkidmarkController& marks() {
         if (!marks_) {
-            engine.build([&](engine::Scene& s) { marks_ = &s.create("Marks").addComponent<SkidmarkController>(); });
+            engine.build(
+                [&](engine::Scene& s) { marks_ = &s.create("Marks").addComponent<SkidmarkController>(); });
             stepFrames(1);
         }
         return *marks_;
@@ -87,9 +88,9 @@ TEST_F(SkidmarkRingTest, SpacingOpacityAndBreaks) {
         int alpha;
     };
     const Case cases[] = {
-        {"too close", 1.0f, 0.2f, -2, 0, 0},     {"linked", 0.5f, 0.5f, 1, 0, 127},
+        {"too close", 1.0f, 0.2f, -2, 0, 0},      {"linked", 0.5f, 0.5f, 1, 0, 127},
         {"strip broken", 1.0f, 0.8f, 1, -1, 255}, {"opacity 0", 0.0f, 0.5f, -1, 0, 0},
-        {"negative", -0.5f, 0.5f, -1, 0, 0},     {"above 1", 3.0f, 0.5f, 1, 0, 255},
+        {"negative", -0.5f, 0.5f, -1, 0, 0},      {"above 1", 3.0f, 0.5f, 1, 0, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +114,7 @@ TEST_F(TyreSlipTest, SlipRatingForRollingLockedAndSidewaysTyres) {
     struct Case {
         const char* name;
         BikeInput input;
-        glm::vec3 velocity;  // in the heading frame
+        glm::vec3 velocity;               // in the heading frame
         float forwardFront, forwardRear;  // 1 for a locked tyre
         bool smoke;
     };
