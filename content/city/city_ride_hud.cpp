@@ -58,7 +58,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
                   const CityBikes& bikes) {
     // The nitro hold button beside the wheelie button; an engine start beside the steering.
     auto& nitroButton =
-        engine::createButton(s, riding, "NitroButton", UiPlace::at({1.0f, 0.0f}, {150, 120}, {-500, 310}),
+        engine::createButton(s, riding, "NitroButton", UiPlace::at({1.0f, 0.0f}, {190, 120}, {-520, 310}),
                              "NITRO", {0.25f, 0.55f, 1.0f, 0.7f}, {1, 1, 1, 0.95f});
     auto& nitroHold = nitroButton.object().addComponent<UiButton_VLM_Kit>();
     auto& raceButton =

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -27,6 +28,33 @@ TEST(HeadlessRunTest, RunsFramesAndExitsCleanly) {
     EXPECT_EQ(run("--no-such-flag"), 2);
     EXPECT_EQ(run("--headless --scene NoSuchScene --frames 1 --data-dir " + dir.string()), 2);
     EXPECT_EQ(run("--help"), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A clean run of the demo has nothing to warn about: every bike's effects, rider and crash
+// templates are in place.
+TEST(HeadlessRunTest, TheDemoLogsNoWarning) {
+    auto dir = std::filesystem::temp_directory_path() / ("courier-demo-" + std::to_string(::getpid()));
+    const auto log = dir / "demo.log";
+    std::filesystem::create_directories(dir);
+    const int status = std::system(
+        (courier() + " --headless --demo --data-dir " + dir.string() + " >" + log.string() + " 2>&1")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+        EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 10);  // the log was written at all
     std::filesystem::remove_all(dir);
 }
 
