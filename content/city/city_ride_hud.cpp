@@ -75,25 +75,25 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     SceneObject& lowFuel =
         engine::createPanel(s, canvas, "LowFuelPanel", UiPlace::at({0.5f, 0.5f}, {700, 360}, {0, 40}));
     engine::createImage(s, lowFuel, "Background", UiPlace::fill(), {0.05f, 0.07f, 0.12f, 0.85f});
-    engine::createText(s, lowFuel, "Title", UiPlace::at({0.5f, 1.0f}, {660, 90}, {0, -70}), "OUT OF FUEL",
+    engine::createText(s, lowFuel, "Title", UiPlace::at({0.5f, 1.0f}, {660, 90}, {0, -30}), "OUT OF FUEL",
                        56.0f, engine::TextAnchor::MiddleCenter, kYellow);
-    engine::createText(s, lowFuel, "Hint", UiPlace::at({0.5f, 0.5f}, {660, 60}, {0, 20}),
+    engine::createText(s, lowFuel, "Hint", UiPlace::at({0.5f, 0.5f}, {660, 60}, {0, 10}),
                        "Ride into a fuel station, or get a tow to the nearest one.", 26.0f);
     auto& tow =
-        engine::createButton(s, lowFuel, "TowToFuelButton", UiPlace::at({0.5f, 0.0f}, {300, 100}, {-160, 80}),
+        engine::createButton(s, lowFuel, "TowToFuelButton", UiPlace::at({0.5f, 0.0f}, {380, 100}, {-150, 40}),
                              "TOW TO PUMPS", kYellow);
     auto& close = engine::createButton(s, lowFuel, "CloseLowFuelButton",
-                                       UiPlace::at({0.5f, 0.0f}, {220, 100}, {180, 80}), "CLOSE",
+                                       UiPlace::at({0.5f, 0.0f}, {220, 100}, {210, 40}), "CLOSE",
                                        {0.80f, 0.84f, 0.90f, 1.0f});
     lowFuel.setActive(false);
 
     SceneObject& crash =
         engine::createPanel(s, canvas, "CrashPanel", UiPlace::at({0.5f, 1.0f}, {600, 230}, {0, -260}));
     engine::createImage(s, crash, "Background", UiPlace::fill(), {0.05f, 0.07f, 0.12f, 0.7f});
-    engine::createText(s, crash, "Title", UiPlace::at({0.5f, 1.0f}, {560, 80}, {0, -55}), "CRASHED!", 52.0f,
+    engine::createText(s, crash, "Title", UiPlace::at({0.5f, 1.0f}, {560, 80}, {0, -20}), "CRASHED!", 52.0f,
                        engine::TextAnchor::MiddleCenter, {1.0f, 0.35f, 0.25f, 1.0f});
     auto& back =
-        engine::createButton(s, crash, "BackOnBikeButton", UiPlace::at({0.5f, 0.0f}, {320, 100}, {0, 70}),
+        engine::createButton(s, crash, "BackOnBikeButton", UiPlace::at({0.5f, 0.0f}, {400, 100}, {0, 20}),
                              "BACK ON BIKE", kYellow);
     crash.setActive(false);
 
