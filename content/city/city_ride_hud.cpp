@@ -104,6 +104,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     hud.wheelieText = wheelieGauge.label;
     hud.wheelieFill = wheelieGauge.fill;
     hud.crashPanel = &crash;
+    if (SceneObject* exitUi = s.findAnywhere("ExitButtonUI", true)) hud.hideWhileCrashed.emplace_back(exitUi);
     back.onClick.subscribe(&hud, &RideStatusHud::BackOnBike);
     tow.onClick.subscribe(&hud, &RideStatusHud::TowToFuel);
     close.onClick.subscribe(&hud, &RideStatusHud::CloseLowFuelPanel);
@@ -123,13 +124,38 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     }
 }
 
-void buildFuelStations(Scene& s) {
+SceneObject& buildFuelStation(Scene& s, SceneObject* parent, const std::string& name, const glm::vec3& ground,
+                              float yaw) {
     static const engine::MaterialPtr pumpPaint =
         engine::Material::create(engine::Shader::Lit, {0.85f, 0.12f, 0.1f, 1.0f});
     static const engine::MaterialPtr roof =
         engine::Material::create(engine::Shader::Lit, {0.92f, 0.92f, 0.9f, 1.0f});
     static const engine::MaterialPtr sign =
         engine::Material::create(engine::Shader::Unlit, {1.0f, 0.8f, 0.15f, 1.0f});
+    SceneObject& station = s.create(name, parent);
+    station.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
+    SceneObject& pump = s.create("Pump", &station);
+    pump.transform().setLocalPosition({0.0f, 0.75f, 0.0f});
+    pump.addComponent<engine::MeshRenderer>(engine::primitives::box({0.5f, 1.5f, 0.4f}), pumpPaint);
+    SceneObject& light = s.create("Sign", &pump);
+    light.transform().setLocalPosition({0.0f, 0.55f, 0.21f});
+    light.addComponent<engine::MeshRenderer>(engine::primitives::box({0.36f, 0.2f, 0.02f}), sign)
+        .castShadows = false;
+    SceneObject& canopy = s.create("Canopy", &station);
+    canopy.transform().setLocalPosition({-1.3f, 3.2f, 0.0f});
+    canopy.addComponent<engine::MeshRenderer>(engine::primitives::box({4.0f, 0.2f, 3.0f}), roof);
+    // The trigger covers the pumps and the lane beside them; nothing solid to crash into.
+    SceneObject& zone = s.create("FuelTrigger", &station);
+    zone.setLayer(layers::kProp);
+    zone.transform().setLocalPosition({-1.3f, 1.0f, 0.0f});
+    auto& box = zone.addComponent<engine::BoxCollider>();
+    box.setSize({4.5f, 2.0f, 4.0f});
+    box.setTrigger(true);
+    zone.addComponent<FuelStation>();
+    return station;
+}
+
+void buildFuelStations(Scene& s) {
     const CityPlan& plan = cityPlan();
     SceneObject& root = s.create("FuelStations");
     int n = 0;
@@ -137,26 +163,8 @@ void buildFuelStations(Scene& s) {
     for (size_t k = 2; k < plan.bikeSpots.size(); k += 2) {
         const BikeSpot& spot = plan.bikeSpots[k];
         const glm::quat turn = engine::math::angleAxis(spot.yaw, engine::math::worldUp());
-        SceneObject& station = s.create(fmt::format("FuelStation{}", n++), &root);
-        station.transform().setPositionAndRotation(spot.position + turn * glm::vec3(2.6f, 0.0f, 0.0f), turn);
-        SceneObject& pump = s.create("Pump", &station);
-        pump.transform().setLocalPosition({0.0f, 0.75f, 0.0f});
-        pump.addComponent<engine::MeshRenderer>(engine::primitives::box({0.5f, 1.5f, 0.4f}), pumpPaint);
-        SceneObject& light = s.create("Sign", &pump);
-        light.transform().setLocalPosition({0.0f, 0.55f, 0.21f});
-        light.addComponent<engine::MeshRenderer>(engine::primitives::box({0.36f, 0.2f, 0.02f}), sign)
-            .castShadows = false;
-        SceneObject& canopy = s.create("Canopy", &station);
-        canopy.transform().setLocalPosition({-1.3f, 3.2f, 0.0f});
-        canopy.addComponent<engine::MeshRenderer>(engine::primitives::box({4.0f, 0.2f, 3.0f}), roof);
-        // The trigger covers the pumps and the lane beside them; nothing solid to crash into.
-        SceneObject& zone = s.create("FuelTrigger", &station);
-        zone.setLayer(layers::kProp);
-        zone.transform().setLocalPosition({-1.3f, 1.0f, 0.0f});
-        auto& box = zone.addComponent<engine::BoxCollider>();
-        box.setSize({4.5f, 2.0f, 4.0f});
-        box.setTrigger(true);
-        zone.addComponent<FuelStation>();
+        buildFuelStation(s, &root, fmt::format("FuelStation{}", n++),
+                         spot.position + turn * glm::vec3(2.6f, 0.0f, 0.0f), spot.yaw);
     }
 }
 

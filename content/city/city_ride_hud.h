@@ -1,6 +1,10 @@
 #pragma once
 // The riding HUD's nitro button and read-outs (nitro, wheelie, fuel), the low-fuel and crash
 // panels, and the fuel stations around the city where a tank is filled again.
+#include <string>
+
+#include <glm/glm.hpp>
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -19,5 +23,8 @@ void buildRideHud(engine::Scene& scene, engine::SceneObject& canvas, engine::Sce
 
 // Fuel stations beside some of the parking spots: a pump under a canopy with a trigger round it.
 void buildFuelStations(engine::Scene& scene);
+// One such station standing on `ground`, turned `yaw` degrees.
+engine::SceneObject& buildFuelStation(engine::Scene& scene, engine::SceneObject* parent,
+                                      const std::string& name, const glm::vec3& ground, float yaw);
 
 }  // namespace courier::content

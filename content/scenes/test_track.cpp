@@ -373,6 +373,7 @@ void buildTestTrack(engine::Scene& scene) {
     camera.addComponent<engine::CameraDirector>().defaultBlend = 0.6f;
 
     addCrashBlock(scene);
+    buildFuelStation(scene, nullptr, "FuelStation", {-7.0f, 0.0f, -6.0f}, 0.0f);
     addBikes(scene);
 }
 

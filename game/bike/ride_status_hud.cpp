@@ -36,6 +36,21 @@ void RideStatusHud::onFrame() {
     RagdollActivator* crash = crashOf(bike);
     const bool crashed = crash && crash->crashed();
     if (engine::SceneObject* p = crashPanel.get(); p && p->activeSelf() != crashed) p->setActive(crashed);
+    if (crashed != wasCrashed_) {
+        wasCrashed_ = crashed;
+        if (crashed) {
+            hidden_.clear();
+            for (const auto& r : hideWhileCrashed)
+                if (engine::SceneObject* o = r.get(); o && o->activeSelf()) {
+                    o->setActive(false);
+                    hidden_.emplace_back(o);
+                }
+        } else {
+            for (const auto& r : hidden_)
+                if (engine::SceneObject* o = r.get()) o->setActive(true);
+            hidden_.clear();
+        }
+    }
     if (crashed) {
         crashedFor_ += engine().time().deltaTime;
         if (crashedFor_ >= crashRecoverySeconds) BackOnBike();

@@ -20,6 +20,8 @@ class RideStatusHud : public engine::Behaviour {
     engine::Ref<engine::Image> nitroFill, wheelieFill;
     engine::Ref<engine::SceneObject> crashPanel;
     float crashRecoverySeconds = 3.0f;  // a crash ends by itself after this long
+    // Controls that make no sense while crashed (getting off a bike that is not there).
+    std::vector<engine::Ref<engine::SceneObject>> hideWhileCrashed;
 
     void onFrame() override;
 
@@ -35,4 +37,6 @@ class RideStatusHud : public engine::Behaviour {
   private:
     engine::Ref<VelmoraBikeController> current_;
     float crashedFor_ = 0.0f;
+    bool wasCrashed_ = false;
+    std::vector<engine::Ref<engine::SceneObject>> hidden_;  // what the crash hid, to show again
 };
