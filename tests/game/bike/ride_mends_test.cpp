@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bike_world.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ TEST_F(RideMendsTest, AZeroWheelbaseSkipsSteeringInsteadOfDividingByZero) {
     c().bikeReferences.FrontWheel = bike.parts.frontWheel;
     stepSeconds(1.0);
     EXPECT_GT(heading(), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class MissingEffectsTest : public BikeWorld {};
+
+// A bike whose effect templates are missing says so once each and rides on without them.
+TEST_F(MissingEffectsTest, MissingTemplatesAreLoggedOnceAndSkipped) {
+    engine.build([&](engine::Scene& s) {
+        courier::content::addGround(s, {0.0f, 300.0f}, {400.0f, 1000.0f});
+        bike = courier::content::buildCourierBike(s, {}, 0.0f, plainBike());
+        c().bikeReferences.skidmarksTemplate.clear();
+        c().bikeReferences.tireSmokeTemplate = "NoSuchSmoke";
+    });
+    stepSeconds(1.0);
+    launch(12.0f);
+    hold({0, 0, 1, 1, 0, 0});  // a hand-brake slide that would lay marks and smoke
+    stepSeconds(2.0);
+    EXPECT_EQ(c().skidmarkController(), nullptr);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "no skid-mark template"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "NoSuchSmoke"), 1);
+    EXPECT_TRUE(std::isfinite(position().z));
+    EXPECT_GT(position().z, 5.0f);
 }
 
 }  // namespace
