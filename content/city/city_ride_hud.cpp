@@ -88,7 +88,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     lowFuel.setActive(false);
 
     SceneObject& crash =
-        engine::createPanel(s, canvas, "CrashPanel", UiPlace::at({0.5f, 1.0f}, {600, 230}, {0, -260}));
+        engine::createPanel(s, canvas, "CrashPanel", UiPlace::at({0.5f, 1.0f}, {600, 230}, {0, -170}));
     engine::createImage(s, crash, "Background", UiPlace::fill(), {0.05f, 0.07f, 0.12f, 0.7f});
     engine::createText(s, crash, "Title", UiPlace::at({0.5f, 1.0f}, {560, 80}, {0, -20}), "CRASHED!", 52.0f,
                        engine::TextAnchor::MiddleCenter, {1.0f, 0.35f, 0.25f, 1.0f});

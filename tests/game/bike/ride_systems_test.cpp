@@ -201,7 +201,8 @@ TEST_F(RideSystemsTest, ACrashSpawnsOnePairAndReEnablingRemovesItUpright) {
     ASSERT_NE(hips, nullptr);
     EXPECT_NEAR(glm::distance(hips->velocity(), v), 0.0f, 0.01f);  // thrown with the bike
     // The cameras follow the ragdoll's hips.
-    EXPECT_EQ(bike.cameras->cameras[0]->follow(), &hips->transform());
+    engine::Transform* hipsBone = &hips->transform();  // compared by address only once it is gone
+    EXPECT_EQ(bike.cameras->cameras[0]->follow(), hipsBone);
     r.ActivateRagdoll();  // a second crash while crashed is ignored
     EXPECT_EQ(named("CrashedBike"), 1);
     stepSeconds(1.0);
@@ -215,7 +216,8 @@ TEST_F(RideSystemsTest, ACrashSpawnsOnePairAndReEnablingRemovesItUpright) {
     EXPECT_LT(glm::distance(position(), where), 0.1f);
     EXPECT_LT(speed(), 0.3f);
     EXPECT_TRUE(c().canAccelerate);
-    EXPECT_NE(bike.cameras->cameras[0]->follow(), &hips->transform());
+    EXPECT_NE(bike.cameras->cameras[0]->follow(), hipsBone);
+    EXPECT_EQ(bike.cameras->cameras[0]->follow(), c().bikeReferences.Rotator.get());
     hold({0, 0, 0, 0, 0, 0});
     stepSeconds(2.0);
     EXPECT_LT(speed(), 0.1f);  // at rest and upright: it does not fall over or drift
