@@ -215,6 +215,8 @@ void Autoplay::play(engine::Engine& engine) {
         finish(engine, "the play scene has no mission controller or boarding system");
         return;
     }
+    // After a crash straight back on the bike; a tank that ran dry gets a tow to the pumps.
+    if (tap(engine, "BackOnBikeButton") || tap(engine, "TowToFuelButton")) return;
     // A cutscene can be skipped, an order taken and accepted, whatever else goes on.
     if ((mission->IsMissionActive() && tap(engine, "SkipCutsceneButton")) || tap(engine, "AcceptButton") ||
         tap(engine, "OrderButton"))

@@ -1,15 +1,25 @@
 #include "content/bikes/courier_bike.h"
 
+#include "content/bikes/bike_effects.h"
+#include "content/bikes/bike_rider.h"
 #include "content/bikes/bike_sounds.h"
+#include "content/models/rider.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/bike/bike_crash_detector.h"
+#include "game/bike/bike_fuel_system.h"
 #include "game/bike/bike_input_provider.h"
+#include "game/bike/biker_animation_controller.h"
 #include "game/bike/camera_controller.h"
+#include "game/bike/nitro_system.h"
+#include "game/bike/ragdoll_activator.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/bike/wheelie_cooldown_system.h"
 #include "game/contracts/scene_names.h"
 
 namespace courier::content {
@@ -131,9 +141,13 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
     engine::SceneObject& lean = scene.create("LeanTransform", &wheelie);
     lean.transform().setLocalPosition({0.0f, 0.0f, -zRear});
     BikeModelParts parts = buildBikeModel(lean, t.model);
+    if (options.paint) paintBikeModel(lean, *options.paint);
     bike.parts = parts;
 
+    registerBikeEffectTemplates(scene.engine());
     auto& c = root.addComponent<VelmoraBikeController>();
+    c.bikeReferences.skidmarksTemplate = kSkidmarksTemplate;
+    c.bikeReferences.tireSmokeTemplate = kTireSmokeTemplate;
     c.bikeReferences.Rotator = &rotator.transform();
     c.bikeReferences.WheelieTransform = &wheelie.transform();
     c.bikeReferences.LeanTransform = &lean.transform();
@@ -183,6 +197,41 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         input.velmoraBikeController = &c;
         input.setDefaultInput();
         bike.input = &input;
+    }
+
+    BikeRider rider;
+    if (options.riderLook && parts.rider && parts.steering) {
+        parts.rider->setActive(false);  // the roster's figure sits there instead
+        rider = buildBikeRider(lean, *parts.steering, t.model, *options.riderLook, c);
+        bike.riderPose = rider.pose;
+    }
+    if (options.rideSystems) {
+        auto& nitro = root.addComponent<NitroSystem>();
+        nitro.nitroParticleTemplate = kNitroTemplate;
+        nitro.bikeController = &c;
+        nitro.cameraController = bike.cameras;
+        bike.nitro = &nitro;
+        bike.wheelie = &root.addComponent<WheelieCooldownSystem>();
+        auto& fuel = root.addComponent<BikeFuelSystem>();
+        fuel.bikeController = &c;
+        fuel.bikeInputProvider = bike.input;
+        bike.fuel = &fuel;
+        auto& crash = root.addComponent<RagdollActivator>();
+        crash.bikeController = &c;
+        crash.cameraController = bike.cameras;
+        crash.characterAnimator = rider.animator;
+        const RiderLook& look = options.riderLook ? *options.riderLook : riderLooks().front();
+        const CrashTemplates names = registerCrashTemplates(
+            scene.engine(), options.name, options.paint.value_or(glm::vec3(0.85f, 0.18f, 0.12f)), look);
+        crash.dummyBikeTemplate = names.bike;
+        crash.characterRagdollTemplate = names.ragdoll;
+        c.bikeReferences.ragdollActivator = &crash;
+        bike.crash = &crash;
+        if (options.crashLayers) {
+            auto& hits = root.addComponent<BikeCrashDetector>();
+            hits.ragdollActivator = &crash;
+            hits.crashLayers = options.crashLayers;
+        }
     }
     return bike;
 }

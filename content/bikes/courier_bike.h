@@ -3,6 +3,7 @@
 // sounds, the input provider and (optionally) the camera rig. All the tuning lives in
 // CourierBikeTuning, in one place.
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,11 @@ class RigidBody;
 class VelmoraBikeController;
 class BikeInputProvider;
 class CameraController;
+class NitroSystem;
+class WheelieCooldownSystem;
+class BikeFuelSystem;
+class RagdollActivator;
+class BikerAnimationController;
 
 namespace courier::content {
 
@@ -54,6 +60,14 @@ struct CourierBikeOptions {
     bool sounds = true;
     bool cameraRig = true;
     const CourierBikeTuning* tuning = nullptr;  // the standard tuning when null
+    // Nitro, wheelie pacing, the tank and the crash handler, on the bike's root.
+    bool rideSystems = true;
+    // The rider on the bike: this look from the roster, posed by the rig; the placeholder figure
+    // when null. Also what the crash ragdoll looks like.
+    const struct RiderLook* riderLook = nullptr;
+    std::optional<glm::vec3> paint;  // the body panels' colour; the model's own when empty
+    // A hard hit on these layers ends the ride in a crash (0: never).
+    std::uint32_t crashLayers = 0;
 };
 
 struct CourierBike {
@@ -62,6 +76,11 @@ struct CourierBike {
     VelmoraBikeController* controller = nullptr;
     BikeInputProvider* input = nullptr;
     CameraController* cameras = nullptr;
+    NitroSystem* nitro = nullptr;
+    WheelieCooldownSystem* wheelie = nullptr;
+    BikeFuelSystem* fuel = nullptr;
+    RagdollActivator* crash = nullptr;
+    BikerAnimationController* riderPose = nullptr;
     BikeModelParts parts;
 };
 

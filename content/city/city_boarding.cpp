@@ -2,16 +2,22 @@
 
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_builder.h"
+#include "content/city/city_layers.h"
+#include "content/city/city_ride_hud.h"
 #include "content/models/bike_model.h"
+#include "content/models/rider.h"
+#include "content/scenes/selection_roster.h"
 #include "engine/camera/camera_director.h"
 #include "engine/character/character_input.h"
 #include "engine/character/touch_joystick.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,16 +25,19 @@
 #include "engine/ui/ui_factory.h"
 #include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
+#include "game/bike/ragdoll_activator.h"
 #include "game/bike/ui_button_vlm_kit.h"
 #include "game/boarding/bike_camera_rig_link.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_hud.h"
+#include "game/progress/stored_keys.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <string>
 #include "game/contracts/scene_names.h"
@@ -58,6 +67,20 @@ void glowMarkers(Scene& s, SceneObject& dummy) {
     b.transform().setLocalScale({1.0f, 1.6f, 1.0f});
     b.addComponent<engine::MeshRenderer>(gem, glow).castShadows = false;
     b.setActive(false);
+}
+
+// While crashed the bike is switched off, and with it the camera that rides on it: the camera
+// waits in the world until the bike comes back.
+void keepCameraThroughCrashes(RagdollActivator& crash, SceneObject& bike, SceneObject& camera) {
+    engine::Ref<SceneObject> cam = &camera, home = &bike;
+    crash.onRagdollActivated.subscribe([cam] {
+        if (SceneObject* c = cam.get()) c->transform().setParent(nullptr, true);
+    });
+    crash.onBikeReEnabled.subscribe([cam, home] {
+        SceneObject* c = cam.get();
+        SceneObject* b = home.get();
+        if (c && b) c->transform().setParent(&b->transform(), true);
+    });
 }
 
 // A soft-edged disc for the walking stick's base and knob.
@@ -93,11 +116,12 @@ UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, c
 }  // namespace
 
 SceneObject& buildDummyBike(Scene& scene, SceneObject* parent, const std::string& name, glm::vec3 ground,
-                            float yaw) {
+                            float yaw, const std::optional<glm::vec3>& paint) {
     SceneObject& dummy = scene.create(name, parent);
     dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
     SceneObject& lean = scene.create("Model", &dummy);
     BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
+    if (paint) paintBikeModel(lean, *paint);
     if (parts.rider) parts.rider->setActive(false);  // nobody sits on a parked bike
     glowMarkers(scene, dummy);
     return dummy;
@@ -113,16 +137,20 @@ engine::Camera& buildBikeCamera(Scene& scene, SceneObject& realBike) {
 }
 
 BikeData buildBikePair(Scene& scene, SceneObject* parent, const std::string& suffix, glm::vec3 ground,
-                       float yaw) {
+                       float yaw, const RiderLook* rider, const std::optional<glm::vec3>& paint) {
     BikeData d;
-    d.dummyBike = &buildDummyBike(scene, parent, fmt::format("DummyBike{}", suffix), ground, yaw);
+    d.dummyBike = &buildDummyBike(scene, parent, fmt::format("DummyBike{}", suffix), ground, yaw, paint);
     CourierBikeOptions opt;
     opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
+    opt.riderLook = rider;
+    opt.paint = paint;
+    opt.crashLayers = engine::layerBit(layers::kBuilding) | engine::layerBit(layers::kProp);
     CourierBike bike = buildCourierBike(scene, ground, yaw, opt);
     SceneObject& real = *bike.root;
     if (parent) real.transform().setParent(&parent->transform(), true);
-    buildBikeCamera(scene, real);
+    SceneObject& cam = buildBikeCamera(scene, real).object();
     if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
+    if (bike.crash) keepCameraThroughCrashes(*bike.crash, real, cam);
     real.addComponent<BikeBoardingPose>().restHeight = courierBikeTuning().restHeight;
     real.setActive(false);
     d.realBike = &real;
@@ -134,16 +162,28 @@ CityBikes buildBikePairs(Scene& scene, int selectableCount) {
     const CityPlan& plan = cityPlan();
     SceneObject& root = scene.create("Bikes");
     const BikeSpot& home = plan.bikeSpots.front();
+    // The rider the player chose sits on every ridable bike; each selectable bike wears its paint.
+    const auto& offers = riderOffers();
+    const int chosen = scene.engine().settings().getInt(StoredKeys::selectedPlayer, 0);
+    const auto& looks = riderLooks();
+    const int lookIndex =
+        chosen >= 0 && size_t(chosen) < offers.size() ? offers[size_t(chosen)].lookIndex : 0;
+    const RiderLook& rider = looks[size_t(lookIndex) % looks.size()];
+    const auto& bikeLooks = bikeOffers();
     for (int i = 0; i < selectableCount; ++i) {
         SceneObject& sel = scene.create(fmt::format("Bike{}", i), &root);
-        out.pairs.push_back(buildBikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw));
+        std::optional<glm::vec3> paint;
+        if (size_t(i) < bikeLooks.size()) paint = bikeLooks[size_t(i)].paint;
+        out.pairs.push_back(
+            buildBikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw, &rider, paint));
         sel.setActive(false);  // the level manager switches on the chosen one
         out.selectable.push_back(&sel);
     }
     SceneObject& parked = scene.create("ParkedBikes", &root);
     for (size_t k = 1; k < plan.bikeSpots.size(); ++k) {
         const BikeSpot& spot = plan.bikeSpots[k];
-        out.pairs.push_back(buildBikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw));
+        out.pairs.push_back(
+            buildBikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw, &rider, {}));
     }
     return out;
 }
@@ -189,6 +229,7 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
         in->HandBrakeButton = &handBrake;
         in->WheelieButton = &wheelie;
     }
+    buildRideHud(scene, *canvas, riding, wheelie, bikes);
     riding.setActive(false);
 
     SceneObject& onFoot = engine::createPanel(scene, *canvas, "OnFootControls", engine::UiPlace::fill());

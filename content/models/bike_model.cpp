@@ -142,6 +142,23 @@ void rider(SceneObject& riderObject, const Palette& p) {
 
 }  // namespace
 
+void paintBikeModel(SceneObject& lean, const glm::vec3& paint) {
+    static const glm::vec4 modelPaint{0.85f, 0.18f, 0.12f, 1.0f};  // Palette::paint
+    if (glm::all(glm::lessThan(glm::abs(glm::vec4(paint, 1.0f) - modelPaint), glm::vec4(1e-3f)))) return;
+    MaterialPtr coat = engine::Material::create(engine::Shader::Lit, glm::vec4(paint, 1.0f));
+    coat->setFloat("_Glossiness", 0.6f);
+    for (auto* r : lean.getComponentsInChildren<engine::MeshRenderer>(true)) {
+        auto materials = r->sharedMaterials();
+        bool changed = false;
+        for (auto& mat : materials)
+            if (mat && glm::all(glm::lessThan(glm::abs(mat->color() - modelPaint), glm::vec4(1e-3f)))) {
+                mat = coat;
+                changed = true;
+            }
+        if (changed) r->setSharedMaterials(std::move(materials));
+    }
+}
+
 BikeModelParts buildBikeModel(SceneObject& lean, const BikeModelDimensions& d) {
     static const Palette p;
     BikeModelParts parts;

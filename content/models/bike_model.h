@@ -33,4 +33,7 @@ struct BikeModelParts {
 // Builds the model's objects under `lean`.
 BikeModelParts buildBikeModel(engine::SceneObject& lean, const BikeModelDimensions& d);
 
+// Repaints the body panels of a model built under `lean` (the rest keeps its colours).
+void paintBikeModel(engine::SceneObject& lean, const glm::vec3& paint);
+
 }  // namespace courier::content

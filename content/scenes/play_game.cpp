@@ -4,6 +4,7 @@
 
 #include "content/city/city_boarding.h"
 #include "content/city/city_builder.h"
+#include "content/city/city_ride_hud.h"
 #include "content/hud/play_hud.h"
 #include "content/missions/mission_content.h"
 #include "content/missions/mission_table.h"
@@ -37,6 +38,7 @@ const int kBikeCount = int(bikeOffers().size());
 void stageGround(Scene& s) {
     s.create("GameManager").addComponent<ZV_GameManger>();
     buildCity(s);
+    buildFuelStations(s);
 }
 
 // The riders on foot, the bike pairs at their parking spots and the boarding system between them.

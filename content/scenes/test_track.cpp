@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "content/bikes/courier_bike.h"
+#include "content/city/city_boarding.h"
 #include "content/city/city_layers.h"
+#include "content/city/city_ride_hud.h"
+#include "content/models/rider.h"
+#include "content/scenes/selection_roster.h"
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -21,9 +26,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "game/bike/bike_fuel_system.h"
 #include "game/bike/bike_input_provider.h"
+#include "game/bike/bike_switcher.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/ui_button_vlm_kit.h"
+#include "game/bike/velmora_bike_controller.h"
 #include "game/contracts/scene_names.h"
 
 namespace courier::content {
@@ -168,12 +177,9 @@ UiButton_VLM_Kit& holdButton(SceneObject& canvas, const std::string& name, const
 
 // The touch controls: steering on the left thumb, throttle and brakes on the right, the
 // camera switch at the top. The keys (W S A D, Space, Left Shift, C) work alongside.
-void addBikeControls(engine::Scene& scene, const CourierBike& bike) {
-    SceneObject& canvas = scene.create("BikeControls");
-    canvas.addComponent<engine::Canvas>();
-    canvas.addComponent<engine::RectTransform>();
+// Returns the wheelie button, which the wheelie counter reads too.
+UiButton_VLM_Kit& addBikeControls(SceneObject& canvas, const std::vector<CourierBike>& bikes) {
     const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f}, topRight{1.0f, 1.0f};
-    BikeInputProvider* in = bike.input;
     auto& left = holdButton(canvas, "SteerLeftButton", "<", bottomLeft, {140.0f, 140.0f});
     auto& right = holdButton(canvas, "SteerRightButton", ">", bottomLeft, {340.0f, 140.0f});
     auto& throttle =
@@ -184,15 +190,80 @@ void addBikeControls(engine::Scene& scene, const CourierBike& bike) {
     auto& wheelie =
         holdButton(canvas, "WheelieButton", "WHEELIE", bottomRight, {-340.0f, 340.0f}, {170.0f, 120.0f});
     auto& camera = holdButton(canvas, "CameraButton", "CAM", topRight, {-110.0f, -90.0f}, {140.0f, 110.0f});
-    if (in) {
-        in->SteeringLeftButton = &left;
-        in->SteeringRightButton = &right;
-        in->AccelerateButton = &throttle;
-        in->ReverseButton = &reverse;
-        in->HandBrakeButton = &handBrake;
-        in->WheelieButton = &wheelie;
+    for (const CourierBike& bike : bikes) {
+        if (BikeInputProvider* in = bike.input) {
+            in->SteeringLeftButton = &left;
+            in->SteeringRightButton = &right;
+            in->AccelerateButton = &throttle;
+            in->ReverseButton = &reverse;
+            in->HandBrakeButton = &handBrake;
+            in->WheelieButton = &wheelie;
+        }
+        if (bike.cameras) bike.cameras->switchCameraButton = &camera;
     }
-    if (bike.cameras) bike.cameras->switchCameraButton = &camera;
+    return wheelie;
+}
+
+engine::Button& topButton(SceneObject& canvas, const char* name, const char* label, glm::vec2 position) {
+    return engine::createButton(canvas.scene(), canvas, name,
+                                engine::UiPlace::at({0.5f, 1.0f}, {230, 90}, position), label,
+                                {0.10f, 0.10f, 0.12f, 0.6f}, {1, 1, 1, 0.95f});
+}
+
+// Three bikes on the start line, one live at a time: the switcher's next and previous buttons
+// step through them; the reset buttons end a crash or put the bike back on the line.
+void addBikes(engine::Scene& scene) {
+    SceneObject& canvas = scene.create("BikeControls");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>();
+    struct Entry {
+        const char* name;
+        int look, offer;
+    };
+    const Entry entries[] = {{"VLM_Kit_CourierBike", 0, 0},
+                             {"VLM_Kit_CourierBike_Metro", 1, 1},
+                             {"VLM_Kit_CourierBike_Gold", 3, 6}};
+    std::vector<CourierBike> bikes;
+    CityBikes forHud;
+    SceneObject& start = scene.create("StartLine");
+    start.transform().setPosition({0.0f, courierBikeTuning().restHeight, 0.0f});
+    for (const Entry& e : entries) {
+        CourierBikeOptions o;
+        o.name = e.name;
+        o.riderLook = &riderLooks()[size_t(e.look) % riderLooks().size()];
+        o.paint = bikeOffers()[size_t(e.offer) % bikeOffers().size()].paint;
+        o.crashLayers = engine::layerBit(layers::kBuilding) | engine::layerBit(layers::kProp);
+        CourierBike bike = buildCourierBike(scene, {0.0f, 0.0f, 0.0f}, 0.0f, o);
+        bike.root->transform().setParent(&start.transform(), true);  // home is the parent's origin
+        // A small tank, so running dry and the low-fuel panel can be tried in under a minute.
+        if (bike.fuel) bike.fuel->fuelDurationSeconds = 40.0f;
+        bikes.push_back(bike);
+        BikeData pair;
+        pair.realBike = bike.root;
+        forHud.pairs.push_back(pair);
+    }
+    UiButton_VLM_Kit& wheelie = addBikeControls(canvas, bikes);
+    buildRideHud(scene, canvas, canvas, wheelie, forHud);
+
+    SceneObject& o = scene.create("BikeSwitcher");
+    auto& switcher = o.addComponent<BikeSwitcher>();
+    for (const CourierBike& b : bikes) switcher.bikes.emplace_back(b.controller);
+    switcher.previousBikeButton = &topButton(canvas, "PreviousBikeButton", "< BIKE", {-370, -70});
+    switcher.nextBikeButton = &topButton(canvas, "NextBikeButton", "BIKE >", {-125, -70});
+    auto& reset = o.addComponent<ResetBike>();
+    reset.bikeSwitcher = &switcher;
+    reset.UnRagdollBikeButton = &topButton(canvas, "UnRagdollBikeButton", "UNCRASH", {125, -70});
+    reset.resetBikeButton = &topButton(canvas, "ResetBikeButton", "RESET", {370, -70});
+}
+
+// A concrete block in the middle of the straight, 70 m out: ride into it to crash, or round it.
+void addCrashBlock(engine::Scene& scene) {
+    SceneObject& o = scene.create("CrashBlock");
+    o.setLayer(layers::kBuilding);
+    o.transform().setPosition({0.0f, 0.75f, 70.0f});
+    o.addComponent<engine::MeshRenderer>(engine::primitives::box({3.0f, 1.5f, 1.0f}),
+                                         engine::Material::create(engine::Shader::Lit, kKerb));
+    o.addComponent<engine::BoxCollider>().setSize({3.0f, 1.5f, 1.0f});
 }
 
 }  // namespace
@@ -301,8 +372,9 @@ void buildTestTrack(engine::Scene& scene) {
     camera.addComponent<engine::Camera>();
     camera.addComponent<engine::CameraDirector>().defaultBlend = 0.6f;
 
-    CourierBike bike = buildCourierBike(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
-    addBikeControls(scene, bike);
+    addCrashBlock(scene);
+    buildFuelStation(scene, nullptr, "FuelStation", {-7.0f, 0.0f, -6.0f}, 0.0f);
+    addBikes(scene);
 }
 
 }  // namespace courier::content

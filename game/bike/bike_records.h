@@ -78,9 +78,6 @@ struct BikeSettings {
     float wheelieAnimationSpeed = 3.0f;
     float alignRotatorSpeed_Ground = 10.0f;
     float alignRotatorSpeed_Air = 5.0f;
-    // Below this speed, with no control held, the rider's foot and brake hold the bike where it
-    // stands (otherwise it would roll down any slope steeper than rolling resistance allows).
-    float standstillHoldSpeed = 0.3f;
 };
 
 struct BikeCurves {

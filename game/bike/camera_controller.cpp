@@ -17,7 +17,7 @@ void CameraController::onCreate() {
     smoothFOV = 60.0f;
     if (VelmoraBikeController* bike = bikeController.get())
         object().setName(names::kCameraControllerPrefix +
-                         RemovePrefix(bike->transform().root().object().name(), names::kBikeNamePrefix));
+                         RemovePrefix(bike->object().name(), names::kBikeNamePrefix));
     else
         reportOnce("bike", "no bike controller");
 }

@@ -37,24 +37,7 @@ void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void VelmoraBikeController::onCreate() {
-    // Skid marks are laid by their own builder; without a template the bike rides unmarked.
-    if (bikeReferences.skidmarksTemplate.empty())
-        engine::log::warn("{}: no skid-mark template is assigned", className());
-
-    if (bikeReferences.tireSmokeTemplate.empty()) {
-        engine::log::warn("{}: no tyre-smoke template is assigned", className());
-        return;
-    }
-    engine::Transform* rear = bikeReferences.RearWheel.get();
-    engine::SceneObject* smoke = engine().spawn(bikeReferences.tireSmokeTemplate, {}, glm::quat(1, 0, 0, 0),
-                                                rear ? &rear->object() : nullptr);
-    if (!smoke) return;  // spawn has logged the unknown template
-    smoke->transform().setLocalPosition({0.0f, bikeGeometry.RearWheelRadius, 0.0f});
-    tireSmoke_ps = smoke->getComponent<engine::ParticleEmitter>();
-    if (tireSmoke_ps)
-        tireSmoke_ps->stop();
-    else
-        engine::log::warn("{}: the tyre-smoke template has no particle effect", className());
+    setUpTyreEffects();
 }
 
 void VelmoraBikeController::onStart() {
@@ -65,8 +48,7 @@ void VelmoraBikeController::onStart() {
         g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad);
     maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / std::cos(g.RearWheelAngle * m::kDeg2Rad);
     BikeReferences& r = bikeReferences;
-    if (r.FrontWheel && r.RearWheel)
-        wheelbase = glm::distance(r.FrontWheel->position(), r.RearWheel->position());
+    if (r.FrontWheel && r.RearWheel) updateWheelbase(false);  // a 0 here is looked at again when steering
     if (r.Rotator) {
         projectedBikeForward = r.Rotator->forward();
         projectedBikeUp = r.Rotator->up();
@@ -121,6 +103,16 @@ void VelmoraBikeController::onFrame() {
     settleWheelsOnHits();
     tireAnimation(dt);
     UpdateEngineSound(dt);
+    CalculateWheelSlips(front, rear);
+    UpdateSkidmarks();
+    UpdateTireSmoke();
+    UpdateSkidSound();
+}
+
+void VelmoraBikeController::onDeactivate() {
+    // The object's routines stop with it, so the pause would never hand the drive back.
+    if (shiftPauseHeld_) canAccelerate = true;
+    shiftPauseHeld_ = false;
 }
 
 // ---- operations --------------------------------------------------------------------------------
@@ -278,6 +270,7 @@ void VelmoraBikeController::AddTurning(float d, float dt, glm::quat& heading) {
         float factor = pressed(bikeInput.HandBrake) ? s.driftTurnFactor : 1.0f;
         float a = d * currentSteerAngle * m::kDeg2Rad;
         if (std::fabs(a) < 0.01f) return;
+        if (wheelbase <= 0.0f && !updateWheelbase(true)) return;
         float radius = wheelbase / std::tan(a);
         float yaw = factor * localBikeVelocity_.z / radius * dt * m::kRad2Deg;
         turnRotator(heading, projectedBikeUp, yaw);
@@ -470,7 +463,6 @@ void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
         } else {
             AddRollingResistance();
             isApplyingBrake = false;
-            if (speed < s.standstillHoldSpeed) HoldAtStandstill(dtp);
         }
     }
     if (isApplyingHandBrake) force = std::clamp(force, -std::fabs(z / dtp), std::fabs(z / dtp));
@@ -495,15 +487,6 @@ void VelmoraBikeController::AddRollingResistance() {
     float len = glm::length(a);
     if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
     addAcceleration(a);
-}
-
-void VelmoraBikeController::HoldAtStandstill(float dtp) {
-    // Cancel what this step has added along the ground (gravity down the slope, a spring leaning
-    // sideways) and halve the speed left on the ground plane: parked bikes stay parked.
-    engine::RigidBody& rb = *bikeReferences.BikeRb;
-    glm::vec3 along = m::projectOnPlane(stepAcceleration_, groundNormal);
-    glm::vec3 drift = m::projectOnPlane(rb.velocity(), groundNormal);
-    addAcceleration(-along - drift * (0.5f / dtp));
 }
 
 void VelmoraBikeController::HandleBurnoutAndRotation(float dtp) {
@@ -550,8 +533,10 @@ void VelmoraBikeController::UpdateGearShift() {
 
 engine::Routine VelmoraBikeController::shiftingGear() {
     canAccelerate = false;
+    shiftPauseHeld_ = true;
     co_await engine::waitGameTime(0.3);
     canAccelerate = true;
+    shiftPauseHeld_ = false;
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -572,6 +557,19 @@ glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount,
 
 glm::vec3 VelmoraBikeController::forwardOnGround() const {
     return m::projectOnPlane(projectedBikeForward, groundNormal);
+}
+
+bool VelmoraBikeController::updateWheelbase(bool warn) {
+    const BikeReferences& r = bikeReferences;
+    wheelbase =
+        r.FrontWheel && r.RearWheel ? glm::distance(r.FrontWheel->position(), r.RearWheel->position()) : 0.0f;
+    if (wheelbase > 1e-4f) return true;
+    wheelbase = 0.0f;
+    if (!warn) return false;
+    // Both wheels on one point: no turn radius, so the bike rides straight rather than take a NaN.
+    engine::log::warnOnce(effectsWarned_, "wheelbase", "{}: the wheels of '{}' share one point; no steering",
+                          className(), object().name());
+    return false;
 }
 
 void VelmoraBikeController::addAcceleration(const glm::vec3& a) {

@@ -119,6 +119,8 @@ class VelmoraBikeController : public engine::Behaviour {
     void onStart() override;
     void onFixedStep() override;
     void onFrame() override;
+    // Getting off mid-shift must not leave the drive cut for the next ride.
+    void onDeactivate() override;
 
     // ---- operations ----
     // Copies the six controls into bikeInput, in this order. NaN or infinite values count as 0.
@@ -148,6 +150,12 @@ class VelmoraBikeController : public engine::Behaviour {
     void settleWheelsOnHits();
     void tireAnimation(float dt);
     void UpdateEngineSound(float dt);
+    // Tyre effects (velmora_bike_effects.cpp).
+    void setUpTyreEffects();
+    void CalculateWheelSlips(const WorldPose& front, const WorldPose& rear);
+    void UpdateSkidmarks();
+    void UpdateTireSmoke();
+    void UpdateSkidSound();
 
     // Physics steps.
     void AddGravity();
@@ -158,7 +166,6 @@ class VelmoraBikeController : public engine::Behaviour {
     void HandleAccelerationAndReverse(float dtp);
     void ApplyBrake();
     void AddRollingResistance();
-    void HoldAtStandstill(float dtp);
     void HandleBurnoutAndRotation(float dtp);
     void UpdateGearShift();
     engine::Routine shiftingGear();
@@ -168,6 +175,8 @@ class VelmoraBikeController : public engine::Behaviour {
     static glm::vec3 wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
                                    const engine::Transform& wheel);
     void addAcceleration(const glm::vec3& a);
+    // Wheelbase from the wheel references as they stand; false (logged once) while it is 0.
+    bool updateWheelbase(bool warn);
     bool pressed(float value) const { return value > 0.0f; }
     // False (after logging once) when a reference every step needs is missing.
     bool referencesPresent();
@@ -188,4 +197,6 @@ class VelmoraBikeController : public engine::Behaviour {
     BodyRelativePose frontMountPose_;
     BodyRelativePose rearMountPose_;
     engine::log::Once warnings_;  // missing references already logged, by kind
+    engine::log::Once effectsWarned_;
+    bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back
 };

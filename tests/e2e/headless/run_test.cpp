@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -240,6 +241,33 @@ TEST(HeadlessRunTest, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
         << "the game itself ran";
     fs::permissions(data, fs::perms(0755));
     EXPECT_EQ(engine::openSettingsStore(data)->getInt("coins"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A clean run of the demo has nothing to warn about: every bike's effects, rider and crash
+// templates are in place.
+TEST(HeadlessRunTest, TheDemoLogsNoWarning) {
+    auto dir = std::filesystem::temp_directory_path() / ("courier-demo-" + std::to_string(::getpid()));
+    const auto log = dir / "demo.log";
+    std::filesystem::create_directories(dir);
+    const int status = std::system(
+        (courier() + " --headless --demo --data-dir " + dir.string() + " >" + log.string() + " 2>&1")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+        EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 10);  // the log was written at all
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

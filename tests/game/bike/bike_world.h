@@ -12,6 +12,7 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_emitter.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "test_world.h"
 
@@ -23,6 +24,15 @@ struct VelmoraBikeControllerProbe {
     static bool burnoutRotating(const VelmoraBikeController& c) { return c.isBournoutRotating; }
     static float rayLengthFront(const VelmoraBikeController& c) { return c.maxFrontRaycastDistance; }
     static float wheelbase(const VelmoraBikeController& c) { return c.wheelbase; }
+    struct Slip {
+        float forwardFront, forwardRear, sideFront, sideRear, totalFront, totalRear;
+    };
+    static Slip slip(const VelmoraBikeController& c) {
+        return {c.forwardSlip_frontWheel, c.forwardSlip_rearWheel, c.sideSlip_frontWheel,
+                c.sideSlip_rearWheel,     c.TotalSlip_frontWheel,  c.TotalSlip_rearWheel};
+    }
+    static int skidIndexRear(const VelmoraBikeController& c) { return c.skidmarkIndexRear; }
+    static engine::ParticleEmitter* smoke(const VelmoraBikeController& c) { return c.tireSmoke_ps.get(); }
 };
 
 class BikeWorld : public courier::test::TestWorld {
@@ -43,6 +53,7 @@ class BikeWorld : public courier::test::TestWorld {
         courier::content::CourierBikeOptions o;
         o.inputProvider = false;
         o.cameraRig = false;
+        o.rideSystems = false;  // the drive on its own: no tank to run dry in a long test
         return o;
     }
 

@@ -4,6 +4,7 @@
 
 #include "bike_world.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/scene.h"
 #include "game/bike/camera_controller.h"
 #include "game/contracts/scene_names.h"
 #include "ui_helpers.h"
@@ -146,6 +147,34 @@ TEST_F(BikeMissingReferences, AreLoggedOnceAndSkipped) {
     stepSeconds(2.0);
     EXPECT_EQ(logs.count("VelmoraBikeController: no engine sound"), 1);
     EXPECT_GT(forwardSpeed(), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Bikes parked under one group each name their own camera rig after themselves, not the group
+// (the underscore after the dropped prefix stays).
+TEST(CameraRigNameTest, EveryBikeUnderAGroupNamesItsOwnRig) {
+    engine::log::Capture logs;
+    engine::Engine e;
+    std::vector<courier::content::CourierBike> bikes;
+    e.build([&](engine::Scene& s) {
+        engine::SceneObject& group = s.create("Bikes");
+        for (const char* name : {"VLM_Kit_CourierBike_0", "VLM_Kit_CourierBike_P1"}) {
+            courier::content::CourierBikeOptions o;
+            o.name = name;
+            o.inputProvider = false;
+            o.rideSystems = false;
+            courier::content::CourierBike b = courier::content::buildCourierBike(s, {}, 0.0f, o);
+            b.root->transform().setParent(&group.transform(), true);
+            bikes.push_back(b);
+        }
+    });
+    e.stepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(bikes[0].cameras->object().name(), "CameraController__CourierBike_0");
+    EXPECT_EQ(bikes[1].cameras->object().name(), "CameraController__CourierBike_P1");
+    e.destroyAllObjects();
 }
 
 }  // namespace

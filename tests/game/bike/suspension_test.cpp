@@ -16,37 +16,59 @@ struct RestCase {
     const char* name;
     float slope;    // degrees; 0 is flat ground
     float heading;  // 0 faces up the slope
+    bool rolls;     // with no control held only rolling resistance acts, so a slope wins
 };
 
-TEST_F(BikeSuspensionTest, StandsStillOnFlatGroundAndSlopes) {
-    const RestCase cases[] = {{"flat", 0.0f, 0.0f},
-                              {"uphill 15", 15.0f, 0.0f},
-                              {"downhill 15", 15.0f, 180.0f},
-                              {"across 15", 15.0f, 90.0f}};
-    for (const RestCase& rc : cases) {
-        SCOPED_TRACE(rc.name);
-        engine::Engine& e = engine;
-        for (auto* r : e.activeScene().roots()) e.destroy(*r);
+class SlopeWorld : public BikeWorld {
+  protected:
+    void standOn(float slope, float heading) {
+        for (auto* r : engine.activeScene().roots()) engine.destroy(*r);
         stepFrames(1);
-        // A long slope whose middle, 10 m in, is where the bike stands.
-        const float rise = 10.0f * std::tan(rc.slope * m::kDeg2Rad);
-        glm::vec3 at = rc.slope > 0 ? glm::vec3(0.0f, rise, 10.0f) : glm::vec3(0.0f);
+        const float rise = 10.0f * std::tan(slope * m::kDeg2Rad);
+        glm::vec3 at = slope > 0 ? glm::vec3(0.0f, rise, 10.0f) : glm::vec3(0.0f);
         buildWorld(
             [&](engine::Scene& s) {
-                if (rc.slope > 0)
-                    addHill(s, "Slope", {0.0f, 0.0f, 0.0f}, rc.slope, 2.0f * rise, 10.0f, 12.0f);
+                if (slope > 0) addHill(s, "Slope", {0.0f, 0.0f, 0.0f}, slope, 2.0f * rise, 10.0f, 12.0f);
             },
-            at, rc.heading);
-        stepSeconds(3.0);  // settle on the springs
+            at, heading);
+    }
+};
+
+TEST_F(SlopeWorld, StandsOnTheFlatAndRollsDownSlopesWithNoControlHeld) {
+    const RestCase cases[] = {{"flat", 0.0f, 0.0f, false},
+                              {"uphill 15", 15.0f, 0.0f, true},
+                              {"downhill 15", 15.0f, 180.0f, true},
+                              {"across 15", 15.0f, 90.0f, false}};  // the tyres' side grip holds it
+    for (const RestCase& rc : cases) {
+        SCOPED_TRACE(rc.name);
+        standOn(rc.slope, rc.heading);
+        stepSeconds(0.5);  // onto the springs
         const glm::vec3 start = position();
-        float fastest = 0.0f;
-        for (int i = 0; i < 600; ++i) {
-            stepFrames(1);
-            fastest = std::max(fastest, glm::length(body().velocity()));
+        stepSeconds(2.0);
+        if (rc.rolls) {
+            // Downhill whichever way it faces: backwards up the slope, forwards down it.
+            EXPECT_GT(speed(), 1.0f);
+            EXPECT_LT(position().y, start.y - 0.2f);
+        } else {
+            EXPECT_LT(glm::distance(position(), start), 0.01f);
+            EXPECT_LT(speed(), 0.01f);
         }
-        EXPECT_LT(glm::distance(position(), start), 0.01f);
-        EXPECT_LT(fastest, 0.01f);
         EXPECT_TRUE(c().frontWheelIsGrounded && c().rearWheelIsGrounded);
+    }
+}
+
+TEST_F(SlopeWorld, TheHandBrakeHoldsABikeDownASlopeToACreep) {
+    // The hand brake's force is capped at |v.z| / dt, so on a slope it settles where the cap meets
+    // the pull down the slope: v = g sin(a) x dt, a few centimetres a second.
+    for (float slope : {10.0f, 15.0f}) {
+        SCOPED_TRACE(slope);
+        standOn(slope, 180.0f);
+        hold({0, 0, 1, 0, 0, 0});
+        stepSeconds(3.0);
+        const float creep = speed();
+        const float expected = 9.81f * std::sin(slope * m::kDeg2Rad) * engine.time().fixedDeltaTime;
+        EXPECT_NEAR(creep, expected, expected * 0.3f);
+        EXPECT_LT(creep, 0.1f);
     }
 }
 
