@@ -42,8 +42,11 @@
 #include "game/missions/interaction_prompt.h"
 #include "game/missions/mission_system.h"
 #include "game/navigation/bike_navigation_system.h"
+#include "game/navigation/nav_mesh_path_visualizer.h"
+#include "game/navigation/route_display_choice.h"
 #include "game/navigation/route_target.h"
 #include "game/progress/jn_hidden_data.h"
+#include "game/progress/zv_main_menu_setting_2.h"
 
 namespace courier::content {
 
@@ -581,6 +584,25 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         route.setNavMesh(&nav->mesh, *nav);
     else
         engine::log::warn("buildMissionSystem: no CityNavMesh; the route cannot be shown");
+    // The lighter line the player may choose on the settings panel in place of the ribbon: the
+    // same bike and target, drawn thin over every area.
+    SceneObject& lightObject = s.create("LightRoute", &routeObject);
+    auto& lightLine = lightObject.addComponent<engine::LineRenderer>();
+    lightLine.setSharedMaterial(
+        material(engine::Shader::Transparent, {1.0f, 0.86f, 0.2f, 0.85f}, "Mission/LightRoute"));
+    lightLine.castShadows = false;
+    lightLine.startWidth = lightLine.endWidth = 0.5f;
+    // Flat on the road like the ribbon: this object turns with its parent, whose forward is up.
+    lightLine.alignment = engine::LineAlignment::TransformZ;
+    lightLine.numCornerVertices = 2;
+    auto& light = lightObject.addComponent<NavMeshPathVisualizer>();
+    light.lineHeightOffset = 0.12f;
+    if (nav) light.setNavMesh(&nav->mesh, *nav);
+    lightObject.setActive(false);
+    auto& choice = routeObject.addComponent<RouteDisplayChoice>();
+    choice.ribbon = &route;
+    choice.lightRoute = &light;
+    choice.useLightRoute = ZV_MainMenu_Setting_2::RouteDisplay() == ZV_MainMenu_Setting_2::kLineRoute;
     // The walks are shown to the rider the level manager will switch on (it falls back to the
     // first when the stored choice is not one of them).
     SceneObject* walker = nullptr;
