@@ -32,6 +32,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/widgets/navigation_marker.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/boarding/game_utlites.h"
 #include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/activate_ik.h"
@@ -551,8 +552,15 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
             if (d->pickupPoint) d->pickupPoint->setActive(false);
         }
         if (auto* glow = missionRef->getComponent<GlowController>()) glow->GlowEnableBag();
-        for (const auto& b : bags)
-            if (b && b->current() && b->stowPrompt) b->stowPrompt->setActive(true);
+        for (const auto& b : bags) {
+            SceneObject* stow = b && b->current() ? b->stowPrompt.get() : nullptr;
+            if (!stow) continue;
+            engine::Transform* bike = stow->transform().parent();
+            if (auto* u = bike ? bike->object().getComponent<GameUtlites>() : nullptr)
+                u->BagParcel(true);
+            else
+                stow->setActive(true);
+        }
     });
     bindClick(*ui.stowParcel, [missionRef, handOver, carryPose] {
         if (!missionRef) return;
