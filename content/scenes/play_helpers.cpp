@@ -1,5 +1,6 @@
 #include "content/scenes/play_helpers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "game/boarding/game_utlites.h"
 #include "game/boarding/proximity_activator.h"
 #include "game/contracts/scene_names.h"
+#include "game/level/zv_game_manger.h"
+#include "game/progress/jn_hidden_data.h"
 
 namespace courier::content {
 
@@ -128,9 +131,27 @@ void buildPlayHelpers(Scene& s) {
     }
     buildHowToPlay(s, *hud, s.findAnywhere("OnFootControls", true), s.findAnywhere("RidingControls", true));
 
-    std::vector<engine::Ref<SceneObject>> characters = boarding->onFootPlayers;
+    // Who counts as near a marker: the chosen rider, and every bike they may ride (the bikes of
+    // the selection that were not chosen stay switched off for the whole scene).
+    std::vector<engine::Ref<SceneObject>> characters;
+    const auto pick = [](int stored, size_t count) {
+        return stored >= 0 && size_t(stored) < count ? size_t(stored) : 0;
+    };
+    if (!boarding->onFootPlayers.empty())
+        characters.push_back(boarding->onFootPlayers[pick(JN_HiddenData::instance.finalPlayer(),
+                                                          boarding->onFootPlayers.size())]);
+    std::vector<SceneObject*> notChosen;
+    if (auto* manager = s.findObjectOfType<ZV_GameManger>(true)) {
+        const size_t chosen = pick(JN_HiddenData::instance.finalBikes(), manager->bikes.size());
+        for (size_t i = 0; i < manager->bikes.size(); ++i)
+            if (i != chosen) notChosen.push_back(manager->bikes[i].get());
+    }
     for (const BikeData& pair : boarding->bikes) {
-        if (pair.realBike) characters.emplace_back(pair.realBike.get());
+        SceneObject* real = pair.realBike.get();
+        engine::Transform* holder = real ? real->transform().parent() : nullptr;
+        if (real && std::find(notChosen.begin(), notChosen.end(), holder ? &holder->object() : nullptr) ==
+                        notChosen.end())
+            characters.emplace_back(real);
         // The parked bike's bag trigger, shown and hidden by name from the parcel flow.
         if (SceneObject* dummy = pair.dummyBike.get()) {
             auto& utilities = dummy->addComponent<GameUtlites>();
