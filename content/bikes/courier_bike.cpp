@@ -178,10 +178,10 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         // Just behind the helmet, looking down the road: the head it sits in is hidden and the
         // shoulders in front of it are seen through while this view is live.
         engine::SceneObject& far = scene.create("HelmetLookTarget", &rotator);
-        far.transform().setLocalPosition({0.0f, 0.6f, 14.0f});
+        far.transform().setLocalPosition({0.0f, -1.0f, 5.0f});
         const glm::vec3 head = kRiderHeadCentre - glm::vec3(0.0f, t.restHeight, 0.0f);
         auto& helmet = rigCamera(rig, "HelmetCamera", rotator.transform(), far.transform(),
-                                 head + glm::vec3(0.0f, 0.12f, -0.42f), 0.0f, true);
+                                 head + glm::vec3(0.0f, 0.25f, -0.5f), 0.0f, true);
         helmet.object().addComponent<HideBody>();
         helmet.object().setActive(false);
         cams.cameras.push_back(&helmet);
