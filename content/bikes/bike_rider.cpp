@@ -21,6 +21,11 @@
 #include "game/bike/biker_animation_controller.h"
 #include "game/bike/ragdoll_activator.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/contracts/scene_names.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace courier::content {
 
@@ -39,6 +44,19 @@ SceneObject& point(SceneObject& parent, const char* name, const glm::vec3& local
 
 engine::Transform* bone(engine::Animator& a, HumanBone b) {
     return a.getBoneTransform(b);
+}
+
+// A camera close behind the helmet hides the head and sees through the shoulders and arms.
+void tagForCloseCameras(engine::Transform& t) {
+    static constexpr std::string_view kHidden[] = {"Face", "Helmet", "Visor"};
+    static constexpr std::string_view kFaded[] = {"Belly",  "Torso",        "Shoulders",
+                                                  "Stripe", "UpperArmPart", "LowerArmPart"};
+    const std::string& name = t.object().name();
+    if (std::find(std::begin(kHidden), std::end(kHidden), name) != std::end(kHidden))
+        t.object().setTag(tags::kBodyHide);
+    else if (std::find(std::begin(kFaded), std::end(kFaded), name) != std::end(kFaded))
+        t.object().setTag(tags::kBodyFade);
+    for (engine::Transform* c : t.children()) tagForCloseCameras(*c);
 }
 
 }  // namespace
@@ -82,6 +100,7 @@ BikeRider buildBikeRider(SceneObject& lean, engine::Transform& steering, const B
 
     // The figure and its rig targets.
     SceneObject& figure = buildRiderFigure(s, &lean, look);
+    tagForCloseCameras(figure.transform());
     engine::Animator& animator = *figure.getComponent<engine::Animator>();
     animator.setBool("Seated", true);
     SceneObject& targets = s.create("RigTargets", &figure);

@@ -20,6 +20,7 @@
 #include "game/bike/ragdoll_activator.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/bike/wheelie_cooldown_system.h"
+#include "game/boarding/hide_body.h"
 #include "game/contracts/scene_names.h"
 
 namespace courier::content {
@@ -188,6 +189,16 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
                                           {0.0f, 1.1f, -2.9f}, 0.06f, true));
         cams.cameras.push_back(&rigCamera(rig, "HighCamera", rotator.transform(), look.transform(),
                                           {0.0f, 4.5f, -8.5f}, 0.25f, false));
+        // Just behind the helmet, looking down the road: the head it sits in is hidden and the
+        // shoulders in front of it are seen through while this view is live.
+        engine::SceneObject& far = scene.create("HelmetLookTarget", &rotator);
+        far.transform().setLocalPosition({0.0f, -1.0f, 5.0f});
+        const glm::vec3 head = kRiderHeadCentre - glm::vec3(0.0f, t.restHeight, 0.0f);
+        auto& helmet = rigCamera(rig, "HelmetCamera", rotator.transform(), far.transform(),
+                                 head + glm::vec3(0.0f, 0.25f, -0.5f), 0.0f, true);
+        helmet.object().addComponent<HideBody>();
+        helmet.object().setActive(false);
+        cams.cameras.push_back(&helmet);
         c.bikeReferences.cameraController = &cams;
         bike.cameras = &cams;
     }

@@ -32,6 +32,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/widgets/navigation_marker.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/boarding/game_utlites.h"
 #include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/activate_ik.h"
@@ -42,8 +43,11 @@
 #include "game/missions/interaction_prompt.h"
 #include "game/missions/mission_system.h"
 #include "game/navigation/bike_navigation_system.h"
+#include "game/navigation/nav_mesh_path_visualizer.h"
+#include "game/navigation/route_display_choice.h"
 #include "game/navigation/route_target.h"
 #include "game/progress/jn_hidden_data.h"
+#include "game/progress/zv_main_menu_setting_2.h"
 
 namespace courier::content {
 
@@ -548,8 +552,15 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
             if (d->pickupPoint) d->pickupPoint->setActive(false);
         }
         if (auto* glow = missionRef->getComponent<GlowController>()) glow->GlowEnableBag();
-        for (const auto& b : bags)
-            if (b && b->current() && b->stowPrompt) b->stowPrompt->setActive(true);
+        for (const auto& b : bags) {
+            SceneObject* stow = b && b->current() ? b->stowPrompt.get() : nullptr;
+            if (!stow) continue;
+            engine::Transform* bike = stow->transform().parent();
+            if (auto* u = bike ? bike->object().getComponent<GameUtlites>() : nullptr)
+                u->BagParcel(true);
+            else
+                stow->setActive(true);
+        }
     });
     bindClick(*ui.stowParcel, [missionRef, handOver, carryPose] {
         if (!missionRef) return;
@@ -581,6 +592,25 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         route.setNavMesh(&nav->mesh, *nav);
     else
         engine::log::warn("buildMissionSystem: no CityNavMesh; the route cannot be shown");
+    // The lighter line the player may choose on the settings panel in place of the ribbon: the
+    // same bike and target, drawn thin over every area.
+    SceneObject& lightObject = s.create("LightRoute", &routeObject);
+    auto& lightLine = lightObject.addComponent<engine::LineRenderer>();
+    lightLine.setSharedMaterial(
+        material(engine::Shader::Transparent, {1.0f, 0.86f, 0.2f, 0.85f}, "Mission/LightRoute"));
+    lightLine.castShadows = false;
+    lightLine.startWidth = lightLine.endWidth = 0.5f;
+    // Flat on the road like the ribbon: this object turns with its parent, whose forward is up.
+    lightLine.alignment = engine::LineAlignment::TransformZ;
+    lightLine.numCornerVertices = 2;
+    auto& light = lightObject.addComponent<NavMeshPathVisualizer>();
+    light.lineHeightOffset = 0.12f;
+    if (nav) light.setNavMesh(&nav->mesh, *nav);
+    lightObject.setActive(false);
+    auto& choice = routeObject.addComponent<RouteDisplayChoice>();
+    choice.ribbon = &route;
+    choice.lightRoute = &light;
+    choice.useLightRoute = ZV_MainMenu_Setting_2::RouteDisplay() == ZV_MainMenu_Setting_2::kLineRoute;
     // The walks are shown to the rider the level manager will switch on (it falls back to the
     // first when the stored choice is not one of them).
     SceneObject* walker = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 namespace {
@@ -112,14 +113,19 @@ void wheelMeshes(SceneObject& wheelObject, const BikeModelDimensions& d, const P
 }
 
 void rider(SceneObject& riderObject, const Palette& p) {
+    // The helmeted head and the upper body are objects of their own, tagged so that a close
+    // camera can hide the head it sits in and see through the shoulders in front of it.
     Group root(riderObject);
+    Group head(empty(riderObject, "RiderHead", {}));
+    head.object().setTag(tags::kBodyHide);
+    Group upper(empty(riderObject, "RiderUpperBody", {}));
+    upper.object().setTag(tags::kBodyFade);
     // Seated: hips on the saddle, hands on the grips, feet on the pegs.
     const glm::vec3 hip{0.0f, 0.98f, -0.22f};
     const glm::vec3 shoulder{0.0f, 1.45f, 0.0f};
-    bar(root, "Torso", hip, shoulder, 0.17f, p.jacket);
-    part(root, "Head", engine::primitives::sphere(0.15f, 16, 10), p.helmet,
-         shoulder + glm::vec3(0.0f, 0.24f, 0.06f));
-    part(root, "Visor", engine::primitives::box({0.2f, 0.07f, 0.05f}), p.dark,
+    bar(upper, "Torso", hip, shoulder, 0.17f, p.jacket);
+    part(head, "Head", engine::primitives::sphere(0.15f, 16, 10), p.helmet, kRiderHeadCentre);
+    part(head, "Visor", engine::primitives::box({0.2f, 0.07f, 0.05f}), p.dark,
          shoulder + glm::vec3(0.0f, 0.25f, 0.2f));
     for (int side = -1; side <= 1; side += 2) {
         const float s = float(side);
@@ -127,8 +133,8 @@ void rider(SceneObject& riderObject, const Palette& p) {
         const glm::vec3 sh = shoulder + glm::vec3(0.2f * s, -0.04f, 0.0f);
         const glm::vec3 elbow{0.27f * s, 1.22f, 0.28f};
         const glm::vec3 grip{0.3f * s, 1.12f, 0.55f};
-        bar(root, n + "UpperArm", sh, elbow, 0.055f, p.jacket);
-        bar(root, n + "LowerArm", elbow, grip, 0.05f, p.jacket);
+        bar(upper, n + "UpperArm", sh, elbow, 0.055f, p.jacket);
+        bar(upper, n + "LowerArm", elbow, grip, 0.05f, p.jacket);
         part(root, n + "Hand", engine::primitives::sphere(0.05f, 10, 6), p.skin, grip);
         const glm::vec3 h = hip + glm::vec3(0.11f * s, 0.0f, 0.0f);
         const glm::vec3 knee{0.2f * s, 0.78f, 0.22f};

@@ -18,6 +18,9 @@ struct BikeModelDimensions {
     float mountHeight = 0.16f;  // wheel mounts above the ground, before the wheels settle on it
 };
 
+// The seated rider's helmet centre in the lean pivot's frame (a close camera sits behind it).
+inline const glm::vec3 kRiderHeadCentre{0.0f, 1.69f, 0.06f};
+
 // The transforms a bike controller moves.
 struct BikeModelParts {
     engine::Transform* steering = nullptr;    // handlebar pivot above the front axle

@@ -25,7 +25,7 @@ using engine::UiPlace;
 using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 740});
+    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 960});
     engine::SceneObject& dialogue = *card.parent();
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
@@ -58,6 +58,23 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
          : i == 1 ? settings.Medium_Selected
                   : settings.High_Selected) = &marker.object();
         onClick(b, settings, ops[i]);
+        onClick(b, menuScreen, "playBtnSound");
+    }
+    // The route shown on the road while riding: the wide ribbon or a plain line.
+    label(s, card, "RouteCaption", UiPlace::at({0, 1}, {600, 70}, {70, -590}), "Route on the road", 42,
+          TextAnchor::MiddleLeft, colors::text, true);
+    const char* displays[] = {"Ribbon", "Line"};
+    const char* routeOps[] = {"SetRibbonRoute", "SetLineRoute"};
+    for (int i = 0; i < 2; ++i) {
+        auto& b = button(s, card, std::string(displays[i]) + "RouteButton",
+                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {(float(i) - 0.5f) * 320.0f, -670}),
+                         displays[i], colors::secondary, 40);
+        b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
+        auto& marker = panel(s, b.object(), std::string(displays[i]) + "_Selected",
+                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), colors::primary, 5);
+        marker.raycastTarget = false;
+        (i == 0 ? settings.Ribbon_Selected : settings.Line_Selected) = &marker.object();
+        onClick(b, settings, routeOps[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
     auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40}),

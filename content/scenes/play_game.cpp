@@ -10,6 +10,7 @@
 #include "content/missions/mission_table.h"
 #include "content/models/rider.h"
 #include "content/models/rider_roster.h"
+#include "content/scenes/play_helpers.h"
 #include "content/scenes/scene_builders.h"
 #include "content/scenes/selection_roster.h"
 #include "engine/core/scene.h"
@@ -67,6 +68,7 @@ void stageManagers(Scene& s) {
     addMissionRecords(s, m, missionTable());
     wirePlayHud(s, m);
     buildMissionSystem(s, m);
+    buildPlayHelpers(s);
 }
 
 }  // namespace

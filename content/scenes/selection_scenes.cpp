@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/medium_rect_listener.h"
+#include "game/ads/on_bike_selection.h"
 #include "game/level/scene_loading.h"
 #include "game/menus/zv_select_players.h"
 
@@ -161,9 +162,14 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
         button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
     closeOnClick(rewardOk, *reward.parent(), screen);
 
-    // While either dialogue is up, the rectangle banner shows beside it.
+    // While either dialogue is up, the rectangle banner shows beside it. On the bike screen the
+    // new bike's card shows it by itself.
     auto& listener = s.create("RectBannerListener").addComponent<MediumRectListener>();
-    listener.watchedObjects = {poor.parent(), reward.parent()};
+    listener.watchedObjects = {poor.parent()};
+    if (setup.bikes)
+        reward.parent()->addComponent<OnBikeSelection>();
+    else
+        listener.watchedObjects.emplace_back(reward.parent());
 
     auto& ui = screen.Selection_UI;
     ui.Speed_Bar = &speed;

@@ -6,16 +6,21 @@
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_boarding.h"
 #include "content/city/city_layers.h"
+#include "content/city/city_nav.h"
+#include "content/city/city_navigation.h"
 #include "content/city/city_ride_hud.h"
 #include "content/models/rider.h"
 #include "content/scenes/selection_roster.h"
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
+#include "engine/log/log.h"
 #include "engine/math/math.h"
+#include "engine/navigation/nav_geometry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -34,6 +39,7 @@
 #include "game/bike/ui_button_vlm_kit.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/contracts/scene_names.h"
+#include "game/navigation/nav_mesh_path_visualizer.h"
 
 namespace courier::content {
 namespace {
@@ -212,7 +218,7 @@ engine::Button& topButton(SceneObject& canvas, const char* name, const char* lab
 
 // Three bikes on the start line, one live at a time: the switcher's next and previous buttons
 // step through them; the reset buttons end a crash or put the bike back on the line.
-void addBikes(engine::Scene& scene) {
+std::vector<CourierBike> addBikes(engine::Scene& scene) {
     SceneObject& canvas = scene.create("BikeControls");
     canvas.addComponent<engine::Canvas>();
     canvas.addComponent<engine::RectTransform>();
@@ -254,6 +260,7 @@ void addBikes(engine::Scene& scene) {
     reset.bikeSwitcher = &switcher;
     reset.UnRagdollBikeButton = &topButton(canvas, "UnRagdollBikeButton", "UNCRASH", {125, -70});
     reset.resetBikeButton = &topButton(canvas, "ResetBikeButton", "RESET", {370, -70});
+    return bikes;
 }
 
 // A concrete block in the middle of the straight, 70 m out: ride into it to crash, or round it.
@@ -264,6 +271,41 @@ void addCrashBlock(engine::Scene& scene) {
     o.addComponent<engine::MeshRenderer>(engine::primitives::box({3.0f, 1.5f, 1.0f}),
                                          engine::Material::create(engine::Shader::Lit, kKerb));
     o.addComponent<engine::BoxCollider>().setSize({3.0f, 1.5f, 1.0f});
+}
+
+// The light route line from the bike to a point on the return leg, planned on a small mesh of
+// the start area in which the feature lanes are obstacles, so the line bends round them.
+void addTrackRoute(engine::Scene& scene, SceneObject& bike) {
+    engine::NavGeometry g;
+    const auto area = std::uint8_t(g.addArea(kCityRoadArea));
+    g.addFloor(-45.0f, -20.0f, 75.0f, 120.0f, 0.0f, area);
+    g.addBox({-38.0f, 0.0f, 18.0f}, {-12.0f, 3.0f, 62.0f}, engine::kNavObstacle);  // hills
+    g.addBox({12.0f, 0.0f, 19.0f}, {18.0f, 1.0f, 63.0f}, engine::kNavObstacle);    // bumps
+    g.addBox({22.0f, 0.0f, 25.0f}, {28.0f, 1.0f, 75.0f}, engine::kNavObstacle);    // kerbs
+    g.addBox({32.5f, 0.0f, 60.0f}, {37.5f, 2.0f, 66.0f}, engine::kNavObstacle);    // kicker
+    engine::NavBuildSettings settings;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    settings.tileSize = 0.0f;
+    SceneObject& meshObject = scene.create("TrackNavMesh");
+    auto& nav = meshObject.addComponent<CityNavigation>();
+    if (!nav.mesh.buildFromTriangles(g, settings))
+        engine::log::warn("TestTrack: the route mesh did not build");
+
+    SceneObject& target = scene.create("TrackRouteTarget");
+    target.transform().setPosition({50.0f, 0.0f, 70.0f});
+    SceneObject& o = scene.create("TrackRoute");
+    // The line lies flat on the track: it runs across the object's forward axis, pointing up.
+    o.transform().setRotation(m::lookRotation(m::worldUp(), glm::vec3(0.0f, 0.0f, 1.0f)));
+    auto& line = o.addComponent<engine::LineRenderer>();
+    line.setSharedMaterial(engine::Material::create(engine::Shader::Transparent, {1.0f, 0.86f, 0.2f, 0.85f}));
+    line.castShadows = false;
+    line.startWidth = line.endWidth = 0.5f;
+    line.alignment = engine::LineAlignment::TransformZ;
+    auto& route = o.addComponent<NavMeshPathVisualizer>();
+    route.currentPoint = &bike;
+    route.targetPoint = &target;
+    route.setNavMesh(&nav.mesh, nav);
 }
 
 }  // namespace
@@ -374,7 +416,8 @@ void buildTestTrack(engine::Scene& scene) {
 
     addCrashBlock(scene);
     buildFuelStation(scene, nullptr, "FuelStation", {-7.0f, 0.0f, -6.0f}, 0.0f);
-    addBikes(scene);
+    const std::vector<CourierBike> bikes = addBikes(scene);
+    addTrackRoute(scene, *bikes.front().root);
 }
 
 }  // namespace courier::content

@@ -43,6 +43,7 @@ void ZV_MainMenu_Setting_2::LoadSettings() {
     int q = data.getInt(GRAPHICS_KEY, 2);
     engine::QualitySettings::of(engine()).setLevel(engine(), q);
     UpdateGraphicsUI(q);
+    UpdateRouteUI(RouteDisplay());
 }
 
 void ZV_MainMenu_Setting_2::OnMainMenuSlider(float value) {
@@ -69,6 +70,22 @@ void ZV_MainMenu_Setting_2::UpdateGraphicsUI(int level) {
     if (High_Selected) High_Selected->setActive(level == 2);
 }
 
+void ZV_MainMenu_Setting_2::SetRouteDisplay(int display) {
+    display = display == kLineRoute ? kLineRoute : kRibbonRoute;
+    JN_HiddenData::instance.setInt(ROUTE_DISPLAY_KEY, display, JN_HiddenData::Flush::FlushNow);
+    UpdateRouteUI(display);
+}
+
+int ZV_MainMenu_Setting_2::RouteDisplay() {
+    return JN_HiddenData::instance.getInt(ROUTE_DISPLAY_KEY, kRibbonRoute) == kLineRoute ? kLineRoute
+                                                                                         : kRibbonRoute;
+}
+
+void ZV_MainMenu_Setting_2::UpdateRouteUI(int display) {
+    if (Ribbon_Selected) Ribbon_Selected->setActive(display != kLineRoute);
+    if (Line_Selected) Line_Selected->setActive(display == kLineRoute);
+}
+
 void ZV_MainMenu_Setting_2::SettingExit() {
     if (Setting) Setting->setActive(false);
 }
@@ -81,6 +98,9 @@ const engine::OperationTable& ZV_MainMenu_Setting_2::operations() const {
             .add("SetMediumGraphics", &ZV_MainMenu_Setting_2::SetMediumGraphics)
             .add("SetHighGraphics", &ZV_MainMenu_Setting_2::SetHighGraphics)
             .add("SetGraphics", &ZV_MainMenu_Setting_2::SetGraphics)
+            .add("SetRibbonRoute", &ZV_MainMenu_Setting_2::SetRibbonRoute)
+            .add("SetLineRoute", &ZV_MainMenu_Setting_2::SetLineRoute)
+            .add("SetRouteDisplay", &ZV_MainMenu_Setting_2::SetRouteDisplay)
             .add("LoadSettings", &ZV_MainMenu_Setting_2::LoadSettings)
             .add("OnMainMenuSlider", &ZV_MainMenu_Setting_2::OnMainMenuSlider)
             .add("OnGamePlaySlider", &ZV_MainMenu_Setting_2::OnGamePlaySlider);

@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel: two volume sliders and three graphics-quality buttons, kept in the store.
+// The settings panel: two volume sliders, three graphics-quality buttons and the choice of route
+// display in the play scene (the wide ribbon or a plain line), kept in the store.
 #include "engine/core/behaviour.h"
 #include "engine/core/instance_of.h"
 #include "engine/ui/slider.h"
@@ -15,6 +16,10 @@ class ZV_MainMenu_Setting_2 : public engine::Behaviour {
     static constexpr const char* GAME_MUSIC_KEY = "GameMusicVolume";
     static constexpr const char* BUTTON_SOUND_KEY = "ButtonSoundVolume";
     static constexpr const char* GRAPHICS_KEY = "GraphicsQuality";
+    // 0: the wide ribbon on the road; 1: the lighter line. The play scene reads it when it loads.
+    engine::Ref<engine::SceneObject> Ribbon_Selected, Line_Selected;
+    static constexpr const char* ROUTE_DISPLAY_KEY = "RouteDisplay";
+    static constexpr int kRibbonRoute = 0, kLineRoute = 1;
 
     void onCreate() override;
     void onStart() override;
@@ -27,8 +32,14 @@ class ZV_MainMenu_Setting_2 : public engine::Behaviour {
     void SetMediumGraphics() { SetGraphics(1); }
     void SetHighGraphics() { SetGraphics(2); }
     void SetGraphics(int level);
+    void SetRibbonRoute() { SetRouteDisplay(kRibbonRoute); }
+    void SetLineRoute() { SetRouteDisplay(kLineRoute); }
+    void SetRouteDisplay(int display);
+    // The stored choice; anything but the line reads as the ribbon.
+    static int RouteDisplay();
     void LoadSettings();
     void UpdateGraphicsUI(int level);
+    void UpdateRouteUI(int display);
 
     const engine::OperationTable& operations() const override;
 

@@ -43,7 +43,7 @@ TEST_F(BikeCameraTest, NamesItselfAfterTheBikeAndLeavesIt) {
 
 TEST_F(BikeCameraTest, SwitchingCyclesAndWraps) {
     const int n = int(rig().cameras.size());
-    ASSERT_EQ(n, 3);
+    ASSERT_EQ(n, 4);  // chase, near, high and helmet
     EXPECT_EQ(liveCamera(), 0);
     for (int i = 1; i <= n; ++i) {
         courier::test::typeKey(engine, engine::Key::C);

@@ -20,6 +20,7 @@
 #include "game/boarding/proximity_activator.h"
 #include "game/contracts/scene_names.h"
 #include "game/level/zv_game_manger.h"
+#include "game/missions/activate_ik.h"
 #include "game/missions/ik_control.h"
 #include "game/progress/jn_hidden_data.h"
 #include "test_world.h"
@@ -252,6 +253,32 @@ TEST_F(OnFoot, TheCarryingPosePinsBothHandsToTheGripsWhileWalkingAndLetsGoWhenOf
     }
     EXPECT_GT(glm::distance(hand(engine::HumanBone::RightHand), right->transform().position()), 0.1f);
     (void)restRight;
+}
+
+TEST_F(OnFoot, TheHandOverSwitchesTheCarryingPoseOnTwoSecondsOfGameTimeAfterActivation) {
+    SceneObject *handOver = nullptr, *parcel = nullptr;
+    IKControl* ik = nullptr;
+    engine.build([&](engine::Scene& s) {
+        ik = &s.create("Figure").addComponent<IKControl>();
+        SceneObject& holder = s.create(names::kHandParcle);
+        parcel = &s.create("CarriedParcel", &holder);
+        parcel->setActive(false);
+        handOver = &s.create("ParcelHandOver");
+        handOver->addComponent<ActivateIK_>();
+        handOver->setActive(false);
+    });
+    handOver->setActive(true);
+    // Paused for a long while: the two seconds do not pass.
+    engine.time().timeScale = 0.0f;
+    stepSeconds(5.0);
+    EXPECT_FALSE(ik->ikActive);
+    EXPECT_FALSE(parcel->activeSelf());
+    engine.time().timeScale = 1.0f;
+    stepSeconds(1.9);
+    EXPECT_FALSE(ik->ikActive);
+    stepSeconds(0.15);
+    EXPECT_TRUE(ik->ikActive);
+    EXPECT_TRUE(parcel->activeSelf());
 }
 
 }  // namespace
