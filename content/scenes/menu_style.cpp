@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -38,16 +39,28 @@ float coverage(float d) {
     return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
 
-// Fills a size x size texture from a function of the pixel centre giving colour and alpha.
-engine::TexturePtr paint(int w, int h, const std::function<glm::vec4(glm::vec2)>& f) {
+// One channel in 0..1 to a byte, rounding halves up: lround's result without its call (the
+// integer part of a value below 256 comes off a float exactly).
+std::uint8_t toByte(float c) {
+    const float v = c * 255.0f;
+    const int whole = int(v);
+    return std::uint8_t(whole + (v - float(whole) >= 0.5f ? 1 : 0));
+}
+
+// Fills a w x h texture from a function of the pixel centre giving colour and alpha. The
+// painter is a template parameter so each sprite's function is inlined into its own loop:
+// menus paint a few million pixels while they load.
+template <class F>
+engine::TexturePtr paint(int w, int h, const F& f) {
     auto t = std::make_shared<engine::Texture>(w, h);
     t->repeat = false;
     auto& px = t->pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            glm::vec4 c = glm::clamp(f({float(x) + 0.5f, float(y) + 0.5f}), glm::vec4(0.0f), glm::vec4(1.0f));
+            glm::vec4 c =
+                glm::clamp(f(glm::vec2(float(x) + 0.5f, float(y) + 0.5f)), glm::vec4(0.0f), glm::vec4(1.0f));
             size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-            for (int k = 0; k < 4; ++k) px[i + size_t(k)] = uint8_t(std::lround(c[k] * 255.0f));
+            for (int k = 0; k < 4; ++k) px[i + size_t(k)] = toByte(c[k]);
         }
     t->markChanged();
     return t;
@@ -67,8 +80,28 @@ engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
     auto key = std::make_tuple(w, h, int(r));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
-    auto t =
-        paint(w, h, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, coverage(roundBox(p, half, half, r))); });
+    auto t = std::make_shared<engine::Texture>(w, h);
+    t->repeat = false;
+    auto& px = t->pixels();
+    std::fill(px.begin(), px.end(), std::uint8_t(255));
+    // The box is symmetric about both centre lines, and a pixel's distance to the centre comes
+    // out the same on either side, so one quarter is worked out and mirrored. Along a row the
+    // box is one run of full coverage between its edges: only the pixels from the edge to where
+    // that run starts need their distance.
+    auto alpha = [&](int x, int y) {
+        return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+    };
+    auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
+    for (int y = 0; y < (h + 1) / 2; ++y)
+        for (int x = 0; x < (w + 1) / 2; ++x) {
+            const std::uint8_t a = alpha(x, y);
+            if (a == 255) break;
+            put(x, y, a);
+            put(w - 1 - x, y, a);
+            put(x, h - 1 - y, a);
+            put(w - 1 - x, h - 1 - y, a);
+        }
+    t->markChanged();
     cache[key] = t;
     return t;
 }
