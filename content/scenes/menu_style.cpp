@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -70,15 +72,42 @@ void setBold(engine::Text& t, bool bold) {
     t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
 }
 
+// Rounded sprites of one size and radius are shared while some scene shows one: a menu uses
+// the same few many times over. The engine holds the table; a sprite no scene holds any more
+// is let go with its scene, so the screens' large panels do not stay in memory ever after.
+class RoundedSprites : public engine::EngineSystem {
+  public:
+    using Key = std::tuple<int, int, int>;
+    engine::TexturePtr find(const Key& key) {
+        auto it = sprites_.find(key);
+        if (it == sprites_.end()) return nullptr;
+        engine::TexturePtr t = it->second.lock();
+        if (!t) sprites_.erase(it);
+        return t;
+    }
+    void keep(const Key& key, const engine::TexturePtr& t) { sprites_[key] = t; }
+
+  private:
+    std::map<Key, std::weak_ptr<engine::Texture>> sprites_;
+};
+
+RoundedSprites* roundedSprites() {
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return nullptr;
+    if (auto* s = e->system<RoundedSprites>()) return s;
+    return &e->addSystem<RoundedSprites>();
+}
+
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
-    static std::map<std::tuple<int, int, int>, engine::TexturePtr> cache;
     const int w = std::clamp(int(std::ceil(size.x)), 4, 2048),
               h = std::clamp(int(std::ceil(size.y)), 4, 2048);
     const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);
-    auto key = std::make_tuple(w, h, int(r));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    RoundedSprites* shared = roundedSprites();
+    const RoundedSprites::Key key{w, h, int(r)};
+    if (shared)
+        if (engine::TexturePtr t = shared->find(key)) return t;
     const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
     auto t = std::make_shared<engine::Texture>(w, h);
     t->repeat = false;
@@ -102,7 +131,7 @@ engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
             put(w - 1 - x, h - 1 - y, a);
         }
     t->markChanged();
-    cache[key] = t;
+    if (shared) shared->keep(key, t);
     return t;
 }
 
