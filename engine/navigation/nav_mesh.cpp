@@ -186,7 +186,7 @@ bool NavMesh::loadData(const NavMeshData& data) {
         }
     }
     query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, maxSearchNodes_)))
+    if (!query_ || dtStatusFailed(query_->init(mesh_, searchNodes())))
         return fail("cannot make the query object");
     areas_ = data.areas;
     for (NavArea& a : areas_)
@@ -449,6 +449,15 @@ std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>
     return std::nullopt;
 }
 
+int NavMesh::searchNodes() const {
+    // A route search gives each polygon one node, so a pool larger than the mesh is never used;
+    // the city's 8 000 polygons need an eighth of the maximum (and clearing it before each
+    // search costs as much less). Detour's pool hashes into a quarter of its size: tiny meshes
+    // keep a few hundred nodes.
+    constexpr int kFewest = 256;
+    return std::min(maxSearchNodes_, std::max(polygonCount(), kFewest));
+}
+
 int NavMesh::lastSearchNodeCount() const {
     if (!query_ || !query_->getNodePool()) return 0;
     return query_->getNodePool()->getNodeCount();
@@ -456,7 +465,7 @@ int NavMesh::lastSearchNodeCount() const {
 
 void NavMesh::setMaxSearchNodes(int nodes) {
     maxSearchNodes_ = std::clamp(nodes, 1, 65535);
-    if (query_ && dtStatusFailed(query_->init(mesh_, maxSearchNodes_))) {
+    if (query_ && dtStatusFailed(query_->init(mesh_, searchNodes()))) {
         log::error("NavMesh: cannot resize the search to {} nodes", maxSearchNodes_);
     }
 }

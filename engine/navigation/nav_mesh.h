@@ -27,7 +27,8 @@ class NavMesh {
     // Polygons one search may visit: Detour's maximum. On the 12 x 12 block grid (1.2 km a side,
     // 7 809 polygons) the corner-to-corner route visits 6 504 over all areas and 1 583 on roads
     // only (bench/nav_path.cpp), so even a search that visits every polygon of the city, as one
-    // to an unreachable target does, never runs out. About 2 MB.
+    // to an unreachable target does, never runs out. About 2 MB at most: a loaded mesh sizes the
+    // pool to its polygon count when that is less.
     static constexpr int kDefaultMaxSearchNodes = 65535;
     // Longest route in polygons.
     static constexpr int kMaxPathPolygons = 8192;
@@ -90,6 +91,8 @@ class NavMesh {
     bool nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilter& filter, Nearest& out) const;
     void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
     bool fail(std::string_view why);
+    // The node pool's size: the set maximum, or the polygon count when that is less.
+    int searchNodes() const;
     // Keeps the outline and surface of `ref` in the cursor; false for a reference the mesh does
     // not hold.
     bool loadOutline(std::uint32_t ref, NavPathCursor& cursor) const;
