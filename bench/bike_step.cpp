@@ -3,10 +3,14 @@
 // their frame work (two wheel rays each), their fixed-step forces and the physics step.
 // BM_ReferenceRaycastVehicle steps a bare Bullet world with N btRaycastVehicles of the same
 // mass, capsule, wheels and rotation locks on the same ground triangles, one substep of 0.02 s.
-// Arg = number of vehicles; both hold the throttle and steer, so they circle.
+// Arg = number of vehicles; both hold the throttle and steer, so they circle, gaining speed
+// through the loop. The Steady pair circles at kSteadySpeed instead: the throttle follows the
+// speed, so every iteration costs the same however long the run.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,6 +23,11 @@
 namespace {
 
 constexpr float kStep = 0.02f;
+// Metres a second the steady variants hold: a city ride below the speed that turns on swept
+// collision, on flat ground, in a circle that stays inside each vehicle's 40 m slot.
+constexpr float kSteadySpeed = 8.0f;
+// Throttle per m/s below the steady speed.
+constexpr float kThrottleGain = 0.5f;
 
 glm::vec3 slot(int i, int n) {
     // Far enough apart that circling bikes never meet.
@@ -26,25 +35,60 @@ glm::vec3 slot(int i, int n) {
     return {float(i % side) * 40.0f, 0.0f, float(i / side) * 40.0f};
 }
 
-void BM_BikeStep(benchmark::State& state) {
-    const int n = int(state.range(0));
+struct BikeWorld {
     engine::Engine e;
     std::vector<VelmoraBikeController*> bikes;
-    e.build([&](engine::Scene& s) {
-        courier::content::addGround(s, {200.0f, 200.0f}, {500.0f, 500.0f});
-        courier::content::CourierBikeOptions o;
-        o.inputProvider = false;
-        o.cameraRig = false;
-        o.sounds = false;
-        for (int i = 0; i < n; ++i)
-            bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
-    });
-    for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
-    e.stepFrames(100, kStep);  // settled and rolling round
-    for (auto _ : state) e.frame(kStep);
+
+    explicit BikeWorld(int n) {
+        e.build([&](engine::Scene& s) {
+            courier::content::addGround(s, {200.0f, 200.0f}, {500.0f, 500.0f});
+            courier::content::CourierBikeOptions o;
+            o.inputProvider = false;
+            o.cameraRig = false;
+            o.sounds = false;
+            for (int i = 0; i < n; ++i)
+                bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
+        });
+    }
+    void drive() {
+        for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
+    }
+    // Throttle in proportion to the speed missing, none above it.
+    void holdSpeed() {
+        for (auto* b : bikes) {
+            const float missing = kSteadySpeed - b->localBikeVelocity().z;
+            b->provideInput(std::clamp(missing * kThrottleGain, 0.0f, 1.0f), 0, 0, 0, 1, 0);
+        }
+    }
+};
+
+void BM_BikeStep(benchmark::State& state) {
+    const int n = int(state.range(0));
+    BikeWorld w(n);
+    w.drive();
+    w.e.stepFrames(100, kStep);  // settled and rolling round
+    for (auto _ : state) w.e.frame(kStep);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_BikeStepSteady(benchmark::State& state) {
+    const int n = int(state.range(0));
+    BikeWorld w(n);
+    for (int i = 0; i < 300; ++i) {  // up to speed and settled on the circle
+        w.holdSpeed();
+        w.e.frame(kStep);
+    }
+    for (auto _ : state) {
+        w.holdSpeed();
+        w.e.frame(kStep);
+    }
+    float speed = 0.0f;
+    for (auto* b : w.bikes) speed += b->localBikeVelocity().z;
+    state.counters["speed"] = speed / float(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BikeStepSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 struct ReferenceWorld {
     btDefaultCollisionConfiguration config;
@@ -121,6 +165,19 @@ struct ReferenceWorld {
             v->setSteeringValue(0.2f, 0);
         }
     }
+    void holdSpeed() {
+        const auto& t = courier::content::courierBikeTuning();
+        for (auto& v : vehicles) {
+            const float missing = kSteadySpeed - v->getCurrentSpeedKmHour() / 3.6f;
+            v->applyEngineForce(std::clamp(missing * kThrottleGain, 0.0f, 1.0f) * 8.0f * t.mass, 1);
+            v->setSteeringValue(0.2f, 0);
+        }
+    }
+    float meanSpeed() const {
+        float sum = 0.0f;
+        for (auto& v : vehicles) sum += v->getCurrentSpeedKmHour() / 3.6f;
+        return sum / float(vehicles.size());
+    }
 };
 
 void BM_ReferenceRaycastVehicle(benchmark::State& state) {
@@ -137,5 +194,21 @@ void BM_ReferenceRaycastVehicle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ReferenceRaycastVehicle)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
+    const int n = int(state.range(0));
+    ReferenceWorld w(n);
+    for (int i = 0; i < 300; ++i) {
+        w.holdSpeed();
+        w.world.stepSimulation(kStep, 0, kStep);
+    }
+    for (auto _ : state) {
+        w.holdSpeed();
+        w.world.stepSimulation(kStep, 0, kStep);
+    }
+    state.counters["speed"] = w.meanSpeed();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReferenceRaycastVehicleSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

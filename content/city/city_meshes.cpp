@@ -285,16 +285,34 @@ std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide
             tile.tx = tx;
             tile.tz = tz;
             tile.mesh = std::make_shared<engine::Mesh>();
+            // Sized once, and each part let go as soon as it is in: the parts and the tiles
+            // are never all held at once (the city's meshes are its largest allocation).
+            size_t vertices = 0, indices = 0;
+            bool normals = false, uvs = false, colors = false;
+            for (const engine::Mesh& part : parts.part) {
+                vertices += part.positions.size();
+                indices += part.indices.size();
+                normals |= !part.normals.empty();
+                uvs |= !part.uvs.empty();
+                colors |= !part.colors.empty();
+            }
+            engine::Mesh& m = *tile.mesh;
+            m.positions.reserve(vertices);
+            if (normals) m.normals.reserve(vertices);
+            if (uvs) m.uvs.reserve(vertices);
+            if (colors) m.colors.reserve(vertices);
+            m.indices.reserve(indices);
             for (int s = 0; s < kSurfaces; ++s) {
                 engine::Mesh& part = parts.part[size_t(s)];
                 if (part.indices.empty()) continue;
-                const uint32_t first = uint32_t(tile.mesh->indices.size());
-                tile.mesh->append(part);
-                tile.mesh->submeshes.push_back({first, uint32_t(part.indices.size())});
+                const uint32_t first = uint32_t(m.indices.size());
+                m.append(part);
+                m.submeshes.push_back({first, uint32_t(part.indices.size())});
                 tile.surfaces.push_back(CitySurface(s));
+                part = engine::Mesh();
             }
             if (tile.surfaces.empty()) continue;
-            tile.mesh->markChanged();
+            m.markChanged();
             out.push_back(std::move(tile));
         }
     return out;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "engine/core/behaviour.h"
@@ -39,16 +41,28 @@ float coverage(float d) {
     return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
 
-// Fills a size x size texture from a function of the pixel centre giving colour and alpha.
-engine::TexturePtr paint(int w, int h, const std::function<glm::vec4(glm::vec2)>& f) {
+// One channel in 0..1 to a byte, rounding halves up: lround's result without its call (the
+// integer part of a value below 256 comes off a float exactly).
+std::uint8_t toByte(float c) {
+    const float v = c * 255.0f;
+    const int whole = int(v);
+    return std::uint8_t(whole + (v - float(whole) >= 0.5f ? 1 : 0));
+}
+
+// Fills a w x h texture from a function of the pixel centre giving colour and alpha. The
+// painter is a template parameter so each sprite's function is inlined into its own loop:
+// menus paint a few million pixels while they load.
+template <class F>
+engine::TexturePtr paint(int w, int h, const F& f) {
     auto t = std::make_shared<engine::Texture>(w, h);
     t->repeat = false;
     auto& px = t->pixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            glm::vec4 c = glm::clamp(f({float(x) + 0.5f, float(y) + 0.5f}), glm::vec4(0.0f), glm::vec4(1.0f));
+            glm::vec4 c =
+                glm::clamp(f(glm::vec2(float(x) + 0.5f, float(y) + 0.5f)), glm::vec4(0.0f), glm::vec4(1.0f));
             size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-            for (int k = 0; k < 4; ++k) px[i + size_t(k)] = uint8_t(std::lround(c[k] * 255.0f));
+            for (int k = 0; k < 4; ++k) px[i + size_t(k)] = toByte(c[k]);
         }
     t->markChanged();
     return t;
@@ -58,25 +72,65 @@ void setBold(engine::Text& t, bool bold) {
     t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
 }
 
+// Rounded sprites of one size and radius are shared while some scene shows one: a menu uses
+// the same few many times over. The engine holds the table; a sprite no scene holds any more
+// is let go with its scene, so the screens' large panels do not stay in memory ever after.
+class RoundedSprites {
+  public:
+    using Key = std::tuple<int, int, int>;
+    engine::TexturePtr find(const Key& key) {
+        auto it = sprites_.find(key);
+        if (it == sprites_.end()) return nullptr;
+        engine::TexturePtr t = it->second.lock();
+        if (!t) sprites_.erase(it);
+        return t;
+    }
+    void keep(const Key& key, const engine::TexturePtr& t) { sprites_[key] = t; }
+
+  private:
+    std::map<Key, std::weak_ptr<engine::Texture>> sprites_;
+};
+
+RoundedSprites* roundedSprites() {
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return nullptr;
+    return &e->shared<RoundedSprites>();
+}
+
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
-    // The current engine keeps the sprites it has made (a scratch map without one).
-    struct Sprites {
-        std::map<std::tuple<int, int, int>, engine::TexturePtr> byKey;
-    };
-    Sprites scratch;
-    engine::Engine* e = engine::Engine::current();
-    auto& cache = (e ? e->shared<Sprites>() : scratch).byKey;
     const int w = std::clamp(int(std::ceil(size.x)), 4, 2048),
               h = std::clamp(int(std::ceil(size.y)), 4, 2048);
     const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);
-    auto key = std::make_tuple(w, h, int(r));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    RoundedSprites* shared = roundedSprites();
+    const RoundedSprites::Key key{w, h, int(r)};
+    if (shared)
+        if (engine::TexturePtr t = shared->find(key)) return t;
     const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
-    auto t =
-        paint(w, h, [&](glm::vec2 p) { return glm::vec4(1, 1, 1, coverage(roundBox(p, half, half, r))); });
-    cache[key] = t;
+    auto t = std::make_shared<engine::Texture>(w, h);
+    t->repeat = false;
+    auto& px = t->pixels();
+    std::fill(px.begin(), px.end(), std::uint8_t(255));
+    // The box is symmetric about both centre lines, and a pixel's distance to the centre comes
+    // out the same on either side, so one quarter is worked out and mirrored. Along a row the
+    // box is one run of full coverage between its edges: only the pixels from the edge to where
+    // that run starts need their distance.
+    auto alpha = [&](int x, int y) {
+        return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+    };
+    auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
+    for (int y = 0; y < (h + 1) / 2; ++y)
+        for (int x = 0; x < (w + 1) / 2; ++x) {
+            const std::uint8_t a = alpha(x, y);
+            if (a == 255) break;
+            put(x, y, a);
+            put(w - 1 - x, y, a);
+            put(x, h - 1 - y, a);
+            put(w - 1 - x, h - 1 - y, a);
+        }
+    t->markChanged();
+    if (shared) shared->keep(key, t);
     return t;
 }
 

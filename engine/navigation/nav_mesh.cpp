@@ -186,7 +186,7 @@ bool NavMesh::loadData(const NavMeshData& data) {
         }
     }
     query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, maxSearchNodes_)))
+    if (!query_ || dtStatusFailed(query_->init(mesh_, searchNodes())))
         return fail("cannot make the query object");
     areas_ = data.areas;
     for (NavArea& a : areas_)
@@ -308,6 +308,7 @@ NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const 
 void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const {
     out.status = NavPathStatus::Invalid;
     out.corners.clear();
+    out.polygons.clear();
     if (!query_) return;
     dtQueryFilter filter;
     makeFilter(mask, filter);
@@ -337,7 +338,124 @@ void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& 
         const float* c = straight_.data() + std::size_t(i) * 3;
         out.corners.emplace_back(c[0], c[1], c[2]);
     }
+    out.polygons.assign(pathPolys_.begin(), pathPolys_.begin() + count);
     out.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+static_assert(NavPathCursor::kMaxVertices == DT_VERTS_PER_POLYGON);
+
+namespace {
+
+// Within this of a polygon's outline (metres) a point counts as over it: routes run along
+// outlines (a straight path beside a kerb follows the polygon edge), and their corners lie on them.
+constexpr float kOnOutline = 1e-3f;
+
+}  // namespace
+
+// The outline and the detail triangles (in the order Detour tries them for its height).
+bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor) const {
+    cursor.polygon = 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND)
+        return false;
+    const int n = poly->vertCount;
+    for (int i = 0; i < n; ++i)
+        dtVcopy(&cursor.outline[i * 3], &tile->verts[std::size_t(poly->verts[i]) * 3]);
+    for (int i = 0; i < n; ++i) {
+        const float* a = &cursor.outline[i * 3];
+        const float* b = &cursor.outline[((i + 1) % n) * 3];
+        cursor.edgeSlack[i] = kOnOutline * std::hypot(b[0] - a[0], b[2] - a[2]);
+    }
+    cursor.polygon = ref;
+    cursor.vertexCount = n;
+    cursor.lastTriangle = -1;
+    cursor.triangleCount = -1;
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    if (int(detail.triCount) > NavPathCursor::kMaxTriangles) return true;
+    for (int j = 0; j < int(detail.triCount); ++j) {
+        const unsigned char* t = &tile->detailTris[(std::size_t(detail.triBase) + std::size_t(j)) * 4];
+        for (int k = 0; k < 3; ++k) {
+            const float* v = t[k] < n ? &tile->verts[std::size_t(poly->verts[t[k]]) * 3]
+                                      : &tile->detailVerts[(std::size_t(detail.vertBase) + t[k] - n) * 3];
+            dtVcopy(&cursor.triangles[j * 9 + k * 3], v);
+        }
+    }
+    cursor.triangleCount = int(detail.triCount);
+    return true;
+}
+
+namespace {
+
+// Inside or on the outline of a convex polygon, in x and z.
+bool overOutline(const NavPathCursor& c, const glm::vec3& p) {
+    bool left = false, right = false;
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const float* a = &c.outline[i * 3];
+        const float* b = &c.outline[((i + 1) % c.vertexCount) * 3];
+        const float side = (b[0] - a[0]) * (p.z - a[2]) - (b[2] - a[2]) * (p.x - a[0]);
+        if (side > c.edgeSlack[i])
+            left = true;
+        else if (side < -c.edgeSlack[i])
+            right = true;
+        if (left && right) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3 point) const {
+    auto height = [&](int j, float& h) {
+        const float* t = &cursor.triangles[j * 9];
+        return dtClosestHeightPointTriangle(&point.x, t, t + 3, t + 6, h);
+    };
+    float h = 0.0f;
+    // The triangle that held the last point lies inside the polygon: no outline test needed.
+    if (cursor.lastTriangle >= 0 && height(cursor.lastTriangle, h)) return glm::vec3(point.x, h, point.z);
+    if (!overOutline(cursor, point)) return std::nullopt;
+    for (int j = 0; j < cursor.triangleCount; ++j)
+        if (height(j, h)) {
+            cursor.lastTriangle = j;
+            return glm::vec3(point.x, h, point.z);
+        }
+    // On a triangle's edge, a polygon with more triangles than are kept, or on the outline:
+    // Detour's height there, and for a point just outside, that of the polygon's nearest point.
+    if (dtStatusSucceed(query_->getPolyHeight(cursor.polygon, &point.x, &h)))
+        return glm::vec3(point.x, h, point.z);
+    glm::vec3 closest;
+    if (dtStatusFailed(query_->closestPointOnPoly(cursor.polygon, &point.x, &closest.x, nullptr)))
+        return std::nullopt;
+    return glm::vec3(point.x, closest.y, point.z);
+}
+
+std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
+                                                NavPathCursor& cursor) const {
+    if (!query_ || polygons.empty() || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+        !std::isfinite(point.z))
+        return std::nullopt;
+    const std::size_t n = polygons.size();
+    if (cursor.index >= n) cursor.index = 0;
+    const std::size_t from = cursor.index;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (from + k) % n;
+        if (cursor.polygon != polygons[i] && !loadOutline(polygons[i], cursor)) continue;
+        if (auto p = surfaceInside(cursor, point)) {
+            cursor.index = i;
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+int NavMesh::searchNodes() const {
+    // A route search gives each polygon one node, so a pool larger than the mesh is never used;
+    // the city's 8 000 polygons need an eighth of the maximum (and clearing it before each
+    // search costs as much less). Detour's pool hashes into a quarter of its size: tiny meshes
+    // keep a few hundred nodes.
+    constexpr int kFewest = 256;
+    return std::min(maxSearchNodes_, std::max(polygonCount(), kFewest));
 }
 
 int NavMesh::lastSearchNodeCount() const {
@@ -347,7 +465,7 @@ int NavMesh::lastSearchNodeCount() const {
 
 void NavMesh::setMaxSearchNodes(int nodes) {
     maxSearchNodes_ = std::clamp(nodes, 1, 65535);
-    if (query_ && dtStatusFailed(query_->init(mesh_, maxSearchNodes_))) {
+    if (query_ && dtStatusFailed(query_->init(mesh_, searchNodes()))) {
         log::error("NavMesh: cannot resize the search to {} nodes", maxSearchNodes_);
     }
 }

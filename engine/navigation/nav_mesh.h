@@ -27,7 +27,8 @@ class NavMesh {
     // Polygons one search may visit: Detour's maximum. On the 12 x 12 block grid (1.2 km a side,
     // 7 809 polygons) the corner-to-corner route visits 6 504 over all areas and 1 583 on roads
     // only (bench/nav_path.cpp), so even a search that visits every polygon of the city, as one
-    // to an unreachable target does, never runs out. About 2 MB.
+    // to an unreachable target does, never runs out. About 2 MB at most: a loaded mesh sizes the
+    // pool to its polygon count when that is less.
     static constexpr int kDefaultMaxSearchNodes = 65535;
     // Longest route in polygons.
     static constexpr int kMaxPathPolygons = 8192;
@@ -72,6 +73,15 @@ class NavMesh {
     NavPath findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
     void findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const;
 
+    // The mesh surface straight under (or over) `point` on one of the corridor polygons of a
+    // path this mesh found, or nullopt when none of them lies there (a point within a millimetre
+    // of an outline counts). The search starts at the cursor's polygon and leaves the cursor at
+    // the one found, so points taken in order along the path are answered from one or two
+    // polygons: far cheaper than nearestPoint, and the same point wherever the path runs on the
+    // surface (on slopes nearestPoint may answer a point to the side instead).
+    std::optional<glm::vec3> surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
+                                           NavPathCursor& cursor) const;
+
     // Polygons the last findPath search touched; used to size the node pool.
     int lastSearchNodeCount() const;
     void setMaxSearchNodes(int nodes);
@@ -81,6 +91,12 @@ class NavMesh {
     bool nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilter& filter, Nearest& out) const;
     void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
     bool fail(std::string_view why);
+    // The node pool's size: the set maximum, or the polygon count when that is less.
+    int searchNodes() const;
+    // Keeps the outline and surface of `ref` in the cursor; false for a reference the mesh does
+    // not hold.
+    bool loadOutline(std::uint32_t ref, NavPathCursor& cursor) const;
+    std::optional<glm::vec3> surfaceInside(NavPathCursor& cursor, glm::vec3 point) const;
 
     dtNavMesh* mesh_ = nullptr;
     // The query and the scratch lists change with every search; queries are still const

@@ -2,6 +2,7 @@
 // Values shared by the navigation builder, the baked file and the runtime queries.
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,14 +40,33 @@ enum class NavPathStatus { Complete, Partial, Invalid };
 
 // Corners of the straight route: the first is the start position on the mesh, the last is the
 // end position (Complete) or the reachable point closest to it (Partial). Invalid has none.
+// `polygons` is the corridor the corners run through, first to last, for NavMesh::surfaceOnPath
+// on the mesh that found it.
 struct NavPath {
     NavPathStatus status = NavPathStatus::Invalid;
     std::vector<glm::vec3> corners;
+    std::vector<std::uint32_t> polygons;
 
     bool found() const { return status != NavPathStatus::Invalid; }
     float length() const;
 };
 
 const char* navPathStatusName(NavPathStatus status);
+
+// Where NavMesh::surfaceOnPath is along a path's corridor, with the outline and surface
+// triangles of the polygon it found the last point on, so the next point along the path is most
+// often answered from the triangle that held the last one.
+struct NavPathCursor {
+    static constexpr int kMaxVertices = 6;
+    static constexpr int kMaxTriangles = 16;
+    std::size_t index = 0;      // in the corridor
+    std::uint32_t polygon = 0;  // whose outline is kept; 0: none
+    int vertexCount = 0;
+    float outline[kMaxVertices * 3] = {};
+    float edgeSlack[kMaxVertices] = {};  // how far off each edge still counts as on it, scaled
+    int triangleCount = -1;              // -1: more than kMaxTriangles, so none are kept
+    int lastTriangle = -1;
+    float triangles[kMaxTriangles * 9] = {};
+};
 
 }  // namespace engine

@@ -24,14 +24,15 @@ struct WorldPose {
 
 class BodyRelativePose {
   public:
-    // World pose of `t`. Read directly (and remembered relative to `ancestor`) when `t` or a
-    // transform between it and `ancestor` changed since the last read, else through `ancestor`.
+    // World pose of `t`, through `ancestor`'s. Its pose inside `ancestor` is composed again from
+    // the local poses between only when one of them changed since the last read.
     WorldPose read(const engine::Transform& t, const engine::Transform& ancestor);
     // Only the world position, the same as read(t, ancestor).position() for less work.
     glm::vec3 position(const engine::Transform& t, const engine::Transform& ancestor);
 
   private:
     bool holds(const engine::Transform& t, const engine::Transform& ancestor) const;
+    WorldPose through(const engine::Transform& ancestor) const;
 
     const engine::Transform* t_ = nullptr;
     const engine::Transform* ancestor_ = nullptr;

@@ -601,5 +601,7 @@ bool VelmoraBikeController::referencesPresent() {
 }
 
 void VelmoraBikeController::report(std::string_view key, const char* what) {
+    // A bike without a sound asks every frame: the class name is spelled out only for the first.
+    if (warnings_.seen(key)) return;
     engine::log::warnOnce(warnings_, key, "{}: {} on '{}'; skipped", className(), what, object().name());
 }

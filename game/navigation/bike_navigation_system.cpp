@@ -155,6 +155,7 @@ void BikeNavigationSystem::SetTarget(const glm::vec3& position) {
 void BikeNavigationSystem::ClearTarget() {
     targetTransform = nullptr;
     cachedPathCorners.clear();
+    cachedCorridor_.clear();
     lastValidRoadSurfacePoints.clear();
     pathCalculated = false;
     clearLine();
@@ -183,6 +184,8 @@ void BikeNavigationSystem::CalculatePath() {
         mesh->findPath(s, t, driveAbleAreaMask, navPath);
         if (navPath.status == engine::NavPathStatus::Complete && navPath.corners.size() > 1) {
             cachedPathCorners.assign(navPath.corners.begin(), navPath.corners.end());
+            cachedCorridor_.assign(navPath.polygons.begin(), navPath.polygons.end());
+            corridorMesh_ = mesh;
             lastTargetPosition = target->transform().position();
             pathCalculated = true;
             UpdatePathFromCurrentPosition();
@@ -212,21 +215,40 @@ glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position
     return surfacePoint(position, onMesh);
 }
 
+std::optional<glm::vec3> BikeNavigationSystem::roadHit(const glm::vec3& position) const {
+    // An empty mask hits nothing, so the ray is not cast at all.
+    if (roadLayerMask == 0) return std::nullopt;
+    auto* world = engine().system<engine::PhysicsWorld>();
+    if (!world) return std::nullopt;
+    auto hit = world->raycast(position + kUp * 5.0f, -kUp, surfaceRaycastDistance, roadLayerMask);
+    if (hit && hit->collider && namesRoad(hit->collider->object().name())) return hit->point;
+    return std::nullopt;
+}
+
 glm::vec3 BikeNavigationSystem::surfacePoint(const glm::vec3& position, bool& onMesh) const {
     onMesh = false;
-    // An empty mask hits nothing, so the ray is not cast at all.
-    if (roadLayerMask != 0) {
-        if (auto* world = engine().system<engine::PhysicsWorld>()) {
-            auto hit = world->raycast(position + kUp * 5.0f, -kUp, surfaceRaycastDistance, roadLayerMask);
-            if (hit && hit->collider && namesRoad(hit->collider->object().name())) return hit->point;
-        }
-    }
+    if (auto road = roadHit(position)) return *road;
     glm::vec3 sampled;
     if (TryGetNearestNavMeshPoint(position, sampled)) {
         onMesh = true;
         return sampled;
     }
     return position;
+}
+
+glm::vec3 BikeNavigationSystem::surfacePointOnRoute(const glm::vec3& position, engine::NavPathCursor& cursor,
+                                                    bool& onMesh) const {
+    const engine::NavMesh* mesh = navMesh();
+    if (!mesh || mesh != corridorMesh_ || cachedCorridor_.empty()) return surfacePoint(position, onMesh);
+    onMesh = false;
+    if (auto road = roadHit(position)) return *road;
+    // The corridor's polygons are drivable (the route was planned on the drivable areas), and a
+    // point between two corners lies over one of them.
+    if (auto p = mesh->surfaceOnPath(cachedCorridor_, position, cursor)) {
+        onMesh = true;
+        return *p;
+    }
+    return surfacePoint(position, onMesh);
 }
 
 glm::vec3 BikeNavigationSystem::ClosestPointOnLine(const glm::vec3& a, const glm::vec3& b,
@@ -278,7 +300,8 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
     const float spacing = std::max(pointSpacing, kMinPointSpacing);
     roadSurfaceOnMesh_.clear();
     bool onMesh = false;
-    roadSurfacePoints.push_back(surfacePoint(q, onMesh));
+    engine::NavPathCursor cursor;
+    roadSurfacePoints.push_back(surfacePointOnRoute(q, cursor, onMesh));
     roadSurfaceOnMesh_.push_back(onMesh);
     float run = 0.0f;
     for (size_t j = k; j + 1 < c.size() && run < maxLookaheadDistance; ++j) {
@@ -288,7 +311,7 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         if (n < 1) continue;
         for (int m = 1; m <= n && run < maxLookaheadDistance; ++m) {
             const float f = std::clamp(float(m) / float(n), 0.0f, 1.0f);
-            const glm::vec3 p = surfacePoint(start + (end - start) * f, onMesh);
+            const glm::vec3 p = surfacePointOnRoute(start + (end - start) * f, cursor, onMesh);
             roadSurfacePoints.push_back(p);
             roadSurfaceOnMesh_.push_back(onMesh);
             if (roadSurfacePoints.size() > 1)
@@ -324,6 +347,9 @@ float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points,
     float h = w * 0.5f;
     const size_t last = points.size() - 1;
     for (size_t i = 0; i < points.size(); ++i) {
+        // A point that is itself on the drivable area is a mesh point within h of both edges, so
+        // with h inside the sample radius both samples find one: nothing to ask the mesh.
+        if (onMesh && i < onMesh->size() && (*onMesh)[i] && h <= navSampleRadius) continue;
         glm::vec3 dir;
         if (i == 0)
             dir = points[1] - points[0];
@@ -332,9 +358,6 @@ float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points,
         else
             dir = engine::math::normalize(points[i + 1] - points[i]) +
                   engine::math::normalize(points[i] - points[i - 1]);
-        // A point that is itself on the drivable area is a mesh point within h of both edges, so
-        // with h inside the sample radius both samples find one: nothing to ask the mesh.
-        if (onMesh && i < onMesh->size() && (*onMesh)[i] && h <= navSampleRadius) continue;
         dir = engine::math::normalize(dir);
         const glm::vec3 side = engine::math::normalize(glm::cross(kUp, dir));
         if (!sampleSucceeds(points[i] + side * h) || !sampleSucceeds(points[i] - side * h)) {

@@ -7,6 +7,9 @@
 //
 // The bike is looked for again at every check while it is missing or inactive: riding bikes are
 // switched on only when the player gets on, long after the scene started.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,15 +110,23 @@ class BikeNavigationSystem : public engine::Behaviour {
     float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh,
                        float desiredWidth) const;
     glm::vec3 surfacePoint(const glm::vec3& position, bool& onMesh) const;
+    // As surfacePoint, but a mesh sample comes from the cached route's corridor where it can
+    // (`cursor` walks along it), and from the nearest-point search only where it cannot.
+    glm::vec3 surfacePointOnRoute(const glm::vec3& position, engine::NavPathCursor& cursor,
+                                  bool& onMesh) const;
+    // The ray onto the road layer; nullopt when it finds no road.
+    std::optional<glm::vec3> roadHit(const glm::vec3& position) const;
     bool sampleSucceeds(const glm::vec3& position) const;
 
     const engine::NavMesh* mesh_ = nullptr;
     std::weak_ptr<char> meshOwner_;
     bool meshOwned_ = false;
-    const engine::NavMesh* maskMesh_ = nullptr;   // the mesh driveAbleAreaMask was looked up on
-    engine::Ref<engine::SceneObject> ownTarget_;  // made by SetTarget(position)
-    std::vector<bool> roadSurfaceOnMesh_;         // beside roadSurfacePoints
-    std::vector<bool> lastValidOnMesh_;           // beside lastValidRoadSurfacePoints
+    const engine::NavMesh* maskMesh_ = nullptr;      // the mesh driveAbleAreaMask was looked up on
+    engine::Ref<engine::SceneObject> ownTarget_;     // made by SetTarget(position)
+    std::vector<bool> roadSurfaceOnMesh_;            // beside roadSurfacePoints
+    std::vector<std::uint32_t> cachedCorridor_;      // the polygons cachedPathCorners run through
+    const engine::NavMesh* corridorMesh_ = nullptr;  // the mesh they belong to
+    std::vector<bool> lastValidOnMesh_;              // beside lastValidRoadSurfacePoints
     std::vector<glm::vec3> shownPoints_;
     float shownWidth_ = 0.0f;
     int planCount_ = 0;

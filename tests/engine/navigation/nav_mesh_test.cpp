@@ -242,6 +242,67 @@ TEST(NavMeshNearest, SurfaceHeightsOnFloorsAndRamps) {
     }
 }
 
+// Points along a route answered from its own corridor lie on the mesh straight under the
+// route; on the road grid's kerbs and crossings they are the points the nearest-point search
+// gives, and on a ramp mesh points too. Away from the corridor there is no answer, nor from a
+// corridor of another mesh.
+TEST(NavMeshPath, SurfaceOnThePathsCorridorIsTheNearestMeshPoint) {
+    NavMesh roads = navtest::loadedSmallGrid();
+    NavGeometry g;
+    g.addArea("Walkable");
+    const float rise = 40.0f * std::tan(glm::radians(12.0f));
+    g.addQuad({0, 0, 40}, {0, 0, 60}, {40, rise, 60}, {40, rise, 40}, 0);
+    g.addFloor(40.0f, 40.0f, 60.0f, 60.0f, rise, 0);
+    NavMesh ramp;
+    ASSERT_TRUE(ramp.buildFromTriangles(g));
+    struct Case {
+        const char* name;
+        const NavMesh* mesh;
+        glm::vec3 from, to;
+        NavAreaMask mask;
+    };
+    const Case cases[] = {
+        {"roads", &roads, grid().intersection(0, 0), grid().intersection(3, 2), roads.areaMask("DriveAble")},
+        {"ramp", &ramp, {2.0f, 0.0f, 42.0f}, {55.0f, rise, 58.0f}, kNavAllAreas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NavPath path = c.mesh->findPath(c.from, c.to, c.mask);
+        ASSERT_EQ(path.status, NavPathStatus::Complete);
+        ASSERT_FALSE(path.polygons.empty());
+        NavPathCursor cursor;
+        int samples = 0;
+        for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
+            const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
+            const int n = int(std::ceil(glm::distance(a, b) / 0.37f));
+            for (int k = 0; k <= n; ++k) {
+                const glm::vec3 p = a + (b - a) * (float(k) / float(n));
+                auto on = c.mesh->surfaceOnPath(path.polygons, p, cursor);
+                ASSERT_TRUE(on) << p.x << ", " << p.z;
+                EXPECT_EQ(on->x, p.x);
+                EXPECT_EQ(on->z, p.z);
+                auto itself = c.mesh->nearestPoint(*on, 0.05f, c.mask);
+                ASSERT_TRUE(itself) << p.x << ", " << p.z;
+                expectNear(*on, itself->position, 1e-3f, 1e-3f);
+                if (c.mesh == &roads) {
+                    auto near = c.mesh->nearestPoint(p, 2.0f, c.mask);
+                    ASSERT_TRUE(near);
+                    expectNear(*on, near->position, 1e-4f, 1e-4f);
+                }
+                ++samples;
+            }
+        }
+        EXPECT_GT(samples, 50);
+        NavPathCursor fresh;
+        EXPECT_FALSE(c.mesh->surfaceOnPath(path.polygons, c.from + glm::vec3(0.0f, 0.0f, -30.0f), fresh));
+    }
+    const NavPath onRamp = ramp.findPath(cases[1].from, cases[1].to, kNavAllAreas);
+    ASSERT_TRUE(onRamp.found());
+    NavPathCursor cursor;
+    EXPECT_FALSE(roads.surfaceOnPath({}, grid().intersection(0, 0), cursor));
+    EXPECT_FALSE(NavMesh().surfaceOnPath(onRamp.polygons, onRamp.corners.front(), cursor));
+}
+
 // Beside a step the mesh's vertices take the top of the step, so near kerbs the road surface
 // rises up to the kerb's height; it never goes above it or below the road.
 TEST(NavMeshNearest, RoadHeightsStayBetweenRoadAndKerb) {
