@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "content/missions/mission_file.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
@@ -31,6 +32,13 @@ int run(const std::vector<std::string>& args) {
     if (o.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;
+    }
+    if (o.missions) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*o.missions, ec)) {
+            std::fprintf(stderr, "courier: --missions: no file '%s'\n", o.missions->c_str());
+            return 2;
+        }
     }
     // The demo plays on a throw-away progress store, so it never changes the player's own.
     std::filesystem::path demoDir;
@@ -72,6 +80,9 @@ int run(const std::vector<std::string>& args) {
         engine.setInputSource(std::make_unique<engine::ScriptedInput>(std::move(*script)));
     }
 
+    std::optional<std::filesystem::path> missionFile;
+    if (o.missions) missionFile = *o.missions;
+    content::installMissions(engine, missionFile);
     content::registerScenes(engine, o.seed);
     std::string first =
         o.scene.empty() ? (engine.catalogue().count() ? engine.catalogue().names()[0] : "") : o.scene;

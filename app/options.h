@@ -17,7 +17,8 @@ struct Options {
     std::optional<std::string> replay;
     std::optional<std::string> record;
     std::optional<std::string> screenshot;
-    int autoplay = -1;  // deliver this many missions as a player would
+    std::optional<std::string> missions;  // play these missions instead of the shipped ones
+    int autoplay = -1;                    // deliver this many missions as a player would
     unsigned seed = 1;
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)

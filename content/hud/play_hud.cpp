@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/missions/mission_table.h"
+#include "content/missions/mission_file.h"
 #include "content/scenes/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -188,15 +188,15 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     bindButton(s, "FailMenuButton", m, "Go_GameMenu");
 
     engine::Ref<ZV_GameManger> manager(&m);
+    std::vector<std::string> acceptLines;
+    for (const MissionEntry& e : missionsOf(s.engine()).entries)
+        acceptLines.push_back(e.name + ": " + e.message);
     if (auto* accept = needComponent<engine::Button>(s, "AcceptOrderButton"))
-        bindClick(*accept, [manager] {
+        bindClick(*accept, [manager, acceptLines] {
             if (!manager) return;
             manager->EnableMissions();
             const int i = JN_HiddenData::instance.CurrentMission;
-            if (i >= 0 && i < kMissionCount) {
-                const MissionEntry& e = missionTable()[size_t(i)];
-                manager->ShowMessage(std::string(e.name) + ": " + std::string(e.message));
-            }
+            if (i >= 0 && size_t(i) < acceptLines.size()) manager->ShowMessage(acceptLines[size_t(i)]);
         });
     bindButton(s, "DeliverButton", m, "MissionAccomplishd");
     bindButton(s, "FailButton", m, "LevelFail");

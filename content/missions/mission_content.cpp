@@ -6,6 +6,7 @@
 
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_navigation.h"
+#include "content/missions/mission_file.h"
 #include "content/missions/mission_places.h"
 #include "content/missions/mission_table.h"
 #include "content/models/rider.h"
@@ -362,7 +363,7 @@ SceneObject* activeRider(BikeEnterExitSystem& boarding) {
 }  // namespace
 
 void buildMissions(Scene& s) {
-    buildMissions(s, missionPlaces());
+    buildMissions(s, missionsOf(s.engine()).places);
 }
 
 void buildMissions(Scene& s, std::span<const MissionPlace> places) {
@@ -392,7 +393,7 @@ void addMissionRecords(Scene& s, ZV_GameManger& m, std::span<const MissionEntry>
 }
 
 MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
-    return buildMissionSystem(s, manager, missionTable());
+    return buildMissionSystem(s, manager, missionsOf(s.engine()).entries);
 }
 
 MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<const MissionEntry> table) {
