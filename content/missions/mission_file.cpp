@@ -215,11 +215,16 @@ MissionCheck readMissions(std::string_view text, const std::string& fileName, co
             report.add(i, field, why);
             continue;
         }
+        const size_t before = out.problems.size();
         if (nav && nav->loaded()) {
-            const size_t before = out.problems.size();
             checkReach(*place, *nav, i, report);
-            if (out.problems.size() != before) continue;
+        } else {
+            // Without the baked mesh the plan's own roads still say where a bike can stop.
+            for (auto [name, at] : {std::pair{"spawn", place->spawn}, std::pair{"pickup", place->pickup},
+                                    std::pair{"secondDestination", place->secondDestination}})
+                if (!plan.onRoad(at, -0.5f)) report.add(i, name, "is off the drivable roads");
         }
+        if (out.problems.size() != before) continue;
         e.pickup = place->pickup;
         e.destination = place->door;
         set.entries.push_back(std::move(e));
