@@ -3,14 +3,17 @@
 #include "content/bikes/bike_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/storage/settings_store.h"
 #include "game/bike/bike_input_provider.h"
 #include "game/bike/camera_controller.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/contracts/scene_names.h"
+#include "game/controls/control_bindings.h"
 
 namespace courier::content {
 
@@ -166,6 +169,7 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         look.transform().setLocalPosition({0.0f, 0.5f, 2.0f});
         engine::SceneObject& rig = scene.create("CameraRig", &root);
         auto& cams = rig.addComponent<CameraController>();
+        cams.switchCameraKey = ControlBindings::load(scene.engine().settings()).key("camera");
         cams.bikeController = &c;
         cams.speedThresholdForShake = t.shakeSpeed;
         cams.cameras.push_back(&rigCamera(rig, "ChaseCamera", rotator.transform(), look.transform(),
@@ -182,6 +186,7 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         auto& input = root.addComponent<BikeInputProvider>();
         input.velmoraBikeController = &c;
         input.setDefaultInput();
+        input.applyBindings(ControlBindings::load(scene.engine().settings()));
         bike.input = &input;
     }
     return bike;

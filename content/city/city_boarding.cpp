@@ -6,12 +6,14 @@
 #include "engine/camera/camera_director.h"
 #include "engine/character/character_input.h"
 #include "engine/character/touch_joystick.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,6 +26,7 @@
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_hud.h"
+#include "game/controls/control_bindings.h"
 
 #include <fmt/format.h>
 
@@ -200,10 +203,21 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
                                      engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow, discSprite());
     knob.raycastTarget = false;
     stick.knob = knob.rectTransform();
-    for (SceneObject* r : riders.riders) r->getComponent<engine::CharacterInput>()->joystick = &stick;
+    const ControlBindings keys = ControlBindings::load(scene.engine().settings());
+    for (SceneObject* r : riders.riders) {
+        auto* walk = r->getComponent<engine::CharacterInput>();
+        walk->joystick = &stick;
+        walk->forwardKey = keys.key("walkForward");
+        walk->backKey = keys.key("walkBack");
+        walk->leftKey = keys.key("walkLeft");
+        walk->rightKey = keys.key("walkRight");
+        walk->runKey = keys.key("run");
+    }
 
     SceneObject& o = scene.create("BikeEnterExitSystem");
     auto& system = o.addComponent<BikeEnterExitSystem>();
+    system.enterKey = keys.key("getOn");
+    system.exitKey = keys.key("getOff");
     system.bikes = bikes.pairs;
     for (SceneObject* r : riders.riders) system.onFootPlayers.emplace_back(r);
     system.enterButtonUI = &enterUi;

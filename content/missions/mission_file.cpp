@@ -79,7 +79,7 @@ std::optional<float> number(const json& v) {
 
 // A place: {"block": [bx, bz], "side": "minZ"|"maxZ"|"minX"|"maxX", "t": 0.5},
 // {"junction": [i, j]} or {"at": [x, y, z]}; the last two may add "yaw" (degrees).
-bool readPlace(const json& m, const char* key, PlaceSpec& out, size_t i, Report& r) {
+bool readPlace(const json& m, const char* key, PlaceRef& out, size_t i, Report& r) {
     auto it = m.find(key);
     if (it == m.end()) return r.add(i, key, "is missing"), false;
     const json& p = *it;
@@ -98,7 +98,7 @@ bool readPlace(const json& m, const char* key, PlaceSpec& out, size_t i, Report&
         out.yaw = number(*yaw);
     }
     if (auto b = p.find("block"); b != p.end()) {
-        out.kind = PlaceSpec::Kind::Kerb;
+        out.kind = PlaceRef::Kind::Kerb;
         if (!pair(*b, out.kerb.bx, out.kerb.bz))
             return r.add(i, key, "has a \"block\" that is not two whole numbers [bx, bz]"), false;
         auto side = p.find("side");
@@ -117,13 +117,13 @@ bool readPlace(const json& m, const char* key, PlaceSpec& out, size_t i, Report&
         return true;
     }
     if (auto jn = p.find("junction"); jn != p.end()) {
-        out.kind = PlaceSpec::Kind::Junction;
+        out.kind = PlaceRef::Kind::Junction;
         if (!pair(*jn, out.i, out.j))
             return r.add(i, key, "has a \"junction\" that is not two whole numbers [i, j]"), false;
         return true;
     }
     if (auto a = p.find("at"); a != p.end()) {
-        out.kind = PlaceSpec::Kind::Point;
+        out.kind = PlaceRef::Kind::Point;
         const bool ok =
             a->is_array() && a->size() == 3 && number((*a)[0]) && number((*a)[1]) && number((*a)[2]);
         if (!ok) return r.add(i, key, "has an \"at\" that is not three numbers [x, y, z]"), false;
@@ -191,7 +191,7 @@ MissionCheck readMissions(std::string_view text, const std::string& fileName, co
             continue;
         }
         MissionEntry e;
-        MissionSpecs specs;
+        MissionRefs refs;
         bool ok = readString(m, "title", e.name, i, report);
         ok &= readString(m, "description", e.message, i, report);
         ok &= readBool(m, "isTimeBased", e.timed, i, report);
@@ -200,17 +200,17 @@ MissionCheck readMissions(std::string_view text, const std::string& fileName, co
         ok &= readBool(m, "isRewardBase", e.rewarded, i, report);
         ok &= readInt(m, "coinReward", e.coinReward, 1000000, i, report);
         ok &= readInt(m, "TimerReward", e.timerReward, 1000000, i, report);
-        ok &= readPlace(m, "spawn", specs.spawn, i, report);
-        ok &= readPlace(m, "pickup", specs.pickup, i, report);
-        ok &= readPlace(m, "secondDestination", specs.secondDestination, i, report);
-        ok &= readPlace(m, "door", specs.door, i, report);
+        ok &= readPlace(m, "spawn", refs.spawn, i, report);
+        ok &= readPlace(m, "pickup", refs.pickup, i, report);
+        ok &= readPlace(m, "secondDestination", refs.secondDestination, i, report);
+        ok &= readPlace(m, "door", refs.door, i, report);
         if (ok && e.timed && e.minutes * 60 + e.seconds == 0) {
             report.add(i, "Minutes", "and 'Seconds' give a timed mission no time");
             ok = false;
         }
         if (!ok) continue;
         std::string field, why;
-        const std::optional<MissionPlace> place = placeMission(plan, specs, &field, &why);
+        const std::optional<MissionPlace> place = placeMission(plan, refs, &field, &why);
         if (!place) {
             report.add(i, field, why);
             continue;

@@ -147,29 +147,28 @@ std::optional<Stop> nearestFront(const CityPlan& plan, glm::vec2 p) {
 
 // The road point a place names, the building front that goes with it (when asked for) and the
 // traffic's heading there.
-std::optional<Stop> stopFor(const CityPlan& plan, const PlaceSpec& spec, bool needBuilding,
-                            std::string* why) {
+std::optional<Stop> stopFor(const CityPlan& plan, const PlaceRef& ref, bool needBuilding, std::string* why) {
     std::optional<Stop> stop;
-    switch (spec.kind) {
-        case PlaceSpec::Kind::Kerb:
-            if (!blockAt(plan, spec.kerb.bx, spec.kerb.bz)) {
+    switch (ref.kind) {
+        case PlaceRef::Kind::Kerb:
+            if (!blockAt(plan, ref.kerb.bx, ref.kerb.bz)) {
                 *why = "names a block outside the city";
                 return std::nullopt;
             }
-            stop = resolve(plan, spec.kerb, needBuilding);
+            stop = resolve(plan, ref.kerb, needBuilding);
             if (!stop) *why = "has no clear spot on that kerb or the next blocks'";
             return stop;
-        case PlaceSpec::Kind::Junction: {
-            if (spec.i < 0 || spec.j < 0 || spec.i > plan.params.blocksX || spec.j > plan.params.blocksZ) {
+        case PlaceRef::Kind::Junction: {
+            if (ref.i < 0 || ref.j < 0 || ref.i > plan.params.blocksX || ref.j > plan.params.blocksZ) {
                 *why = "names a junction outside the city";
                 return std::nullopt;
             }
-            const glm::vec3 c = plan.junction(spec.i, spec.j).centre;
+            const glm::vec3 c = plan.junction(ref.i, ref.j).centre;
             stop = Stop{{c.x, c.z}, {c.x, c.z}, {0, 1}, 0.0f};
             break;
         }
-        case PlaceSpec::Kind::Point:
-            stop = Stop{{spec.point.x, spec.point.z}, {spec.point.x, spec.point.z}, {0, 1}, 0.0f};
+        case PlaceRef::Kind::Point:
+            stop = Stop{{ref.point.x, ref.point.z}, {ref.point.x, ref.point.z}, {0, 1}, 0.0f};
             break;
     }
     if (auto front = nearestFront(plan, stop->lane)) {
@@ -180,13 +179,13 @@ std::optional<Stop> stopFor(const CityPlan& plan, const PlaceSpec& spec, bool ne
         *why = "has no building front within 20 m";
         return std::nullopt;
     }
-    if (spec.yaw) stop->trafficYaw = *spec.yaw;
+    if (ref.yaw) stop->trafficYaw = *ref.yaw;
     return stop;
 }
 
 }  // namespace
 
-std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionSpecs& specs, std::string* field,
+std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionRefs& refs, std::string* field,
                                          std::string* why) {
     std::string reason;
     auto fail = [&](const char* name) -> std::optional<MissionPlace> {
@@ -196,25 +195,24 @@ std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionSpec
     };
     const float y = plan.sidewalkY;
     MissionPlace m;
-    const std::optional<Stop> start = stopFor(plan, specs.spawn, false, &reason);
+    const std::optional<Stop> start = stopFor(plan, refs.spawn, false, &reason);
     if (!start) return fail("spawn");
     m.spawn = at(start->lane, 0.0f);
     m.spawnYaw = start->trafficYaw;
-    const std::optional<Stop> shop = stopFor(plan, specs.pickup, true, &reason);
+    const std::optional<Stop> shop = stopFor(plan, refs.pickup, true, &reason);
     if (!shop) return fail("pickup");
     m.pickup = at(shop->lane, 0.0f);
     m.giver = at(shop->facade - shop->inward * 0.6f, y);
     m.giverYaw = yawOf(-shop->inward);
-    const std::optional<Stop> second = stopFor(
-        plan, specs.secondDestination, specs.secondDestination.kind == PlaceSpec::Kind::Kerb, &reason);
+    const std::optional<Stop> second =
+        stopFor(plan, refs.secondDestination, refs.secondDestination.kind == PlaceRef::Kind::Kerb, &reason);
     if (!second) return fail("secondDestination");
     m.secondDestination = at(second->lane, 0.0f);
-    const std::optional<Stop> home = stopFor(plan, specs.door, true, &reason);
+    const std::optional<Stop> home = stopFor(plan, refs.door, true, &reason);
     if (!home) return fail("door");
     // A door given as a point is the hand-over spot itself; otherwise it is in front of the
     // building across the sidewalk.
-    const glm::vec2 door =
-        specs.door.kind == PlaceSpec::Kind::Point ? home->lane : home->facade - home->inward;
+    const glm::vec2 door = refs.door.kind == PlaceRef::Kind::Point ? home->lane : home->facade - home->inward;
     m.door = at(door, y);
     m.customer = at(door + home->inward * 0.65f, y);
     m.customerYaw = yawOf(-home->inward);

@@ -24,7 +24,7 @@ struct KerbSpot {
 };
 
 // How a mission file names a place.
-struct PlaceSpec {
+struct PlaceRef {
     enum class Kind { Kerb, Junction, Point };
     Kind kind = Kind::Kerb;
     KerbSpot kerb;
@@ -33,8 +33,8 @@ struct PlaceSpec {
     std::optional<float> yaw;  // the bike's heading at a spawn that is not on a kerb
 };
 
-struct MissionSpecs {
-    PlaceSpec spawn, pickup, secondDestination, door;
+struct MissionRefs {
+    PlaceRef spawn, pickup, secondDestination, door;
 };
 
 struct MissionPlace {
@@ -51,7 +51,7 @@ struct MissionPlace {
 
 // Works the places out; on failure names the place ("spawn", "pickup", "secondDestination",
 // "door") in `field` and says why in `why`.
-std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionSpecs& specs, std::string* field,
+std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionRefs& refs, std::string* field,
                                          std::string* why);
 
 // The shipped missions' places.

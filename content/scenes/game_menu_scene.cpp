@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/controls/controls_page.h"
 #include "game/level/scene_loading.h"
 #include "game/menus/zv_game_menu.h"
 #include "game/progress/zv_main_menu_setting_2.h"
@@ -60,12 +61,63 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
-    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40}),
+    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
+                            "Controls", colors::secondary, 46);
+    controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    onClick(controls, menuScreen, "playBtnSound");
+    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 40}),
                          "Done", colors::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");
     onClick(close, menuScreen, "playBtnSound");
     return dialogue;
+}
+
+// The Controls page: every action in two columns, its key and its gamepad button; a press on
+// either listens for the new one.
+engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
+    auto& card = modal(s, canvas, "ControlsPanel", "Controls", {1500, 900});
+    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
+    const auto& actions = controlActions();
+    const int perColumn = int(actions.size() + 1) / 2;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const float x = i < size_t(perColumn) ? 50.0f : 770.0f;
+        const float y = -140.0f - float(int(i) % perColumn) * 72.0f;
+        const std::string id = actions[i].id;
+        label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}), actions[i].label, 34,
+              TextAnchor::MiddleLeft, colors::text, true);
+        ControlsPage::Row row;
+        for (int pad = 0; pad < 2; ++pad) {
+            auto& b =
+                button(s, card, id + (pad ? "PadButton" : "KeyButton"),
+                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 62}, {x + (pad ? 500.0f : 335.0f), y}), "",
+                       colors::secondary, 30);
+            auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
+                                colors::text, true);
+            value.bestFit = true;
+            value.bestFitMinSize = 16;
+            value.bestFitMaxSize = 30;
+            (pad ? row.padText : row.keyText) = &value;
+            engine::Ref<ControlsPage> pageRef(&page);
+            b.onClick.subscribe([pageRef, i, pad] {
+                if (pageRef) pageRef->listen(int(i), pad == 1);
+            });
+        }
+        page.rows.push_back(row);
+    }
+    auto& message =
+        label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 160}),
+              "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
+    page.message = &message;
+    auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),
+                         "Reset", colors::secondary, 44);
+    auto& done = button(s, card, "ControlsCloseButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {200, 40}),
+                        "Done", colors::primary, 44);
+    for (auto* b : {&reset, &done}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    onClick(reset, page, "Reset");
+    onClick(done, menuScreen, "DialogueClose", std::string("ControlsPanel"));
+    onClick(done, menuScreen, "playBtnSound");
+    return *card.parent();
 }
 
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
@@ -132,12 +184,20 @@ void buildGameMenu(engine::Scene& s) {
 
     const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
     auto& settingsPanel = buildSettings(s, canvas, screen);
+    auto& controlsPanel = buildControls(s, canvas, screen);
+    if (auto* open = settingsPanel.findDeep("ControlsButton"))
+        if (auto* b = open->getComponent<engine::Button>()) {
+            engine::Ref<engine::SceneObject> controlsRef(&controlsPanel);
+            b->onClick.subscribe([controlsRef] {
+                if (controlsRef) controlsRef->setActive(true);
+            });
+        }
     auto& exitPanel = buildExit(s, canvas, screen);
     onClick(*column.child("SettingsButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("SettingsPanel"));
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("ExitPanel"));
-    screen.OnStartOff = {&settingsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
+    screen.OnStartOff = {&settingsPanel, &controlsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
 
     screen.LoadingScreen =
         &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);

@@ -1,0 +1,85 @@
+// Rebinding the controls: a key is refused when another action of the same mode holds it, the
+// store keeps the player's choice across a restart, and Reset brings back the defaults.
+#include <gtest/gtest.h>
+
+#include "engine/storage/memory_settings_store.h"
+#include "game/controls/control_bindings.h"
+
+namespace {
+
+using engine::Key;
+
+TEST(ControlBindings, ConflictsAreRefusedOnlyWithinAMode) {
+    struct Case {
+        const char* action;
+        Key key;
+        bool accepted;
+        const char* says;  // part of the refusal
+    };
+    const Case cases[] = {
+        {"throttle", Key::Up, true, ""},
+        {"throttle", Key::S, false, "Brake and reverse"},  // riding holds S already
+        {"throttle", Key::E, true, ""},                    // E gets on: an on-foot action
+        {"walkForward", Key::E, false, "Get on"},
+        {"getOn", Key::F, true, ""},           // F gets off, while riding
+        {"wheelie", Key::C, false, "Camera"},  // the camera belongs to both modes
+        {"camera", Key::W, false, "Walk forward"},
+        {"nitro", Key::None, false, "cannot be bound"},
+        {"noSuchAction", Key::Q, false, "noSuchAction"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::string(engine::keyName(c.key)));
+        ControlBindings b;
+        const Key before = b.key(c.action);
+        const auto refused = b.bindKey(c.action, c.key);
+        EXPECT_EQ(!refused, c.accepted);
+        if (refused) {
+            EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+            EXPECT_EQ(b.key(c.action), before);
+        } else {
+            EXPECT_EQ(b.key(c.action), c.key);
+        }
+    }
+    ControlBindings b;
+    EXPECT_FALSE(b.bindPad("nitro", "DPadUp"));
+    EXPECT_TRUE(b.bindPad("nitro", "A"));  // the hand brake's
+    EXPECT_TRUE(b.bindPad("nitro", "Turbo"));
+    EXPECT_EQ(b.pad("nitro"), "DPadUp");
+}
+
+TEST(ControlBindings, TheStoreKeepsTheChoiceAndResetRestoresTheDefaults) {
+    engine::MemorySettingsStore store;
+    ControlBindings b;
+    ASSERT_FALSE(b.bindKey("throttle", Key::Up));
+    ASSERT_FALSE(b.bindPad("wheelie", "RightStick"));
+    b.save(store);
+    const ControlBindings again = ControlBindings::load(store);
+    EXPECT_EQ(again.key("throttle"), Key::Up);
+    EXPECT_EQ(again.pad("wheelie"), "RightStick");
+    EXPECT_EQ(again.key("brake"), Key::S);
+
+    // Unknown stored names keep the defaults.
+    store.setString("controls.key.brake", "NoSuchKey");
+    store.setString("controls.pad.brake", "Turbo");
+    EXPECT_EQ(ControlBindings::load(store).key("brake"), Key::S);
+    EXPECT_EQ(ControlBindings::load(store).pad("brake"), "LeftShoulder");
+
+    b.reset();
+    for (const ControlAction& a : controlActions()) {
+        EXPECT_EQ(b.key(a.id), a.key) << a.id;
+        EXPECT_EQ(b.pad(a.id), a.pad) << a.id;
+    }
+}
+
+TEST(ControlBindings, TheDefaultsHaveNoConflicts) {
+    ControlBindings b;
+    for (const ControlAction& a : controlActions()) {
+        SCOPED_TRACE(a.id);
+        EXPECT_FALSE(b.bindKey(a.id, a.key));
+        if (*a.pad) {
+            EXPECT_FALSE(b.bindPad(a.id, a.pad));
+        }
+    }
+}
+
+}  // namespace
