@@ -212,12 +212,15 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
         walk->leftKey = keys.key("walkLeft");
         walk->rightKey = keys.key("walkRight");
         walk->runKey = keys.key("run");
+        walk->runButton = keys.pad("run");
     }
 
     SceneObject& o = scene.create("BikeEnterExitSystem");
     auto& system = o.addComponent<BikeEnterExitSystem>();
     system.enterKey = keys.key("getOn");
     system.exitKey = keys.key("getOff");
+    system.enterPad = keys.pad("getOn");
+    system.exitPad = keys.pad("getOff");
     system.bikes = bikes.pairs;
     for (SceneObject* r : riders.riders) system.onFootPlayers.emplace_back(r);
     system.enterButtonUI = &enterUi;

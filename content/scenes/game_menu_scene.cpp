@@ -82,10 +82,14 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     const int perColumn = int(actions.size() + 1) / 2;
     for (size_t i = 0; i < actions.size(); ++i) {
         const float x = i < size_t(perColumn) ? 50.0f : 770.0f;
-        const float y = -140.0f - float(int(i) % perColumn) * 72.0f;
+        const float y = -130.0f - float(int(i) % perColumn) * 70.0f;
         const std::string id = actions[i].id;
-        label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}), actions[i].label, 34,
-              TextAnchor::MiddleLeft, colors::text, true);
+        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}),
+                              actions[i].label, 34, TextAnchor::MiddleLeft, colors::text, true);
+        caption.wrap = false;
+        caption.bestFit = true;
+        caption.bestFitMinSize = 20;
+        caption.bestFitMaxSize = 34;
         ControlsPage::Row row;
         for (int pad = 0; pad < 2; ++pad) {
             auto& b =
@@ -94,6 +98,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
                        colors::secondary, 30);
             auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
                                 colors::text, true);
+            value.wrap = false;
             value.bestFit = true;
             value.bestFitMinSize = 16;
             value.bestFitMaxSize = 30;
@@ -106,7 +111,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
         page.rows.push_back(row);
     }
     auto& message =
-        label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 160}),
+        label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 150}),
               "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
     page.message = &message;
     auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),

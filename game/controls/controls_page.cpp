@@ -28,7 +28,7 @@ void ControlsPage::refresh() {
                                               : std::string(engine::keyName(bindings_.key(all[i].id))));
         if (engine::Text* t = rows[i].padText.get()) {
             const std::string pad = bindings_.pad(all[i].id);
-            t->setText(waiting && listenPad_ ? "Press a button" : pad.empty() ? "-" : pad);
+            t->setText(waiting && listenPad_ ? "Press a button" : pad.empty() ? "Left stick" : pad);
         }
     }
 }
@@ -39,6 +39,10 @@ void ControlsPage::say(const std::string& text) {
 
 void ControlsPage::listen(int row, bool pad) {
     if (row < 0 || size_t(row) >= controlActions().size()) return;
+    if (pad && !*controlActions()[size_t(row)].pad) {
+        say(fmt::format("{} follows the left stick", controlActions()[size_t(row)].label));
+        return;
+    }
     listenRow_ = row;
     listenPad_ = pad;
     say(fmt::format("{}: press the new {}", controlActions()[size_t(row)].label, pad ? "button" : "key"));

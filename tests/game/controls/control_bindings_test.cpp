@@ -2,8 +2,15 @@
 // store keeps the player's choice across a restart, and Reset brings back the defaults.
 #include <gtest/gtest.h>
 
+#include "content/scenes/catalogue.h"
+#include "content/setup/game_systems.h"
+#include "engine/character/character_input.h"
 #include "engine/storage/memory_settings_store.h"
+#include "engine/storage/settings_store.h"
+#include "game/bike/bike_input_provider.h"
+#include "game/boarding/bike_enter_exit_system.h"
 #include "game/controls/control_bindings.h"
+#include "test_world.h"
 
 namespace {
 
@@ -83,3 +90,38 @@ TEST(ControlBindings, TheDefaultsHaveNoConflicts) {
 }
 
 }  // namespace
+
+namespace courier::test {
+namespace {
+
+using engine::Key;
+
+// What a player stored on the Controls page is what the play scene's riders and bikes read.
+class StoredBindings : public TestWorld {};
+
+TEST_F(StoredBindings, ThePlaySceneRidesAndWalksWithThem) {
+    engine.settings().setString("controls.key.throttle", "Up");
+    engine.settings().setString("controls.pad.wheelie", "RightStick");
+    engine.settings().setString("controls.key.getOn", "G");
+    engine.settings().setString("controls.key.run", "RightShift");
+    content::registerScenes(engine, 1);
+    content::installGameSystems(engine, false);
+    ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
+    const auto bikes = engine.findObjectsOfType<BikeInputProvider>(true);
+    ASSERT_FALSE(bikes.empty());
+    for (const BikeInputProvider* b : bikes) {
+        EXPECT_EQ(b->AccelerateKey, Key::Up);
+        EXPECT_EQ(b->ReverseKey, Key::S);
+        EXPECT_EQ(b->WheeliePad, "RightStick");
+    }
+    auto* boarding = engine.findObjectOfType<BikeEnterExitSystem>(true);
+    ASSERT_NE(boarding, nullptr);
+    EXPECT_EQ(boarding->enterKey, Key::G);
+    EXPECT_EQ(boarding->exitKey, Key::F);
+    const auto riders = engine.findObjectsOfType<engine::CharacterInput>(true);
+    ASSERT_FALSE(riders.empty());
+    for (const engine::CharacterInput* r : riders) EXPECT_EQ(r->runKey, Key::RightShift);
+}
+
+}  // namespace
+}  // namespace courier::test
