@@ -19,6 +19,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/storage/settings_location.h"
+#include "game/controls/display_settings.h"
 
 namespace courier::app {
 
@@ -100,6 +101,7 @@ int run(const std::vector<std::string>& args) {
                                    : &engine.addSystem<Autoplay>(o.autoplay);
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
+    applyDisplaySettings(engine);
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/display_settings.h"
 #include "game/level/level_debug_keys.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"
@@ -187,6 +188,8 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     bindButton(s, "FailRestartButton", m, "restart");
     bindButton(s, "FailMenuButton", m, "Go_GameMenu");
 
+    m.TimerWarningColor = currentPalette(s.engine()).countdownWarning;
+    if (g.Timer_txt) g.Timer_txt->color = currentPalette(s.engine()).countdown;
     engine::Ref<ZV_GameManger> manager(&m);
     std::vector<std::string> acceptLines;
     for (const MissionEntry& e : missionsOf(s.engine()).entries)

@@ -32,6 +32,7 @@
 #include "engine/widgets/navigation_marker.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/contracts/scene_names.h"
+#include "game/controls/display_settings.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/bike_bag.h"
 #include "game/missions/cutscene_camera_path.h"
@@ -51,9 +52,6 @@ using engine::SceneObject;
 using engine::UiPlace;
 namespace prim = engine::primitives;
 
-const glm::vec4 kPickupColour{0.25f, 0.65f, 1.0f, 1.0f};
-const glm::vec4 kDeliveryColour{1.0f, 0.62f, 0.12f, 1.0f};
-const glm::vec4 kDoorColour{0.35f, 0.95f, 0.45f, 1.0f};
 const glm::vec4 kParcelColour{0.72f, 0.52f, 0.30f, 1.0f};
 // Where the parcel sits in a rider's right hand, in the hand bone's frame.
 const glm::vec3 kInHand{0.0f, -0.12f, 0.18f};
@@ -159,6 +157,9 @@ glm::vec3 forwardOf(float yaw) {
 }
 
 void buildMission(Scene& s, SceneObject& root, const MissionPlace& m, int i) {
+    const GamePalette& colours = currentPalette(s.engine());
+    const glm::vec4 kPickupColour = colours.pickup, kDeliveryColour = colours.delivery,
+                    kDoorColour = colours.door;
     // The bike is put with its origin here: its body rides at its rest height over the road.
     SceneObject& spawn = point(s, "SpawnPoint", root,
                                m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
@@ -539,7 +540,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     SceneObject& routeObject = s.create("BikeNavigation");
     auto& line = routeObject.addComponent<engine::LineRenderer>();
     line.setSharedMaterial(
-        material(engine::Shader::Transparent, {0.2f, 0.75f, 1.0f, 0.55f}, "Mission/Route"));
+        material(engine::Shader::Transparent, currentPalette(s.engine()).route, "Mission/Route"));
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);

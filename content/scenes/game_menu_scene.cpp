@@ -1,10 +1,15 @@
 // "ZV_GameMenu": the hero bike turning on its stage at the left, the game's name and the cash at
 // the top left, the menu's buttons in a column at the right; settings and exit as dialogues.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "content/scenes/menu_rewards.h"
 #include "content/scenes/menu_showpieces.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/controls/controls_page.h"
+#include "game/controls/display_settings.h"
 #include "game/level/scene_loading.h"
 #include "game/menus/zv_game_menu.h"
 #include "game/progress/zv_main_menu_setting_2.h"
@@ -26,7 +32,7 @@ using engine::UiPlace;
 using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 740});
+    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 980});
     engine::SceneObject& dialogue = *card.parent();
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
@@ -61,6 +67,57 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
+    // Text size and colours: one row each, the chosen one marked like the quality tier.
+    struct Choice {
+        std::string name, text;
+        std::function<void()> apply;
+        std::function<bool()> chosen;
+    };
+    engine::Engine* eng = &s.engine();
+    auto choiceRow = [&](const char* caption, float y, std::vector<Choice> choices,
+                         std::vector<float> widths) {
+        label(s, card, std::string(caption) + "Caption", UiPlace::at({0, 1}, {340, 70}, {70, y}), caption, 42,
+              TextAnchor::MiddleLeft, colors::text, true);
+        std::vector<engine::Ref<engine::SceneObject>> marks;
+        std::vector<std::function<bool()>> tests;
+        std::vector<engine::Button*> buttons;
+        float x = 390.0f;
+        for (size_t i = 0; i < choices.size(); ++i) {
+            const float width = widths[i];
+            auto& b = button(s, card, choices[i].name, UiPlace::at({0, 1}, {width, 90}, {x, y + 10}),
+                             choices[i].text, colors::secondary, 38);
+            auto& mark = panel(s, b.object(), choices[i].name + "_Selected",
+                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), colors::primary, 5);
+            mark.raycastTarget = false;
+            mark.object().setActive(choices[i].chosen());
+            marks.emplace_back(&mark.object());
+            tests.push_back(choices[i].chosen);
+            buttons.push_back(&b);
+            x += width + 20.0f;
+        }
+        for (size_t i = 0; i < choices.size(); ++i) {
+            auto apply = choices[i].apply;
+            buttons[i]->onClick.subscribe([apply, marks, tests] {
+                apply();
+                for (size_t k = 0; k < marks.size(); ++k)
+                    if (marks[k]) marks[k]->setActive(tests[k]());
+            });
+            onClick(*buttons[i], menuScreen, "playBtnSound");
+        }
+    };
+    std::vector<Choice> sizes;
+    for (int p : kTextSizes)
+        sizes.push_back({"TextSize" + std::to_string(p) + "Button", std::to_string(p) + " %",
+                         [eng, p] { setTextSize(*eng, p); },
+                         [eng, p] { return storedTextSize(eng->settings()) == p; }});
+    choiceRow("Text size", -600, std::move(sizes), {200, 200, 200});
+    std::vector<Choice> palettes;
+    for (int i = 0; i < kPaletteCount; ++i)
+        palettes.push_back({"Palette" + std::to_string(i) + "Button", std::string(gamePalette(i).name),
+                            [eng, i] { setPalette(*eng, i); },
+                            [eng, i] { return storedPalette(eng->settings()) == i; }});
+    choiceRow("Colours", -720, std::move(palettes), {240, 400});
+
     auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
                             "Controls", colors::secondary, 46);
     controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};

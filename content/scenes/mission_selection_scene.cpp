@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/display_settings.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/progress/jn_hidden_data.h"
 
@@ -56,8 +57,9 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     const float x = (float(col) - (kColumns - 1) * 0.5f) * (kCell.x + kGap);
     const float y = (float(rows - 1) * 0.5f - float(row)) * (kCell.y + kGap);
     auto& cell = engine::createPanel(s, grid, "Cell" + std::to_string(i + 1), centred(kCell, {x, y}));
+    const GamePalette& colours = currentPalette(s.engine());
     auto& face = panel(s, cell, "Face", UiPlace::fill(),
-                       m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colors::secondary, 26);
+                       m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colours.unlocked, 26);
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
     label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 80}, {0, -8}), std::to_string(i + 1), 68,
@@ -77,7 +79,9 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     auto& b = engine::createButton(s, cell, std::to_string(i + 1), UiPlace::fill(), "", {0, 0, 0, 0});
     b.targetGraphic = &face;
     b.colors.disabled = {0.62f, 0.62f, 0.68f, 1.0f};
-    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.72f}, 26);
+    glm::vec4 shade = colours.locked;
+    shade.a = 0.85f;
+    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), shade, 26);
     lock.sprite = roundedSprite(kCell, 26);
     lock.raycastTarget = false;
     auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}),

@@ -23,14 +23,17 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     TextLayoutKey key;
     key.text = text;
     key.face = &FontFace::get(fontStyle);
-    key.settings.pixelSize = rasterSize(fontSize, node.canvasScale);
+    // The player's text size scales every size here, so a best-fit label grows with it too.
+    const float k = node.textScale;
+    key.settings.pixelSize = rasterSize(fontSize * k, node.canvasScale);
     key.settings.box = node.size * node.canvasScale;
     key.settings.wrap = wrap;
     key.settings.alignment = alignment;
     key.settings.lineSpacing = lineSpacing;
     key.bestFit = bestFit;
-    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize, node.canvasScale) : 0.0f;
-    key.bestFitMax = bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize), node.canvasScale) : 0.0f;
+    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize * k, node.canvasScale) : 0.0f;
+    key.bestFitMax =
+        bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize) * k, node.canvasScale) : 0.0f;
     if (cacheValid_ && key == cacheKey_) return cache_;
 
     if (!bestFit) {
