@@ -23,7 +23,8 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     TextLayoutKey key;
     key.text = text;
     key.face = &FontFace::get(fontStyle);
-    // The player's text size scales every size here, so a best-fit label grows with it too.
+    // The player's text size scales the sizes here; a best-fit label may grow to its scaled
+    // largest size but keeps the smallest it was made with, so it never shrinks below that.
     const float k = node.textScale;
     key.settings.pixelSize = rasterSize(fontSize * k, node.canvasScale);
     key.settings.box = node.size * node.canvasScale;
@@ -31,12 +32,18 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     key.settings.alignment = alignment;
     key.settings.lineSpacing = lineSpacing;
     key.bestFit = bestFit;
-    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize * k, node.canvasScale) : 0.0f;
+    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize, node.canvasScale) : 0.0f;
     key.bestFitMax =
         bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize) * k, node.canvasScale) : 0.0f;
+    // A label grown by the player's text size keeps its base size at least: where the grown text
+    // would not fit its box it takes the largest size between the two that does.
+    if (!bestFit && k > 1.0f) {
+        key.bestFit = true;
+        key.bestFitMin = rasterSize(fontSize, node.canvasScale);
+        key.bestFitMax = key.settings.pixelSize;
+    }
     if (cacheValid_ && key == cacheKey_) return cache_;
-
-    if (!bestFit) {
+    if (!key.bestFit) {
         cache_ = layoutText(*key.face, text, key.settings);
     } else {
         // The largest whole pixel size that fits; the smallest one when none does.

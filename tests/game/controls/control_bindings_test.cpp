@@ -2,6 +2,8 @@
 // store keeps the player's choice across a restart, and Reset brings back the defaults.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/character/character_input.h"
@@ -10,6 +12,7 @@
 #include "game/bike/bike_input_provider.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/controls/control_bindings.h"
+#include "game/controls/display_settings.h"
 #include "test_world.h"
 
 namespace {
@@ -125,3 +128,48 @@ TEST_F(StoredBindings, ThePlaySceneRidesAndWalksWithThem) {
 
 }  // namespace
 }  // namespace courier::test
+
+namespace {
+
+// Every pair a player must tell apart differs in lightness, not only in hue, in both palettes;
+// the safe palette keeps the markers off the red-green axis.
+TEST(GamePalettes, PairsDifferInLightnessByTheMargin) {
+    for (int i = 0; i < kPaletteCount; ++i) {
+        const GamePalette& p = gamePalette(i);
+        SCOPED_TRACE(std::string(p.name));
+        const std::pair<const char*, std::pair<glm::vec4, glm::vec4>> pairs[] = {
+            {"pickup / delivery", {p.pickup, p.delivery}},
+            {"pickup / door", {p.pickup, p.door}},
+            {"delivery / door", {p.delivery, p.door}},
+            {"route / road", {p.route, p.road}},
+            {"clock / warning", {p.countdown, p.countdownWarning}},
+            {"unlocked / locked", {p.unlocked, p.locked}},
+        };
+        for (const auto& [what, pair] : pairs)
+            EXPECT_GE(std::abs(lightness(pair.first) - lightness(pair.second)), kLightnessMargin) << what;
+    }
+    // Lightness is the CIE one: black 0, white 100, mid grey about 53.
+    EXPECT_NEAR(lightness({0, 0, 0, 1}), 0.0f, 0.01f);
+    EXPECT_NEAR(lightness({1, 1, 1, 1}), 100.0f, 0.05f);
+    EXPECT_NEAR(lightness({0.5f, 0.5f, 0.5f, 1}), 53.4f, 0.2f);
+    // The safe palette's warning is no red: its red and green channels are both well above blue.
+    const GamePalette& safe = gamePalette(1);
+    EXPECT_GT(safe.countdownWarning.g, 0.3f);
+    EXPECT_EQ(&gamePalette(7), &gamePalette(0));
+}
+
+TEST(GamePalettes, TheStoredChoicesAreCheckedWhenRead) {
+    engine::MemorySettingsStore store;
+    EXPECT_EQ(storedPalette(store), 0);
+    EXPECT_EQ(storedTextSize(store), 100);
+    store.setInt("display.palette", 1);
+    store.setInt("display.textSize", 150);
+    EXPECT_EQ(storedPalette(store), 1);
+    EXPECT_EQ(storedTextSize(store), 150);
+    store.setInt("display.palette", 5);
+    store.setInt("display.textSize", 300);
+    EXPECT_EQ(storedPalette(store), 0);
+    EXPECT_EQ(storedTextSize(store), 100);
+}
+
+}  // namespace
