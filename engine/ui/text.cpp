@@ -37,7 +37,8 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
         bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize) * k, node.canvasScale) : 0.0f;
     // A label grown by the player's text size keeps its base size at least: where the grown text
     // would not fit its box it takes the largest size between the two that does.
-    if (!bestFit && k > 1.0f) {
+    const bool grown = !bestFit && k > 1.0f;
+    if (grown) {
         key.bestFit = true;
         key.bestFitMin = rasterSize(fontSize, node.canvasScale);
         key.bestFitMax = key.settings.pixelSize;
@@ -51,11 +52,13 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
         TextLayoutSettings s = key.settings;
         s.pixelSize = float(lo);
         TextLayout best = layoutText(*key.face, text, s);
+        // Grown, a text keeps the lines it has at its own size: more would break its words.
+        const size_t lines = best.lines.size();
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
             s.pixelSize = float(mid);
             TextLayout candidate = layoutText(*key.face, text, s);
-            if (candidate.fits) {
+            if (candidate.fits && (!grown || candidate.lines.size() <= lines)) {
                 lo = mid;
                 best = std::move(candidate);
             } else {
