@@ -169,7 +169,9 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         look.transform().setLocalPosition({0.0f, 0.5f, 2.0f});
         engine::SceneObject& rig = scene.create("CameraRig", &root);
         auto& cams = rig.addComponent<CameraController>();
-        cams.switchCameraKey = ControlBindings::load(scene.engine().settings()).key("camera");
+        const ControlBindings keys = ControlBindings::load(scene.engine().settings());
+        cams.switchCameraKey = keys.key("camera");
+        cams.switchCameraPad = keys.pad("camera");
         cams.bikeController = &c;
         cams.speedThresholdForShake = t.shakeSpeed;
         cams.cameras.push_back(&rigCamera(rig, "ChaseCamera", rotator.transform(), look.transform(),

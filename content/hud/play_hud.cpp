@@ -13,7 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/control_bindings.h"
 #include "game/controls/display_settings.h"
+#include "game/controls/pause_shortcut.h"
 #include "game/level/level_debug_keys.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"
@@ -177,6 +179,13 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     m.MessageText = needComponent<engine::Text>(s, "MessageText");
 
     bindButton(s, "PauseButton", m, "gamePause");
+    if (auto* pause = needComponent<engine::Button>(s, "PauseButton")) {
+        const ControlBindings keys = ControlBindings::load(s.engine().settings());
+        auto& shortcut = s.create("PauseShortcut").addComponent<PauseShortcut>();
+        shortcut.pauseButton = pause;
+        shortcut.key = keys.key("pause");
+        shortcut.pad = keys.pad("pause");
+    }
     bindButton(s, "ResumeButton", m, "resume");
     bindButton(s, "PauseRestartButton", m, "restart");
     bindButton(s, "PauseMenuButton", m, "Go_GameMenu");

@@ -7,6 +7,8 @@
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/character/character_input.h"
+#include "engine/input/input.h"
+#include "engine/input/input_source.h"
 #include "engine/storage/memory_settings_store.h"
 #include "engine/storage/settings_store.h"
 #include "game/bike/bike_input_provider.h"
@@ -124,6 +126,28 @@ TEST_F(StoredBindings, ThePlaySceneRidesAndWalksWithThem) {
     const auto riders = engine.findObjectsOfType<engine::CharacterInput>(true);
     ASSERT_FALSE(riders.empty());
     for (const engine::CharacterInput* r : riders) EXPECT_EQ(r->runKey, Key::RightShift);
+
+    // The stored pause key pauses the ride, as the pause button does; the default no longer does.
+    struct Keys : engine::InputSource {
+        Key held = Key::None;
+        void poll(engine::Input& in, double) override {
+            for (Key k : {Key::Escape, Key::P}) in.setKey(k, k == held);
+        }
+    };
+    auto source = std::make_unique<Keys>();
+    Keys& keyboard = *source;
+    engine.setInputSource(std::move(source));
+    engine.settings().setString("controls.key.pause", "P");
+    ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
+    stepFrames(2);
+    ASSERT_GT(engine.timeScale(), 0.0f);
+    keyboard.held = Key::Escape;
+    stepFrames(2);
+    EXPECT_GT(engine.timeScale(), 0.0f);
+    keyboard.held = Key::P;
+    stepFrames(2);
+    EXPECT_EQ(engine.timeScale(), 0.0f);
+    engine.setTimeScale(1.0f);
 }
 
 }  // namespace
