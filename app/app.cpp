@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/presentation.h"
 #include "app/stats_report.h"
+#include "content/missions/mission_file.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
 #include "engine/core/engine.h"
@@ -26,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
+#include "game/controls/display_settings.h"
 
 namespace courier::app {
 
@@ -60,6 +62,14 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (o.missions) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*o.missions, ec)) {
+            std::fprintf(stderr, "courier: --missions: no file %s\n",
+                         engine::log::quoted(*o.missions).c_str());
+            return 2;
+        }
+    }
     if (o.demo) {
         o.headless = true;
         if (o.autoplay < 0) o.autoplay = 3;
@@ -87,6 +97,10 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
             return 2;
         }
     }
+    // Read before any scene is built; a bad file falls back to the shipped missions.
+    std::optional<std::filesystem::path> missionFile;
+    if (o.missions) missionFile = *o.missions;
+    content::installMissions(engine, missionFile);
 
     // The demo plays on a throw-away progress store, so it never changes the player's own.
     std::filesystem::path demoDir;
@@ -133,6 +147,7 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     content::installGameSystems(engine, !o.headless);
     if (opened.problem == Problem::NotKept && presentation->windowed())
         engine.addSystem<NoticeBanner>(opened.message);
+    applyDisplaySettings(engine);
     if (o.quality >= 0) {
         // The engine level the game's own low, medium and high choices use.
         constexpr int kLevelOfTier[3] = {1, 3, 4};

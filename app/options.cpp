@@ -44,6 +44,7 @@ std::string usage() {
   --replay FILE          replay recorded input from FILE
   --record FILE          record this session's input to FILE
   --screenshot FILE      save the last frame (see --frames) as a PNG
+  --missions FILE        play the missions of FILE (a copy of content/missions/missions.json)
   --autoplay N           play as a person would and deliver N missions (N >= 1), then exit
   --monkey SEED          random taps, keys and gamepad input from SEED (with --frames), then exit
   --seed N               seed for the game's random draws (default 1)
@@ -106,6 +107,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("courier: --screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--missions") {
+            if (!value(v) || v.empty()) return fail("courier: --missions needs a file");
+            o.missions = v;
         } else if (a == "--autoplay") {
             if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 1)
                 return fail(fmt::format("courier: --autoplay needs a number of missions from 1, not {}",

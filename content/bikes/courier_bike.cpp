@@ -7,10 +7,12 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/storage/settings_store.h"
 #include "game/bike/bike_crash_detector.h"
 #include "game/bike/bike_fuel_system.h"
 #include "game/bike/bike_input_provider.h"
@@ -22,6 +24,7 @@
 #include "game/bike/wheelie_cooldown_system.h"
 #include "game/boarding/hide_body.h"
 #include "game/contracts/scene_names.h"
+#include "game/controls/control_bindings.h"
 
 namespace courier::content {
 
@@ -181,6 +184,9 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         look.transform().setLocalPosition({0.0f, 0.5f, 2.0f});
         engine::SceneObject& rig = scene.create("CameraRig", &root);
         auto& cams = rig.addComponent<CameraController>();
+        const ControlBindings keys = ControlBindings::load(scene.engine().settings());
+        cams.switchCameraKey = keys.key("camera");
+        cams.switchCameraPad = keys.pad("camera");
         cams.bikeController = &c;
         cams.speedThresholdForShake = t.shakeSpeed;
         cams.cameras.push_back(&rigCamera(rig, "ChaseCamera", rotator.transform(), look.transform(),
@@ -207,6 +213,7 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         auto& input = root.addComponent<BikeInputProvider>();
         input.velmoraBikeController = &c;
         input.setDefaultInput();
+        input.applyBindings(ControlBindings::load(scene.engine().settings()));
         bike.input = &input;
     }
 

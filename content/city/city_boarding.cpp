@@ -31,6 +31,7 @@
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_hud.h"
+#include "game/controls/control_bindings.h"
 #include "game/progress/stored_keys.h"
 
 #include <fmt/format.h>
@@ -241,10 +242,24 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
                                      engine::UiPlace::at({0.5f, 0.5f}, {130, 130}), yellow, discSprite());
     knob.raycastTarget = false;
     stick.knob = knob.rectTransform();
-    for (SceneObject* r : riders.riders) r->getComponent<engine::CharacterInput>()->joystick = &stick;
+    const ControlBindings keys = ControlBindings::load(scene.engine().settings());
+    for (SceneObject* r : riders.riders) {
+        auto* walk = r->getComponent<engine::CharacterInput>();
+        walk->joystick = &stick;
+        walk->forwardKey = keys.key("walkForward");
+        walk->backKey = keys.key("walkBack");
+        walk->leftKey = keys.key("walkLeft");
+        walk->rightKey = keys.key("walkRight");
+        walk->runKey = keys.key("run");
+        walk->runButton = keys.pad("run");
+    }
 
     SceneObject& o = scene.create("BikeEnterExitSystem");
     auto& system = o.addComponent<BikeEnterExitSystem>();
+    system.enterKey = keys.key("getOn");
+    system.exitKey = keys.key("getOff");
+    system.enterPad = keys.pad("getOn");
+    system.exitPad = keys.pad("getOff");
     system.bikes = bikes.pairs;
     for (SceneObject* r : riders.riders) system.onFootPlayers.emplace_back(r);
     system.enterButtonUI = &enterUi;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/missions/mission_table.h"
+#include "content/missions/mission_file.h"
 #include "content/scenes/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -13,6 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/control_bindings.h"
+#include "game/controls/display_settings.h"
+#include "game/controls/pause_shortcut.h"
 #include "game/level/level_debug_keys.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"
@@ -176,6 +179,13 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     m.MessageText = needComponent<engine::Text>(s, "MessageText");
 
     bindButton(s, "PauseButton", m, "gamePause");
+    if (auto* pause = needComponent<engine::Button>(s, "PauseButton")) {
+        const ControlBindings keys = ControlBindings::load(s.engine().settings());
+        auto& shortcut = s.create("PauseShortcut").addComponent<PauseShortcut>();
+        shortcut.pauseButton = pause;
+        shortcut.key = keys.key("pause");
+        shortcut.pad = keys.pad("pause");
+    }
     bindButton(s, "ResumeButton", m, "resume");
     bindButton(s, "PauseRestartButton", m, "restart");
     bindButton(s, "PauseMenuButton", m, "Go_GameMenu");
@@ -187,16 +197,18 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     bindButton(s, "FailRestartButton", m, "restart");
     bindButton(s, "FailMenuButton", m, "Go_GameMenu");
 
+    m.TimerWarningColor = currentPalette(s.engine()).countdownWarning;
+    if (g.Timer_txt) g.Timer_txt->color = currentPalette(s.engine()).countdown;
     engine::Ref<ZV_GameManger> manager(&m);
+    std::vector<std::string> acceptLines;
+    for (const MissionEntry& e : missionsOf(s.engine()).entries)
+        acceptLines.push_back(e.name + ": " + e.message);
     if (auto* accept = needComponent<engine::Button>(s, "AcceptOrderButton"))
-        bindClick(*accept, [manager] {
+        bindClick(*accept, [manager, acceptLines] {
             if (!manager) return;
             manager->EnableMissions();
             const int i = JN_HiddenData::instance.CurrentMission;
-            if (i >= 0 && i < kMissionCount) {
-                const MissionEntry& e = missionTable()[size_t(i)];
-                manager->ShowMessage(std::string(e.name) + ": " + std::string(e.message));
-            }
+            if (i >= 0 && size_t(i) < acceptLines.size()) manager->ShowMessage(acceptLines[size_t(i)]);
         });
     bindButton(s, "DeliverButton", m, "MissionAccomplishd");
     bindButton(s, "FailButton", m, "LevelFail");

@@ -6,6 +6,7 @@
 
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_navigation.h"
+#include "content/missions/mission_file.h"
 #include "content/missions/mission_places.h"
 #include "content/missions/mission_table.h"
 #include "content/missions/on_foot_props.h"
@@ -34,6 +35,7 @@
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/boarding/game_utlites.h"
 #include "game/contracts/scene_names.h"
+#include "game/controls/display_settings.h"
 #include "game/level/zv_game_manger.h"
 #include "game/missions/activate_ik.h"
 #include "game/missions/bike_bag.h"
@@ -58,9 +60,6 @@ using engine::SceneObject;
 using engine::UiPlace;
 namespace prim = engine::primitives;
 
-const glm::vec4 kPickupColour{0.25f, 0.65f, 1.0f, 1.0f};
-const glm::vec4 kDeliveryColour{1.0f, 0.62f, 0.12f, 1.0f};
-const glm::vec4 kDoorColour{0.35f, 0.95f, 0.45f, 1.0f};
 const glm::vec4 kParcelColour{0.72f, 0.52f, 0.30f, 1.0f};
 
 engine::MaterialPtr material(engine::Shader shader, glm::vec4 colour, const char* name) {
@@ -164,6 +163,9 @@ glm::vec3 forwardOf(float yaw) {
 }
 
 void buildMission(Scene& s, SceneObject& root, const MissionPlace& m, int i) {
+    const GamePalette& colours = currentPalette(s.engine());
+    const glm::vec4 kPickupColour = colours.pickup, kDeliveryColour = colours.delivery,
+                    kDoorColour = colours.door;
     // The bike is put with its origin here: its body rides at its rest height over the road.
     SceneObject& spawn = point(s, "SpawnPoint", root,
                                m.spawn + glm::vec3(0.0f, courierBikeTuning().restHeight, 0.0f), m.spawnYaw);
@@ -368,7 +370,7 @@ SceneObject* activeRider(BikeEnterExitSystem& boarding) {
 }  // namespace
 
 void buildMissions(Scene& s) {
-    buildMissions(s, missionPlaces());
+    buildMissions(s, missionsOf(s.engine()).places);
 }
 
 void buildMissions(Scene& s, std::span<const MissionPlace> places) {
@@ -399,7 +401,7 @@ void addMissionRecords(Scene& s, ZV_GameManger& m, std::span<const MissionEntry>
 }
 
 MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager) {
-    return buildMissionSystem(s, manager, missionTable());
+    return buildMissionSystem(s, manager, missionsOf(s.engine()).entries);
 }
 
 MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<const MissionEntry> table) {
@@ -583,7 +585,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     SceneObject& routeObject = s.create("BikeNavigation");
     auto& line = routeObject.addComponent<engine::LineRenderer>();
     line.setSharedMaterial(
-        material(engine::Shader::Transparent, {0.2f, 0.75f, 1.0f, 0.55f}, "Mission/Route"));
+        material(engine::Shader::Transparent, currentPalette(s.engine()).route, "Mission/Route"));
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);

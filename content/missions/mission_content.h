@@ -13,7 +13,7 @@
 // bound.
 //
 // Each also takes the missions to build, so a scene can be made with a few missions of its own
-// on a small ground (tests); without them, the game's twelve in the city.
+// on a small ground (tests); without them, the engine's missions (missionsOf) in the city.
 #include <span>
 
 #include "content/missions/mission_places.h"

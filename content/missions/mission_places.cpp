@@ -1,11 +1,12 @@
 #include "content/missions/mission_places.h"
 
+#include "content/missions/mission_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "content/city/city_builder.h"
-#include "engine/log/log.h"
 
 namespace courier::content {
 
@@ -14,23 +15,6 @@ namespace {
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 // The bike stops this far out from the kerb, on the kerb-side lane.
 constexpr float kLaneOffset = 2.0f;
-
-// Spawn, shop, customer. Short hops near the start first, then longer rides with more turns;
-// the timed ones are kept to what the clock allows.
-const std::array<MissionSpots, kMissionCount> kSpots{{
-    {{5, 5, 0, 0.30f}, {3, 5, 0, 0.50f}, {3, 5, 2, 0.55f}},
-    {{5, 5, 1, 0.60f}, {6, 6, 0, 0.40f}, {7, 6, 3, 0.50f}},
-    {{5, 5, 2, 0.50f}, {4, 7, 3, 0.50f}, {2, 7, 0, 0.50f}},
-    {{5, 4, 1, 0.50f}, {6, 3, 2, 0.50f}, {5, 2, 1, 0.50f}},
-    {{4, 4, 3, 0.50f}, {3, 4, 0, 0.50f}, {2, 5, 2, 0.50f}},
-    {{5, 5, 0, 0.70f}, {8, 2, 2, 0.50f}, {1, 8, 3, 0.50f}},
-    {{6, 5, 0, 0.50f}, {7, 4, 3, 0.50f}, {6, 2, 1, 0.50f}},
-    {{4, 5, 1, 0.50f}, {3, 6, 3, 0.50f}, {1, 6, 0, 0.50f}},
-    {{5, 6, 2, 0.50f}, {5, 8, 1, 0.50f}, {8, 8, 3, 0.50f}},
-    {{5, 5, 3, 0.50f}, {6, 4, 0, 0.50f}, {7, 4, 1, 0.50f}},
-    {{4, 4, 1, 0.50f}, {3, 3, 1, 0.50f}, {4, 2, 3, 0.50f}},
-    {{5, 5, 1, 0.30f}, {5, 6, 3, 0.50f}, {6, 7, 2, 0.50f}},
-}};
 
 struct Side {
     glm::vec2 kerbA, kerbB;  // in the order the kerb-side traffic passes
@@ -114,7 +98,7 @@ std::optional<Stop> stopAt(const CityPlan& plan, const CityBlock& block, int sid
 
 // The requested spot, or the nearest one along the same kerb (then on a neighbouring block)
 // that works.
-Stop resolve(const CityPlan& plan, const KerbSpot& spot, bool needBuilding) {
+std::optional<Stop> resolve(const CityPlan& plan, const KerbSpot& spot, bool needBuilding) {
     const int tries[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& shift : tries) {
         const CityBlock* block = blockAt(plan, spot.bx + shift[0], spot.bz + shift[1]);
@@ -125,49 +109,118 @@ Stop resolve(const CityPlan& plan, const KerbSpot& spot, bool needBuilding) {
             if (t < 0.15f || t > 0.85f) continue;
             if (auto stop = stopAt(plan, *block, spot.side, t, needBuilding)) {
                 if (!needBuilding && !clear(plan, stop->lane, stop->lane)) continue;
-                return *stop;
+                return stop;
             }
         }
     }
-    engine::log::error("missionPlaces: no clear spot near block ({}, {}) side {}", spot.bx, spot.bz,
-                       spot.side);
-    const CityBlock* block = blockAt(plan, spot.bx, spot.bz);
-    if (!block) block = &plan.blocks.front();
-    return *stopAt(plan, *block, spot.side, spot.t, false);
+    return std::nullopt;
 }
 
-MissionPlace place(const CityPlan& plan, const MissionSpots& spots) {
-    const float y = plan.sidewalkY;
-    MissionPlace m;
-    const Stop start = resolve(plan, spots.spawn, false);
-    m.spawn = at(start.lane, 0.0f);
-    m.spawnYaw = start.trafficYaw;
-    const Stop shop = resolve(plan, spots.shop, true);
-    m.pickup = at(shop.lane, 0.0f);
-    m.giver = at(shop.facade - shop.inward * 0.6f, y);
-    m.giverYaw = yawOf(-shop.inward);
-    const Stop home = resolve(plan, spots.customer, true);
-    m.secondDestination = at(home.lane, 0.0f);
-    m.door = at(home.facade - home.inward * 1.0f, y);
-    m.customer = at(home.facade - home.inward * 0.35f, y);
-    m.customerYaw = yawOf(-home.inward);
-    return m;
+// The building front across the sidewalk from the kerb nearest `p` (within 20 m), for places
+// given as a junction or a point.
+std::optional<Stop> nearestFront(const CityPlan& plan, glm::vec2 p) {
+    std::optional<Stop> best;
+    float bestDistance = 20.0f;
+    for (const CityBlock& block : plan.blocks) {
+        if (block.kind != BlockKind::Buildings) continue;
+        for (int side = 0; side < 4; ++side) {
+            const Side s = blockSide(block, side);
+            const glm::vec2 ab = s.kerbB - s.kerbA;
+            const float t = std::clamp(glm::dot(p - s.kerbA, ab) / glm::dot(ab, ab), 0.1f, 0.9f);
+            const float d = glm::length(p - (s.kerbA + ab * t));
+            if (d >= bestDistance) continue;
+            const glm::vec2 inner = s.kerbA + ab * t + s.inward * plan.params.sidewalkWidth;
+            for (float k = 0.0f; k <= 6.0f; k += 0.25f) {
+                const glm::vec2 q = inner + s.inward * k;
+                const bool inside = std::any_of(plan.buildings.begin(), plan.buildings.end(),
+                                                [&](const Building& b) { return b.footprint.contains(q); });
+                if (inside) {
+                    best = Stop{p, q - s.inward * 0.25f, s.inward, s.trafficYaw};
+                    bestDistance = d;
+                    break;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// The road point a place names, the building front that goes with it (when asked for) and the
+// traffic's heading there.
+std::optional<Stop> stopFor(const CityPlan& plan, const PlaceRef& ref, bool needBuilding, std::string* why) {
+    std::optional<Stop> stop;
+    switch (ref.kind) {
+        case PlaceRef::Kind::Kerb:
+            if (!blockAt(plan, ref.kerb.bx, ref.kerb.bz)) {
+                *why = "names a block outside the city";
+                return std::nullopt;
+            }
+            stop = resolve(plan, ref.kerb, needBuilding);
+            if (!stop) *why = "has no clear spot on that kerb or the next blocks'";
+            return stop;
+        case PlaceRef::Kind::Junction: {
+            if (ref.i < 0 || ref.j < 0 || ref.i > plan.params.blocksX || ref.j > plan.params.blocksZ) {
+                *why = "names a junction outside the city";
+                return std::nullopt;
+            }
+            const glm::vec3 c = plan.junction(ref.i, ref.j).centre;
+            stop = Stop{{c.x, c.z}, {c.x, c.z}, {0, 1}, 0.0f};
+            break;
+        }
+        case PlaceRef::Kind::Point:
+            stop = Stop{{ref.point.x, ref.point.z}, {ref.point.x, ref.point.z}, {0, 1}, 0.0f};
+            break;
+    }
+    if (auto front = nearestFront(plan, stop->lane)) {
+        stop->facade = front->facade;
+        stop->inward = front->inward;
+        stop->trafficYaw = front->trafficYaw;
+    } else if (needBuilding) {
+        *why = "has no building front within 20 m";
+        return std::nullopt;
+    }
+    if (ref.yaw) stop->trafficYaw = *ref.yaw;
+    return stop;
 }
 
 }  // namespace
 
-const std::array<MissionSpots, kMissionCount>& missionSpots() {
-    return kSpots;
+std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionRefs& refs, std::string* field,
+                                         std::string* why) {
+    std::string reason;
+    auto fail = [&](const char* name) -> std::optional<MissionPlace> {
+        if (field) *field = name;
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const float y = plan.sidewalkY;
+    MissionPlace m;
+    const std::optional<Stop> start = stopFor(plan, refs.spawn, false, &reason);
+    if (!start) return fail("spawn");
+    m.spawn = at(start->lane, 0.0f);
+    m.spawnYaw = start->trafficYaw;
+    const std::optional<Stop> shop = stopFor(plan, refs.pickup, true, &reason);
+    if (!shop) return fail("pickup");
+    m.pickup = at(shop->lane, 0.0f);
+    m.giver = at(shop->facade - shop->inward * 0.6f, y);
+    m.giverYaw = yawOf(-shop->inward);
+    const std::optional<Stop> second =
+        stopFor(plan, refs.secondDestination, refs.secondDestination.kind == PlaceRef::Kind::Kerb, &reason);
+    if (!second) return fail("secondDestination");
+    m.secondDestination = at(second->lane, 0.0f);
+    const std::optional<Stop> home = stopFor(plan, refs.door, true, &reason);
+    if (!home) return fail("door");
+    // A door given as a point is the hand-over spot itself; otherwise it is in front of the
+    // building across the sidewalk.
+    const glm::vec2 door = refs.door.kind == PlaceRef::Kind::Point ? home->lane : home->facade - home->inward;
+    m.door = at(door, y);
+    m.customer = at(door + home->inward * 0.65f, y);
+    m.customerYaw = yawOf(-home->inward);
+    return m;
 }
 
-const std::array<MissionPlace, kMissionCount>& missionPlaces() {
-    static const std::array<MissionPlace, kMissionCount> places = [] {
-        std::array<MissionPlace, kMissionCount> out;
-        const CityPlan& plan = cityPlan();
-        for (size_t i = 0; i < out.size(); ++i) out[i] = place(plan, kSpots[i]);
-        return out;
-    }();
-    return places;
+const std::vector<MissionPlace>& missionPlaces() {
+    return shippedMissions().places;
 }
 
 }  // namespace courier::content

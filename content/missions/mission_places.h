@@ -1,16 +1,18 @@
 #pragma once
-// Where each of the twelve missions takes place in the city: the bike's start on a lane, the shop
-// where the parcel giver waits, and the customer's building. Each place is given as a spot on a
-// block's kerb and worked out from the city plan: the bike stops on the kerb-side lane, the giver
-// and the customer stand at a building's door across the sidewalk, on a stretch of sidewalk clear
-// of street furniture, parked bikes and ramps.
-#include <array>
+// Where a mission takes place in the city: the bike's start on a lane, the shop where the parcel
+// giver waits, and the customer's building. A place is given as a spot on a block's kerb, a
+// junction, or a point, and worked out from the city plan: the bike stops on the kerb-side lane,
+// the giver and the customer stand at a building's door across the sidewalk, on a stretch of
+// sidewalk clear of street furniture, parked bikes and ramps.
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
-#include "content/missions/mission_table.h"
-
 namespace courier::content {
+
+struct CityPlan;
 
 // A place on one side of a block: side 0 faces low Z, 1 high Z, 2 low X, 3 high X (the city
 // plan's order); t runs along the kerb in the direction of the traffic beside it.
@@ -19,6 +21,20 @@ struct KerbSpot {
     int bz = 0;
     int side = 0;
     float t = 0.5f;
+};
+
+// How a mission file names a place.
+struct PlaceRef {
+    enum class Kind { Kerb, Junction, Point };
+    Kind kind = Kind::Kerb;
+    KerbSpot kerb;
+    int i = 0, j = 0;          // a junction: road along Z, road along X
+    glm::vec3 point{0.0f};     // a point on the ground
+    std::optional<float> yaw;  // the bike's heading at a spawn that is not on a kerb
+};
+
+struct MissionRefs {
+    PlaceRef spawn, pickup, secondDestination, door;
 };
 
 struct MissionPlace {
@@ -33,13 +49,12 @@ struct MissionPlace {
     float customerYaw = 0.0f;
 };
 
-// The kerb spots the places are worked out from.
-struct MissionSpots {
-    KerbSpot spawn, shop, customer;
-};
-const std::array<MissionSpots, kMissionCount>& missionSpots();
+// Works the places out; on failure names the place ("spawn", "pickup", "secondDestination",
+// "door") in `field` and says why in `why`.
+std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionRefs& refs, std::string* field,
+                                         std::string* why);
 
-// Worked out once from the game's city.
-const std::array<MissionPlace, kMissionCount>& missionPlaces();
+// The shipped missions' places.
+const std::vector<MissionPlace>& missionPlaces();
 
 }  // namespace courier::content

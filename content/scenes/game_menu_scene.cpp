@@ -1,17 +1,25 @@
 // "ZV_GameMenu": the hero bike turning on its stage at the left, the game's name and the cash at
 // the top left, the menu's buttons in a column at the right; settings and exit as dialogues.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "content/scenes/menu_rewards.h"
 #include "content/scenes/menu_showpieces.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/controls/controls_page.h"
+#include "game/controls/display_settings.h"
 #include "game/level/scene_loading.h"
 #include "game/menus/zv_game_menu.h"
 #include "game/progress/zv_main_menu_setting_2.h"
@@ -25,7 +33,7 @@ using engine::UiPlace;
 using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 960});
+    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1000});
     engine::SceneObject& dialogue = *card.parent();
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
@@ -34,20 +42,20 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     const char* captions[] = {"Game music", "Menu music"};
     const char* names[] = {"MainMenuSlider", "GamePlaySlider"};
     for (int i = 0; i < 2; ++i) {
-        const float y = -150.0f - float(i) * 115.0f;
+        const float y = -140.0f - float(i) * 100.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
               captions[i], 42, TextAnchor::MiddleLeft, colors::text, true);
         auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 60}, {-90, y - 10}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
-    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -370}), "Graphics quality", 42,
+    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -330}), "Graphics quality", 42,
           TextAnchor::MiddleLeft, colors::text, true);
     const char* tiers[] = {"Low", "Medium", "High"};
     const char* ops[] = {"SetLowGraphics", "SetMediumGraphics", "SetHighGraphics"};
     for (int i = 0; i < 3; ++i) {
         auto& b = button(s, card, std::string(tiers[i]) + "QualityButton",
-                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -450}), tiers[i],
+                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -400}), tiers[i],
                          colors::secondary, 40);
         b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
         // The marker of the chosen tier: a yellow bar under the button.
@@ -60,29 +68,138 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
+    // Text size and colours: one row each, the chosen one marked like the quality tier.
+    struct Choice {
+        std::string name, text;
+        std::function<void()> apply;
+        std::function<bool()> chosen;
+    };
+    engine::Engine* eng = &s.engine();
+    auto choiceRow = [&](const char* caption, float y, std::vector<Choice> choices,
+                         std::vector<float> widths) {
+        label(s, card, std::string(caption) + "Caption", UiPlace::at({0, 1}, {340, 70}, {70, y}), caption, 42,
+              TextAnchor::MiddleLeft, colors::text, true);
+        std::vector<engine::Ref<engine::SceneObject>> marks;
+        std::vector<std::function<bool()>> tests;
+        std::vector<engine::Button*> buttons;
+        float x = 390.0f;
+        for (size_t i = 0; i < choices.size(); ++i) {
+            const float width = widths[i];
+            auto& b = button(s, card, choices[i].name, UiPlace::at({0, 1}, {width, 90}, {x, y + 10}),
+                             choices[i].text, colors::secondary, 38);
+            auto& mark = panel(s, b.object(), choices[i].name + "_Selected",
+                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), colors::primary, 5);
+            mark.raycastTarget = false;
+            mark.object().setActive(choices[i].chosen());
+            marks.emplace_back(&mark.object());
+            tests.push_back(choices[i].chosen);
+            buttons.push_back(&b);
+            x += width + 20.0f;
+        }
+        for (size_t i = 0; i < choices.size(); ++i) {
+            auto apply = choices[i].apply;
+            buttons[i]->onClick.subscribe([apply, marks, tests] {
+                apply();
+                for (size_t k = 0; k < marks.size(); ++k)
+                    if (marks[k]) marks[k]->setActive(tests[k]());
+            });
+            onClick(*buttons[i], menuScreen, "playBtnSound");
+        }
+    };
+    std::vector<Choice> sizes;
+    for (int p : kTextSizes)
+        sizes.push_back({"TextSize" + std::to_string(p) + "Button", std::to_string(p) + " %",
+                         [eng, p] { setTextSize(*eng, p); },
+                         [eng, p] { return storedTextSize(eng->settings()) == p; }});
     // The route shown on the road while riding: the wide ribbon or a plain line.
-    label(s, card, "RouteCaption", UiPlace::at({0, 1}, {600, 70}, {70, -590}), "Route on the road", 42,
-          TextAnchor::MiddleLeft, colors::text, true);
-    const char* displays[] = {"Ribbon", "Line"};
-    const char* routeOps[] = {"SetRibbonRoute", "SetLineRoute"};
-    for (int i = 0; i < 2; ++i) {
-        auto& b = button(s, card, std::string(displays[i]) + "RouteButton",
-                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {(float(i) - 0.5f) * 320.0f, -670}),
-                         displays[i], colors::secondary, 40);
-        b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
-        auto& marker = panel(s, b.object(), std::string(displays[i]) + "_Selected",
-                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), colors::primary, 5);
-        marker.raycastTarget = false;
-        (i == 0 ? settings.Ribbon_Selected : settings.Line_Selected) = &marker.object();
-        onClick(b, settings, routeOps[i]);
-        onClick(b, menuScreen, "playBtnSound");
-    }
-    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40}),
+    const auto routeShown = [eng](int display) {
+        return eng->settings().getInt(ZV_MainMenu_Setting_2::ROUTE_DISPLAY_KEY, 0) == display;
+    };
+    ZV_MainMenu_Setting_2* routeSetting = &settings;
+    std::vector<Choice> routes;
+    routes.push_back({"RibbonRouteButton", "Ribbon", [routeSetting] { routeSetting->SetRibbonRoute(); },
+                      [routeShown] { return !routeShown(1); }});
+    routes.push_back({"LineRouteButton", "Line", [routeSetting] { routeSetting->SetLineRoute(); },
+                      [routeShown] { return routeShown(1); }});
+    choiceRow("Route", -530, std::move(routes), {240, 240});
+    // The settings controller marks the chosen display by these objects, as it does the tiers.
+    for (auto [from, to, field] :
+         {std::tuple{"RibbonRouteButton_Selected", "Ribbon_Selected", &settings.Ribbon_Selected},
+          std::tuple{"LineRouteButton_Selected", "Line_Selected", &settings.Line_Selected}})
+        if (engine::Transform* t = card.transform().findDeep(from)) {
+            t->object().setName(to);
+            *field = &t->object();
+        }
+    choiceRow("Text size", -640, std::move(sizes), {200, 200, 200});
+    std::vector<Choice> palettes;
+    for (int i = 0; i < kPaletteCount; ++i)
+        palettes.push_back({"Palette" + std::to_string(i) + "Button", std::string(gamePalette(i).name),
+                            [eng, i] { setPalette(*eng, i); },
+                            [eng, i] { return storedPalette(eng->settings()) == i; }});
+    choiceRow("Colours", -750, std::move(palettes), {240, 400});
+
+    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
+                            "Controls", colors::secondary, 46);
+    controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    onClick(controls, menuScreen, "playBtnSound");
+    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 40}),
                          "Done", colors::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");
     onClick(close, menuScreen, "playBtnSound");
     return dialogue;
+}
+
+// The Controls page: every action in two columns, its key and its gamepad button; a press on
+// either listens for the new one.
+engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
+    auto& card = modal(s, canvas, "ControlsPanel", "Controls", {1500, 900});
+    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
+    const auto& actions = controlActions();
+    const int perColumn = int(actions.size() + 1) / 2;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const float x = i < size_t(perColumn) ? 50.0f : 770.0f;
+        const float y = -130.0f - float(int(i) % perColumn) * 70.0f;
+        const std::string id = actions[i].id;
+        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}),
+                              actions[i].label, 34, TextAnchor::MiddleLeft, colors::text, true);
+        caption.wrap = false;
+        caption.bestFit = true;
+        caption.bestFitMinSize = 20;
+        caption.bestFitMaxSize = 34;
+        ControlsPage::Row row;
+        for (int pad = 0; pad < 2; ++pad) {
+            auto& b =
+                button(s, card, id + (pad ? "PadButton" : "KeyButton"),
+                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 62}, {x + (pad ? 500.0f : 335.0f), y}), "",
+                       colors::secondary, 30);
+            auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
+                                colors::text, true);
+            value.wrap = false;
+            value.bestFit = true;
+            value.bestFitMinSize = 16;
+            value.bestFitMaxSize = 30;
+            (pad ? row.padText : row.keyText) = &value;
+            engine::Ref<ControlsPage> pageRef(&page);
+            b.onClick.subscribe([pageRef, i, pad] {
+                if (pageRef) pageRef->listen(int(i), pad == 1);
+            });
+        }
+        page.rows.push_back(row);
+    }
+    auto& message =
+        label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 150}),
+              "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
+    page.message = &message;
+    auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),
+                         "Reset", colors::secondary, 44);
+    auto& done = button(s, card, "ControlsCloseButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {200, 40}),
+                        "Done", colors::primary, 44);
+    for (auto* b : {&reset, &done}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    onClick(reset, page, "Reset");
+    onClick(done, menuScreen, "DialogueClose", std::string("ControlsPanel"));
+    onClick(done, menuScreen, "playBtnSound");
+    return *card.parent();
 }
 
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
@@ -149,12 +266,20 @@ void buildGameMenu(engine::Scene& s) {
 
     const MenuRewardPanels rewards = buildMenuRewards(s, canvas, screen);
     auto& settingsPanel = buildSettings(s, canvas, screen);
+    auto& controlsPanel = buildControls(s, canvas, screen);
+    if (auto* open = settingsPanel.findDeep("ControlsButton"))
+        if (auto* b = open->getComponent<engine::Button>()) {
+            engine::Ref<engine::SceneObject> controlsRef(&controlsPanel);
+            b->onClick.subscribe([controlsRef] {
+                if (controlsRef) controlsRef->setActive(true);
+            });
+        }
     auto& exitPanel = buildExit(s, canvas, screen);
     onClick(*column.child("SettingsButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("SettingsPanel"));
     onClick(*column.child("ExitButton")->getComponent<engine::Button>(), screen, "DialogueOpen",
             std::string("ExitPanel"));
-    screen.OnStartOff = {&settingsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
+    screen.OnStartOff = {&settingsPanel, &controlsPanel, &exitPanel, rewards.avatarPanel, rewards.wheelPanel};
 
     screen.LoadingScreen =
         &loadingPanel(s, canvas, "Tip: every mission you finish opens the next one.", screen.Delay);

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "content/missions/mission_table.h"
+#include "content/missions/mission_file.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/display_settings.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/progress/jn_hidden_data.h"
 
@@ -51,14 +52,14 @@ engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const ch
 
 // A cell: its face and texts first, then the button over them whose first child is the lock, so
 // the lock covers the texts of a closed mission.
-void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
-    const MissionEntry& m = missionTable()[size_t(i)];
+void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& m, int i, int rows) {
     const int col = i % kColumns, row = i / kColumns;
     const float x = (float(col) - (kColumns - 1) * 0.5f) * (kCell.x + kGap);
-    const float y = (0.5f - float(row)) * (kCell.y + kGap);
+    const float y = (float(rows - 1) * 0.5f - float(row)) * (kCell.y + kGap);
     auto& cell = engine::createPanel(s, grid, "Cell" + std::to_string(i + 1), centred(kCell, {x, y}));
+    const GamePalette& colours = currentPalette(s.engine());
     auto& face = panel(s, cell, "Face", UiPlace::fill(),
-                       m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colors::secondary, 26);
+                       m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colours.unlocked, 26);
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
     label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 80}, {0, -8}), std::to_string(i + 1), 68,
@@ -78,7 +79,9 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
     auto& b = engine::createButton(s, cell, std::to_string(i + 1), UiPlace::fill(), "", {0, 0, 0, 0});
     b.targetGraphic = &face;
     b.colors.disabled = {0.62f, 0.62f, 0.68f, 1.0f};
-    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.72f}, 26);
+    glm::vec4 shade = colours.locked;
+    shade.a = 0.85f;
+    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), shade, 26);
     lock.sprite = roundedSprite(kCell, 26);
     lock.raycastTarget = false;
     auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}),
@@ -97,33 +100,58 @@ void buildMissionSelection(engine::Scene& s) {
     screen.NextScene = Scenes::ZV_PlayGame;
     screen.LoadToNextScene = float(kMissionSelectionLoadTime);
     screen.Locked = true;
-    screen.PlayableLevels_1 = kMissionCount;
+    const std::vector<MissionEntry>& missions = missionsOf(s.engine()).entries;
+    const int count = int(missions.size());
+    screen.PlayableLevels_1 = count;
 
     Header h = header(s, canvas, "Choose a Mission", "BackButton");
     onClick(*h.back, screen, "BackBtn");
 
-    const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, kMissionCount);
+    // A stored level past this game's last mission opens them all.
+    const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, std::max(count, 1));
     auto& modes = engine::createPanel(s, canvas, "ModeSelection", centred({1300, 560}, {0, -10}));
     auto& career = modeCard(s, modes, "Mode1Button", -300, "Missions",
                             "Deliveries in order. Each one you finish opens the next.",
-                            fmt::format("{} of {} open", open, kMissionCount), colors::primary);
-    const MissionEntry& rush = missionTable()[size_t(ZV_MissionSelectionData::kDirectStartMission)];
-    auto& quick = modeCard(s, modes, "Mode2Button", 300, "Rush Order",
-                           "Straight into the city's toughest job: " + std::string(rush.name) + ".",
-                           fmt::format("{}:{:02} min", rush.minutes, rush.seconds), colors::video);
+                            fmt::format("{} of {} open", open, count), colors::primary);
+    constexpr int kRush = ZV_MissionSelectionData::kDirectStartMission;
+    const bool rushOpen = count > kRush;
+    const std::string rushText =
+        rushOpen ? "Straight into the city's toughest job: " + missions[kRush].name + "."
+                 : fmt::format("Needs a game of {} missions; this one has {}.", kRush + 1, count);
+    auto& quick =
+        modeCard(s, modes, "Mode2Button", 300, "Rush Order", rushText,
+                 rushOpen ? fmt::format("{}:{:02} min", missions[kRush].minutes, missions[kRush].seconds)
+                          : std::string("Locked"),
+                 colors::video);
     onClick(career, screen, "playMode", 1);
-    onClick(quick, screen, "playMode", 2);
-    onClick(quick, screen, "Showinterstital");
+    if (rushOpen) {
+        onClick(quick, screen, "playMode", 2);
+        onClick(quick, screen, "Showinterstital");
+    } else {
+        quick.setInteractable(false);
+        auto& lock = panel(s, quick.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.55f}, 40);
+        lock.raycastTarget = false;
+        auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({120, 120}, {0, 40}),
+                                         colors::quietText, padlockSprite());
+        icon.raycastTarget = false;
+    }
 
     auto& levels = engine::createPanel(s, canvas, "LevelSelection", UiPlace::fill());
     label(s, levels, "OpenCount", UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -140}),
-          fmt::format("Missions open: {} of {}", open, kMissionCount), 40, TextAnchor::MiddleCenter,
+          fmt::format("Missions open: {} of {}", open, count), 40, TextAnchor::MiddleCenter,
           colors::quietText);
-    const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap, 2 * kCell.y + kGap};
+    // The grid grows by rows of six; past two rows it shrinks to keep clear of the header.
+    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
+    const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap,
+                             float(rows) * kCell.y + float(rows - 1) * kGap};
     auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
-    for (int i = 0; i < kMissionCount; ++i) levelCell(s, grid, i);
+    if (rows > 2) {
+        const float k = (2 * kCell.y + kGap) / gridSize.y;
+        grid.transform().setLocalScale({k, k, 1.0f});
+    }
+    for (int i = 0; i < count; ++i) levelCell(s, grid, missions[size_t(i)], i, rows);
     // Every open mission shows an interstitial as it loads; closed cells do not click.
-    for (int i = 0; i < kMissionCount; ++i)
+    for (int i = 0; i < count; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
             if (auto* b = o->getComponent<engine::Button>()) onClick(*b, screen, "Showinterstital");
     auto& change = button(s, levels, "ChangeModeButton", UiPlace::at({1.0f, 0.0f}, {380, 96}, {-60, 40}),

@@ -7,6 +7,7 @@
 #include "content/city/city_ride_hud.h"
 #include "content/hud/play_hud.h"
 #include "content/missions/mission_content.h"
+#include "content/missions/mission_file.h"
 #include "content/missions/mission_table.h"
 #include "content/models/rider.h"
 #include "content/models/rider_roster.h"
@@ -65,7 +66,7 @@ void stageManagers(Scene& s) {
         m.players.emplace_back(s.findAnywhere("Rider" + std::to_string(i), true));
     for (int i = 0; i < kBikeCount; ++i)
         m.bikes.emplace_back(s.findAnywhere("Bike" + std::to_string(i), true));
-    addMissionRecords(s, m, missionTable());
+    addMissionRecords(s, m, missionsOf(s.engine()).entries);
     wirePlayHud(s, m);
     buildMissionSystem(s, m);
     buildPlayHelpers(s);

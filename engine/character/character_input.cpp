@@ -33,6 +33,7 @@ void CharacterInput::onFrame() {
     if (useGamepad) {
         glm::vec2 pad{in.axis("LeftX"), -in.axis("LeftY")};
         if (glm::length(pad) > 0.2f) take(pad);
+        if (!runButton.empty() && in.button(runButton)) run = true;
     }
     if (glm::length(s) > 1.0f) s = glm::normalize(s);
     stick_ = s;

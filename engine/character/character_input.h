@@ -4,6 +4,8 @@
 // is into the screen. Disabled, it lets go of the mover.
 #include <glm/glm.hpp>
 
+#include <string>
+
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
 
@@ -19,6 +21,7 @@ class CharacterInput : public Behaviour {
     Ref<SceneObject> cameraTransform;  // default: the main camera
     Key forwardKey = Key::W, backKey = Key::S, leftKey = Key::A, rightKey = Key::D;
     Key runKey = Key::LeftShift;
+    std::string runButton = "LeftStick";  // gamepad button held to run ("" for none)
     bool useArrowKeys = true;
     bool useGamepad = true;
     // A stick pushed this far (or further) runs.

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ UiNodeLayout Canvas::rootLayout() const {
     UiNodeLayout l;
     glm::vec2 window = windowSize();
     l.canvasScale = scaleFactor();
+    if (const UiSystem* ui = engine().system<UiSystem>()) l.textScale = ui->textScale();
     l.windowHeight = window.y;
     l.min = {0.0f, 0.0f};
     l.size = window / l.canvasScale;

@@ -23,17 +23,28 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     TextLayoutKey key;
     key.text = text;
     key.face = &FontFace::get(fontStyle);
-    key.settings.pixelSize = rasterSize(fontSize, node.canvasScale);
+    // The player's text size scales the sizes here; a best-fit label may grow to its scaled
+    // largest size but keeps the smallest it was made with, so it never shrinks below that.
+    const float k = node.textScale;
+    key.settings.pixelSize = rasterSize(fontSize * k, node.canvasScale);
     key.settings.box = node.size * node.canvasScale;
     key.settings.wrap = wrap;
     key.settings.alignment = alignment;
     key.settings.lineSpacing = lineSpacing;
     key.bestFit = bestFit;
     key.bestFitMin = bestFit ? rasterSize(bestFitMinSize, node.canvasScale) : 0.0f;
-    key.bestFitMax = bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize), node.canvasScale) : 0.0f;
+    key.bestFitMax =
+        bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize) * k, node.canvasScale) : 0.0f;
+    // A label grown by the player's text size keeps its base size at least: where the grown text
+    // would not fit its box it takes the largest size between the two that does.
+    const bool grown = !bestFit && k > 1.0f;
+    if (grown) {
+        key.bestFit = true;
+        key.bestFitMin = rasterSize(fontSize, node.canvasScale);
+        key.bestFitMax = key.settings.pixelSize;
+    }
     if (cacheValid_ && key == cacheKey_) return cache_;
-
-    if (!bestFit) {
+    if (!key.bestFit) {
         cache_ = layoutText(*key.face, text, key.settings);
     } else {
         // The largest whole pixel size that fits; the smallest one when none does.
@@ -41,11 +52,13 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
         TextLayoutSettings s = key.settings;
         s.pixelSize = float(lo);
         TextLayout best = layoutText(*key.face, text, s);
+        // Grown, a text keeps the lines it has at its own size: more would break its words.
+        const size_t lines = best.lines.size();
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
             s.pixelSize = float(mid);
             TextLayout candidate = layoutText(*key.face, text, s);
-            if (candidate.fits) {
+            if (candidate.fits && (!grown || candidate.lines.size() <= lines)) {
                 lo = mid;
                 best = std::move(candidate);
             } else {

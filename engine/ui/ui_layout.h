@@ -19,6 +19,8 @@ struct UiNodeLayout {
     // Window pixels per canvas unit, and the window height for the flip to y down.
     float canvasScale = 1.0f;
     float windowHeight = 0.0f;
+    // How much larger than their font size texts are laid out (the player's text size).
+    float textScale = 1.0f;
 
     // A point in local canvas units (y up) to window pixels (y down).
     glm::vec2 toWindow(glm::vec2 local) const;

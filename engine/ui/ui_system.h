@@ -34,6 +34,9 @@ class UiSystem : public EngineSystem {
     // The object that pointer `id` went down on and still holds, or null.
     SceneObject* pressObject(int pointerId) const;
     Selectable* selected() const { return selected_.get(); }
+    // Every text is laid out this much larger (the player's text size); 1 by default.
+    float textScale() const { return textScale_; }
+    void setTextScale(float k) { textScale_ = k > 0.25f && k < 4.0f ? k : 1.0f; }
     // The draw list built by the latest render (kept for tests and headless checks).
     const UiDrawList& drawList() const { return list_; }
     GlyphAtlas& glyphAtlas() { return atlas_; }
@@ -41,6 +44,7 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> canvases(Engine& engine) const;
 
   private:
+    float textScale_ = 1.0f;
     struct PointerState {
         Ref<SceneObject> pressObject;
         glm::vec2 pressPosition{0.0f};

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "game/bike/ui_button_vlm_kit.h"
 #include "game/bike/velmora_bike_controller.h"
+#include "game/controls/control_bindings.h"
 
 namespace {
 float finiteOrZero(float v) {
@@ -37,10 +38,13 @@ void BikeInputProvider::SetPlayerInput() {
         const float steer = finiteOrZero(in.axis("LeftX"));
         Accelerate = std::max(Accelerate, trigger("TriggerRight"));
         Reverse = std::max(Reverse, trigger("TriggerLeft"));
-        if (in.button("A")) HandBrake = 1.0f;
-        if (steer < -gamepadSteerThreshold || in.button("DPadLeft")) SteeringLeft = 1.0f;
-        if (steer > gamepadSteerThreshold || in.button("DPadRight")) SteeringRight = 1.0f;
-        if (in.button("Y")) Wheelie = 1.0f;
+        auto held = [&](const std::string& name) { return !name.empty() && in.button(name); };
+        if (held(AcceleratePad)) Accelerate = 1.0f;
+        if (held(ReversePad)) Reverse = 1.0f;
+        if (held(HandBrakePad)) HandBrake = 1.0f;
+        if (steer < -gamepadSteerThreshold || held(SteeringLeftPad)) SteeringLeft = 1.0f;
+        if (steer > gamepadSteerThreshold || held(SteeringRightPad)) SteeringRight = 1.0f;
+        if (held(WheeliePad)) Wheelie = 1.0f;
     }
 
     VelmoraBikeController* bike = velmoraBikeController.get();
@@ -59,6 +63,21 @@ void BikeInputProvider::setDefaultInput() {
     SteeringLeftKey = engine::Key::A;
     SteeringRightKey = engine::Key::D;
     WheelieKey = engine::Key::LeftShift;
+}
+
+void BikeInputProvider::applyBindings(const ControlBindings& b) {
+    AccelerateKey = b.key("throttle");
+    ReverseKey = b.key("brake");
+    HandBrakeKey = b.key("handBrake");
+    SteeringLeftKey = b.key("steerLeft");
+    SteeringRightKey = b.key("steerRight");
+    WheelieKey = b.key("wheelie");
+    AcceleratePad = b.pad("throttle");
+    ReversePad = b.pad("brake");
+    HandBrakePad = b.pad("handBrake");
+    SteeringLeftPad = b.pad("steerLeft");
+    SteeringRightPad = b.pad("steerRight");
+    WheeliePad = b.pad("wheelie");
 }
 
 const engine::OperationTable& BikeInputProvider::operations() const {

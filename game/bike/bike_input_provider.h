@@ -7,6 +7,9 @@
 #include "engine/log/log.h"
 #include "game/bike/bike_input.h"
 
+#include <string>
+
+class ControlBindings;
 class VelmoraBikeController;
 class UiButton_VLM_Kit;
 
@@ -28,6 +31,8 @@ class BikeInputProvider : public engine::Behaviour {
     // Desktop extra: left stick steers, right trigger throttles, left trigger brakes and reverses,
     // "A" is the hand brake and "Y" the wheelie. Off for touch-only builds.
     bool useGamepad = true;
+    std::string AcceleratePad = "RightShoulder", ReversePad = "LeftShoulder", HandBrakePad = "A",
+                SteeringLeftPad = "DPadLeft", SteeringRightPad = "DPadRight", WheeliePad = "Y";
     float gamepadSteerThreshold = 0.35f;
     float gamepadTriggerDeadZone = 0.1f;
 
@@ -46,6 +51,8 @@ class BikeInputProvider : public engine::Behaviour {
     void SetPlayerInput();
     // Binds the desktop keys: W, S, Space, A, D and Left Shift. A set-up step for scene authors.
     void setDefaultInput();
+    // Takes the player's keys and gamepad buttons for riding.
+    void applyBindings(const ControlBindings& bindings);
     // The controls computed in the latest frame.
     BikeInput current() const {
         return {Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie};

@@ -54,7 +54,10 @@ void CameraController::onDeactivate() {
 }
 
 void CameraController::onFrame() {
-    if (engine().input().keyPressed(switchCameraKey) || switchRequested_) SwitchCamera();
+    const engine::Input& in = engine().input();
+    if (in.keyPressed(switchCameraKey) || (!switchCameraPad.empty() && in.buttonPressed(switchCameraPad)) ||
+        switchRequested_)
+        SwitchCamera();
     switchRequested_ = false;
 
     VelmoraBikeController* bike = bikeController.get();

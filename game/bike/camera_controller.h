@@ -25,6 +25,7 @@ class CameraController : public engine::Behaviour {
     float shakeAmplitude = 1.2f;
     float shakeFrequency = 2.0f;
     engine::Key switchCameraKey = engine::Key::C;
+    std::string switchCameraPad = "Back";  // gamepad button ("" for none)
     engine::Ref<UiButton_VLM_Kit> switchCameraButton;
     float minFOV = 60.0f;
     float maxFOV = 80.0f;

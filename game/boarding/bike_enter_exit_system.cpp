@@ -42,9 +42,15 @@ void BikeEnterExitSystem::onFrame() {
     if (isOnBike && currentBikeIndex >= 0) swap_.CheckAutoBrake();
 
     const engine::Input& in = engine().input();
-    if (enterKey != engine::Key::None && in.keyPressed(enterKey) && !isOnBike && nearestBikeIndex >= 0)
+    auto pressed = [&](engine::Key key, const std::string& pad) {
+        return (key != engine::Key::None && in.keyPressed(key)) || (!pad.empty() && in.buttonPressed(pad));
+    };
+    // Both are looked at before either acts, so one press that gets on does not also get off.
+    const bool enter = pressed(enterKey, enterPad), exit = pressed(exitKey, exitPad);
+    if (enter && !isOnBike && nearestBikeIndex >= 0)
         EnterBike(nearestBikeIndex);
-    if (exitKey != engine::Key::None && in.keyPressed(exitKey) && isOnBike) ExitBike();
+    else if (exit && isOnBike)
+        ExitBike();
 }
 
 void BikeEnterExitSystem::onDestroy() {

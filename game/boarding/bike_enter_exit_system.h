@@ -57,6 +57,7 @@ class BikeEnterExitSystem : public engine::Behaviour {
     float checkInterval = 0.1f;
     engine::Key enterKey = engine::Key::E;
     engine::Key exitKey = engine::Key::F;
+    std::string enterPad = "X", exitPad = "X";  // gamepad buttons ("" for none)
     int currentBikeIndex = -1;
     bool isOnBike = false;
     float checkTimer = 0.0f;

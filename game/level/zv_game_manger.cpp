@@ -166,7 +166,7 @@ void ZV_GameManger::GameTimer() {
     time = twoDigits(minutes) + ":" + twoDigits(seconds);
     setLabel(Game_Elements.Timer_txt, time, "Game_Elements.Timer_txt");
     if (MissionTime > 0.0f && MissionTime <= 15.0f) {
-        if (auto* label = Game_Elements.Timer_txt.get()) label->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        if (auto* label = Game_Elements.Timer_txt.get()) label->color = TimerWarningColor;
         timerRed_ = true;
     } else if (MissionTime == 0.0f) {
         startFailure("the countdown ran out");

@@ -26,6 +26,8 @@ class ZV_GameManger : public engine::Behaviour {
     std::vector<engine::Ref<engine::SceneObject>> bikes;
     // Playable missions in this scene; bounds unlocking and the choice of the next mission.
     int MissionCanPlay = 12;
+    // The clock's colour in its last fifteen seconds (the player's palette).
+    glm::vec4 TimerWarningColor{1.0f, 0.0f, 0.0f, 1.0f};
     // Indexed like CurrentMission.
     std::vector<Mission_Data> Missions;
     Game_Arrtitributes Game_Elements;

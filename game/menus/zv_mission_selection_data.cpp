@@ -123,6 +123,11 @@ void ZV_MissionSelectionData::playMode(int modeID) {
     auto& d = JN_HiddenData::instance;
     d.ModeID(modeID);
     if (modeID == 2) {
+        if (!directStartOpen()) {
+            engine::log::info("ZV_MissionSelectionData: the direct start needs {} missions; this game has {}",
+                              kDirectStartMission + 1, PlayableLevels_1);
+            return;
+        }
         if (ModeSelection) ModeSelection->setActive(false);
         if (LoadingScreen) LoadingScreen->setActive(true);
         PlayLevel(kDirectStartMission);
@@ -137,7 +142,7 @@ void ZV_MissionSelectionData::playMode(int modeID) {
 
 void ZV_MissionSelectionData::PlayLevel(int Mission) {
     if (leaving_) return;
-    if (Mission < 0) {
+    if (Mission < 0 || Mission >= PlayableLevels_1) {
         engine::log::warn("ZV_MissionSelectionData: no mission {}", Mission);
         return;
     }

@@ -26,8 +26,9 @@ class ZV_MissionSelectionData : public engine::Behaviour {
     engine::Ref<engine::SceneObject> ModeSelection;
     engine::Ref<engine::SceneObject> LevelSelection;
 
-    // The mission the direct-start mode plays.
+    // The mission the direct-start mode plays; with fewer missions than that the mode is locked.
     static constexpr int kDirectStartMission = 11;
+    bool directStartOpen() const { return PlayableLevels_1 > kDirectStartMission; }
 
     void onCreate() override;
     void onStart() override;

@@ -9,10 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autoplay.h"
+#include "content/missions/mission_file.h"
 #include "content/missions/mission_table.h"
 #include "content/scenes/catalogue.h"
 #include "content/setup/game_systems.h"
@@ -65,6 +69,36 @@ TEST(AutoplayRun, DeliversTheFirstThreeMissionsAndKeepsTheirPay) {
     EXPECT_EQ(store->getString("PlayerName", ""), "Autoplay");
     EXPECT_EQ(store->getInt("Level", -1), 4);
     store.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// A player's own file of one mission, with its own reward, is played through to the end; a
+// missing file stops the game before it starts.
+TEST(AutoplayRun, PlaysAPlayersOwnOneMissionFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("courier-own-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto doc = nlohmann::json::parse(content::shippedMissionText());
+    auto one = doc["missions"][0];
+    one["coinReward"] = 777;
+    one["pickup"] = {{"block", {4, 5}}, {"side", "minZ"}, {"t", 0.5}};
+    std::ofstream(dir / "mine.json") << nlohmann::json{{"missions", {one}}}.dump(1);
+    std::string out;
+    const std::string data = " --data-dir " + (dir / "progress").string();
+    ASSERT_EQ(run("--headless --autoplay 1 --missions " + (dir / "mine.json").string() + data, out), 0)
+        << out;
+    EXPECT_NE(out.find("autoplay: 1 of 1 missions delivered"), std::string::npos) << out;
+    {
+        auto store = engine::openSettingsStore(dir / "progress");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("coins", -1), 777 + 100 + store->getInt("CashEarned", 0));
+    }
+    out.clear();
+    EXPECT_EQ(run("--headless --missions " + (dir / "absent.json").string() + " --data-dir " +
+                      (dir / "never").string(),
+                  out),
+              2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "never"));
     std::filesystem::remove_all(dir);
 }
 

@@ -100,6 +100,37 @@ TEST_F(TextTest, BestFitShrinksToTheLargestSizeThatFits) {
     EXPECT_FLOAT_EQ(t.usedFontSize(), 60.0f);
 }
 
+// The player's text size grows every text where its box has room, and never below the size it
+// was made with where it has not.
+TEST_F(TextTest, TheTextSizeGrowsTextsButNeverBelowTheirMadeSize) {
+    engine.input().windowSize = {1920, 1080};
+    auto& roomy = label("Cash", {600, 200});
+    auto& tight = label("Deliveries across the city", {470, 50});
+    tight.wrap = false;
+    auto& fitted = label("Bookshop Boxes", {230, 44});
+    fitted.bestFit = true;
+    fitted.bestFitMinSize = 20;
+    fitted.bestFitMaxSize = 30;
+    ASSERT_TRUE(tight.layout().fits);
+    const float fittedBase = fitted.usedFontSize();
+    ASSERT_TRUE(fitted.layout().fits);
+    struct Case {
+        float scale;
+        float roomySize;
+    };
+    for (const Case c : {Case{1.0f, 36.0f}, Case{1.25f, 45.0f}, Case{1.5f, 54.0f}}) {
+        SCOPED_TRACE(c.scale);
+        ui->setTextScale(c.scale);
+        EXPECT_FLOAT_EQ(roomy.usedFontSize(), c.roomySize);
+        EXPECT_GE(tight.usedFontSize(), 36.0f);
+        EXPECT_TRUE(tight.layout().fits);
+        EXPECT_GE(fitted.usedFontSize(), fittedBase);
+        EXPECT_TRUE(fitted.layout().fits);
+    }
+    ui->setTextScale(9.0f);  // out of range: back to 1
+    EXPECT_FLOAT_EQ(roomy.usedFontSize(), 36.0f);
+}
+
 TEST_F(TextTest, RasterSizeFollowsTheCanvasScale) {
     auto& t = label("Cash 1200", {600, 100});
     engine.input().windowSize = {1280, 720};

@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/controls/display_settings.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/menus/zv_select_players.h"
 #include "game/progress/stored_keys.h"
@@ -206,17 +207,35 @@ class MenuLayoutTest : public MenuScenesTest {
             // Big enough for a finger on a phone: 40 pixels at least each way.
             EXPECT_GE(std::min(r.width, r.height), 40.0f) << name;
         }
-        // No visible text is drawn smaller than 14 pixels.
-        for (engine::Text* t : engine.findObjectsOfType<engine::Text>()) {
-            if (!t->object().activeInHierarchy() || t->text.empty()) continue;
+        // No visible text is drawn smaller than 14 pixels, none smaller than it was made (the
+        // player's text size only grows it), and a text that fits its box at the base size
+        // still fits grown.
+        auto& ui = *engine.system<engine::UiSystem>();
+        const float grown = ui.textScale();
+        ui.setTextScale(1.0f);
+        std::vector<std::pair<engine::Text*, bool>> texts;
+        for (engine::Text* t : engine.findObjectsOfType<engine::Text>())
+            if (t->object().activeInHierarchy() && !t->text.empty()) texts.emplace_back(t, t->layout().fits);
+        ui.setTextScale(grown);
+        for (auto [t, fitsAtBase] : texts) {
             EXPECT_GE(t->usedFontSize() * s, 14.0f) << t->object().name() << ": '" << t->text << "'";
+            const float made = t->bestFit ? t->bestFitMinSize : t->fontSize;
+            EXPECT_GE(t->usedFontSize() + 0.5f / s, made) << t->object().name() << ": '" << t->text << "'";
+            if (fitsAtBase) {
+                EXPECT_TRUE(t->layout().fits) << t->object().name() << ": '" << t->text << "'";
+            }
         }
     }
 };
 
-TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
+// At every text size the player can choose.
+class MenuTextSizeTest : public MenuLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
     // The banners are up, as they are after the splash.
     engine.settings().setString("ads.failLoads", "interstitial,rewarded,appopen");
+    setTextSize(engine, GetParam());
+    ASSERT_FLOAT_EQ(engine.system<engine::UiSystem>()->textScale(), float(GetParam()) / 100.0f);
     for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
         engine.input().windowSize = window;
@@ -287,6 +306,9 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         check("missions", {"1", "ChangeModeButton", "BackButton"}, true);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, MenuTextSizeTest, ::testing::ValuesIn(kTextSizes),
+                         [](const auto& size) { return std::to_string(size.param) + "Percent"; });
 
 }  // namespace
 }  // namespace courier::test

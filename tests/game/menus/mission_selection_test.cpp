@@ -132,8 +132,16 @@ TEST_F(MissionSelectionTest, ModeOneOpensTheListModeTwoStartsTheLastMissionWhate
     EXPECT_EQ(data().getInt(StoredKeys::Mode), 1);
     EXPECT_FALSE(s.leaving());
 
+    // A game of fewer missions than the direct start's has it locked.
+    auto& few = build({"1", "2"}, true, ZV_MissionSelectionData::kDirectStartMission);
+    EXPECT_FALSE(few.directStartOpen());
+    few.playMode(2);
+    EXPECT_FALSE(few.leaving());
+    EXPECT_TRUE(shown("ModeSelection"));
+    EXPECT_NE(data().getInt(StoredKeys::Mode), 2);
+
     data().Mission(1);
-    auto& direct = build({"1", "2"});
+    auto& direct = build({"1", "2"}, true, 12);
     direct.playMode(2);
     EXPECT_EQ(data().CurrentMission, ZV_MissionSelectionData::kDirectStartMission);
     EXPECT_EQ(data().CurrentMission, 11);
