@@ -97,10 +97,10 @@ void buildGameMenu(engine::Scene& s) {
     screen.RateUs = "https://courier-game.example/rate";
 
     header(s, canvas, "", "");
-    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -128}), "COURIER", 164,
+    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -212}), "COURIER", 164,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
-    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -292}), "Deliveries across the city", 46,
+    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -376}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 
     // The column at the right, centred in the height, below the banner corner.

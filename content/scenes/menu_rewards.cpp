@@ -52,8 +52,9 @@ UiPlace bottomPivot(UiPlace p) {
 // the avatar panel.
 void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
                   ZV_GameMenu& menuScreen, MenuRewardPanels& out) {
-    auto& chip = button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -28}), "",
-                        {0.0f, 0.0f, 0.0f, 0.45f}, 40);
+    auto& chip =
+        button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
+               "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
     auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), colors::secondary, 36);

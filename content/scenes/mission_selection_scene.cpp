@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit_in_parent.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -49,8 +50,9 @@ engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const ch
     return b;
 }
 
-// A cell: its face and texts first, then the button over them whose first child is the lock, so
-// the lock covers the texts of a closed mission.
+// A cell: its face and texts first, then the button over them whose first child is the lock: a
+// light shade over a closed mission, with the padlock in the corner beside the number, so the
+// name still reads.
 void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
     const MissionEntry& m = missionTable()[size_t(i)];
     const int col = i % kColumns, row = i / kColumns;
@@ -78,11 +80,12 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
     auto& b = engine::createButton(s, cell, std::to_string(i + 1), UiPlace::fill(), "", {0, 0, 0, 0});
     b.targetGraphic = &face;
     b.colors.disabled = {0.62f, 0.62f, 0.68f, 1.0f};
-    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.72f}, 26);
+    auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.45f}, 26);
     lock.sprite = roundedSprite(kCell, 26);
     lock.raycastTarget = false;
-    auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}),
-                                     colors::quietText, padlockSprite());
+    auto& icon =
+        engine::createImage(s, lock.object(), "Padlock", UiPlace::at({1.0f, 1.0f}, {60, 60}, {-14, -16}),
+                            colors::quietText, padlockSprite());
     icon.raycastTarget = false;
 }
 
@@ -121,6 +124,8 @@ void buildMissionSelection(engine::Scene& s) {
           colors::quietText);
     const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap, 2 * kCell.y + kGap};
     auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
+    // On a squarer screen the grid shrinks, clear of the header and the bottom row.
+    grid.addComponent<engine::FitInParent>().margins = {260.0f, 170.0f, 260.0f, 250.0f};
     for (int i = 0; i < kMissionCount; ++i) levelCell(s, grid, i);
     // Every open mission shows an interstitial as it loads; closed cells do not click.
     for (int i = 0; i < kMissionCount; ++i)

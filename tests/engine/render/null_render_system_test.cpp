@@ -20,7 +20,7 @@ TEST_F(NullRenderSystemTest, KeepsSizeQualityAndTheLastUiList) {
     EXPECT_EQ(engine.input().windowSize, glm::vec2(1024, 768));
 
     EXPECT_EQ(r.qualityLevel(), 2);
-    for (auto [asked, kept] : {std::pair{0, 0}, {1, 1}, {2, 2}, {-3, 0}, {9, 2}}) {
+    for (auto [asked, kept] : {std::pair{0, 0}, {1, 1}, {2, 2}, {4, 4}, {-3, 0}, {9, 4}}) {
         r.setQualityLevel(asked);
         EXPECT_EQ(r.qualityLevel(), kept) << asked;
     }
