@@ -37,7 +37,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         const float y = -150.0f - float(i) * 115.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
               captions[i], 42, TextAnchor::MiddleLeft, colors::text, true);
-        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 60}, {-90, y - 10}), 1.0f);
+        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 72}, {-90, y - 4}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
@@ -100,6 +100,9 @@ void buildGameMenu(engine::Scene& s) {
     auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -212}), "COURIER", 164,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
+    logo.bestFit = true;
+    logo.bestFitMinSize = 96;
+    logo.bestFitMaxSize = 164;
     label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -376}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 

@@ -8,7 +8,9 @@
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fit_in_parent.h"
@@ -28,7 +30,6 @@ using namespace menu;
 
 constexpr glm::vec2 kCell{250.0f, 228.0f};
 constexpr float kGap = 22.0f;
-constexpr int kColumns = 6;
 
 // One mode card: the whole card is the button.
 engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x,
@@ -53,25 +54,25 @@ engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const ch
 // A cell: its face and texts first, then the button over them whose first child is the lock: a
 // light shade over a closed mission, with the padlock in the corner beside the number, so the
 // name still reads.
-void levelCell(engine::Scene& s, engine::SceneObject& grid, int i) {
+void levelCell(engine::Scene& s, engine::SceneObject& grid, int i, int columns, int rows) {
     const MissionEntry& m = missionTable()[size_t(i)];
-    const int col = i % kColumns, row = i / kColumns;
-    const float x = (float(col) - (kColumns - 1) * 0.5f) * (kCell.x + kGap);
-    const float y = (0.5f - float(row)) * (kCell.y + kGap);
+    const int col = i % columns, row = i / columns;
+    const float x = (float(col) - float(columns - 1) * 0.5f) * (kCell.x + kGap);
+    const float y = (float(rows - 1) * 0.5f - float(row)) * (kCell.y + kGap);
     auto& cell = engine::createPanel(s, grid, "Cell" + std::to_string(i + 1), centred(kCell, {x, y}));
     auto& face = panel(s, cell, "Face", UiPlace::fill(),
                        m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colors::secondary, 26);
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
-    label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 80}, {0, -8}), std::to_string(i + 1), 68,
+    label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 76}, {0, -4}), std::to_string(i + 1), 62,
           TextAnchor::MiddleCenter, colors::primary, true);
-    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 0.5f}, {kCell.x - 20, 44}, {0, -6}),
-                        std::string(m.name), 30, TextAnchor::MiddleCenter, colors::text, true);
+    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 1.0f}, {kCell.x - 20, 64}, {0, -78}),
+                        std::string(m.name), 32, TextAnchor::MiddleCenter, colors::text, true);
     title.bestFit = true;
-    title.bestFitMinSize = 20;
-    title.bestFitMaxSize = 30;
+    title.bestFitMinSize = 24;
+    title.bestFitMaxSize = 32;
     const std::string clock = m.timed ? fmt::format("{}:{:02} min", m.minutes, m.seconds) : "No time limit";
-    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 26,
+    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 28,
           TextAnchor::MiddleCenter, colors::quietText);
     label(s, cell, "Fare", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 14}),
           fmt::format("$ {}", m.coinReward + m.timerReward), 28, TextAnchor::MiddleCenter, colors::cash,
@@ -122,11 +123,16 @@ void buildMissionSelection(engine::Scene& s) {
     label(s, levels, "OpenCount", UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -140}),
           fmt::format("Missions open: {} of {}", open, kMissionCount), 40, TextAnchor::MiddleCenter,
           colors::quietText);
-    const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap, 2 * kCell.y + kGap};
+    // Six across on a wide screen, four across on a squarer one; the grid keeps right of the
+    // rectangle banner's corner and shrinks if the window is squarer still.
+    const glm::vec2 window = s.engine().input().windowSize;
+    const bool wide = window.y <= 0.0f || window.x / window.y >= 1.6f;
+    const int columns = wide ? 6 : 4, rows = (kMissionCount + columns - 1) / columns;
+    const glm::vec2 gridSize{float(columns) * kCell.x + float(columns - 1) * kGap,
+                             float(rows) * kCell.y + float(rows - 1) * kGap};
     auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
-    // On a squarer screen the grid shrinks, clear of the header and the bottom row.
-    grid.addComponent<engine::FitInParent>().margins = {260.0f, 170.0f, 260.0f, 250.0f};
-    for (int i = 0; i < kMissionCount; ++i) levelCell(s, grid, i);
+    grid.addComponent<engine::FitInParent>().margins = {140.0f, 180.0f, 140.0f, 260.0f};
+    for (int i = 0; i < kMissionCount; ++i) levelCell(s, grid, i, columns, rows);
     // Every open mission shows an interstitial as it loads; closed cells do not click.
     for (int i = 0; i < kMissionCount; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
