@@ -4,9 +4,11 @@
 // window and clear of all three banner areas, controls reachable and apart, labels whole).
 #include <algorithm>
 
+#include "content/hud/boarding_hint.h"
 #include "content/missions/mission_table.h"
 #include "content/scenes/catalogue.h"
 #include "content/scenes/menu_style.h"
+#include "engine/input/input.h"
 #include "engine/services/house_ads_overlay.h"
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
@@ -15,6 +17,9 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
+#include "game/level/zv_game_manger.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/menus/zv_select_players.h"
 #include "game/progress/stored_keys.h"
@@ -253,6 +258,81 @@ TEST_F(MenuLayoutTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         check("modes", {"Mode1Button", "Mode2Button", "BackButton"}, true);
         ASSERT_TRUE(pressButton(engine, "Mode1Button"));
         check("missions", {"1", "ChangeModeButton", "BackButton"}, true);
+    }
+}
+
+}  // namespace
+}  // namespace courier::test
+
+namespace courier::test {
+namespace {
+
+// The play screen through the first minute: on foot with the first-ride hint, beside the bike,
+// riding, with a message, paused, delivered, failed and loading.
+TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+    const std::vector<std::string> riding = {names::kExitButton, "SwitchCameraButton", "AccelerateButton",
+                                             "ReverseButton",    "HandBrakeButton",    "WheelieButton",
+                                             "SteerLeftButton",  "SteerRightButton",   "PauseButton"};
+    for (glm::vec2 window : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                             glm::vec2(2400, 1080), glm::vec2(2560, 1080)}) {
+        for (bool deliver : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)) +
+                         (deliver ? " delivered" : " failed"));
+            engine.input().windowSize = window;
+            engine.settings().deleteKey(content::BoardingHint::kDoneKey);
+            open("ZV_Splash");  // the ad manager comes with it
+            stepSeconds(0.5);
+            open("ZV_PlayGame");
+            auto* boarding = BikeEnterExitSystem::instance.get();
+            ASSERT_NE(boarding, nullptr);
+            EXPECT_FALSE(
+                shown("TaskImage") &&
+                engine.findAnywhere("MessageText")->getComponent<engine::Text>()->isActiveAndEnabled());
+            check("on foot", {"PauseButton"});
+            EXPECT_TRUE(shown("BoardingHint"));
+            EXPECT_TRUE(shown("BikeMarker"));
+
+            engine.input().setKey(engine::Key::W, true);
+            engine.input().setKey(engine::Key::A, true);
+            for (int i = 0; i < 600 && boarding->nearestBikeIndex < 0; ++i) stepFrames(1);
+            engine.input().setKey(engine::Key::W, false);
+            engine.input().setKey(engine::Key::A, false);
+            ASSERT_GE(boarding->nearestBikeIndex, 0) << "walked to the bike";
+            check("by the bike", {names::kEnterButton, "PauseButton"});
+
+            ASSERT_TRUE(pressButton(engine, names::kEnterButton));
+            ASSERT_TRUE(boarding->IsPlayerOnBike());
+            check("riding", riding);
+            EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
+
+            ASSERT_TRUE(ZV_GameManger::instance);
+            ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
+            stepFrames(2);
+            check("message", riding);
+
+            ASSERT_TRUE(pressButton(engine, "PauseButton"));
+            check("paused", {"PauseRestartButton", "ResumeButton", "PauseMenuButton"});
+            ASSERT_TRUE(pressButton(engine, "ResumeButton"));
+
+            ZV_GameManger::instance->EnableMissions();
+            if (deliver)
+                ZV_GameManger::instance->MissionAccomplishd();
+            else
+                ZV_GameManger::instance->LevelFail();
+            stepSeconds(1.2);
+            if (deliver) {
+                ASSERT_TRUE(shown("MissionAccomplish"));
+                check("delivered", {"RestartButton", "NextButton", "MenuButton", "DoubleYourReward"});
+                ASSERT_TRUE(pressButton(engine, "RestartButton"));
+            } else {
+                ASSERT_TRUE(shown("MissionLose"));
+                check("failed", {"FailRestartButton", "FailNextButton", "FailMenuButton"});
+                ASSERT_TRUE(pressButton(engine, "FailRestartButton"));
+            }
+            stepFrames(2);
+            ASSERT_TRUE(shown("LoadingScreen"));
+            check("loading", {});
+        }
     }
 }
 
