@@ -144,6 +144,26 @@ TEST_F(MenuScenesTest, TheRectangleBannerShowsBesideTheSelectionDialogues) {
     EXPECT_FALSE(AdsManager::instance->rectBanner()->isVisible());
 }
 
+TEST_F(MenuScenesTest, TheTurntablesStartWithTheModelFacingTheCamera) {
+    for (const char* sceneName : {"ZV_SelectPlayers", "ZV_SelectBike", "ZV_GameMenu"}) {
+        SCOPED_TRACE(sceneName);
+        open(sceneName);
+        engine::SceneObject* table = engine.findAnywhere("Showpieces");
+        engine::SceneObject* cam = engine.findAnywhere(names::kMainCamera);
+        ASSERT_TRUE(table && cam);
+        engine::SceneObject* piece = nullptr;
+        for (engine::Transform* c : table->transform().children())
+            if (c->object().activeSelf()) piece = &c->object();
+        ASSERT_NE(piece, nullptr);
+        glm::vec3 toCamera = cam->transform().position() - piece->transform().position();
+        glm::vec3 facing = piece->transform().forward();
+        toCamera.y = facing.y = 0.0f;
+        // Riders look straight at the camera; bikes show three quarters of their front.
+        const bool rider = std::string(sceneName) == "ZV_SelectPlayers";
+        EXPECT_GT(glm::dot(glm::normalize(toCamera), glm::normalize(facing)), rider ? 0.995f : 0.75f);
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 class MenuLayoutTest : public MenuScenesTest {
