@@ -18,6 +18,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/storage/settings_location.h"
+#include "game/ads/ads_manager.h"
 
 namespace courier::app {
 
@@ -102,6 +103,7 @@ int run(const std::vector<std::string>& args) {
     engine::InputRecorder recorder;
     while (!engine.quitRequested() && (limit < 0 || frame < limit)) {
         engine.frame(clock.nextDelta());
+        if (o.showBanners && AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;

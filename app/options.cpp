@@ -45,6 +45,8 @@ std::string usage() {
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
   --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
+  --show-banners         keep both top banners up on every screen, as an app-open advertisement
+                         leaves them (for checking layouts)
 )";
 }
 
@@ -95,6 +97,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail(fmt::format("courier: --autoplay needs a number of missions, not '{}'", v));
         } else if (a == "--debug-rewards") {
             o.debugRewards = true;
+        } else if (a == "--show-banners") {
+            o.showBanners = true;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail(fmt::format("courier: --seed needs a number, not '{}'", v));

@@ -21,6 +21,7 @@ struct Options {
     unsigned seed = 1;
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
+    bool showBanners = false;   // both top banners up on every screen
     int width = 1280;
     int height = 720;
 };

@@ -97,7 +97,7 @@ UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, c
 void buildBoardingHint(Scene& scene, SceneObject& canvas, BikeEnterExitSystem& system) {
     const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f};
     auto& line = engine::createImage(scene, canvas, "BoardingHint",
-                                     engine::UiPlace::at({0.5f, 1.0f}, {1000, 80}, {0, -360}),
+                                     engine::UiPlace::at({0.5f, 0.0f}, {800, 110}, {0, 36}),
                                      {0.05f, 0.07f, 0.12f, 0.8f});
     line.raycastTarget = false;
     auto& text = engine::createText(scene, line.object(), "BoardingHintText", engine::UiPlace::fill(), "",

@@ -61,8 +61,8 @@ void BoardingHint::onFrame() {
     if (hint) hint->setActive(true);
     if (line)
         line->setText(b->nearestBikeIndex >= 0
-                          ? "Press E or tap GET ON to ride the bike"
-                          : "Walk to the bike at the yellow marker, then press E or tap GET ON");
+                          ? "Press E or tap GET ON to ride"
+                          : "Walk to your bike at the yellow marker,\nthen press E or tap GET ON");
     engine::RectTransform* rt = marker.get();
     if (!rt) return;
     engine::Canvas* canvas = rt->canvas();

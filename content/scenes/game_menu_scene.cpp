@@ -86,7 +86,7 @@ engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV
 
 void buildGameMenu(engine::Scene& s) {
     addPersistentManagers(s);
-    Stage stage = buildStage(s, {0.0f, 1.2f, 0.0f}, 6.6f, 1.4f, 1.5f);
+    Stage stage = buildStage(s, {0.0f, 1.2f, 0.0f}, 6.6f, 1.4f, 1.0f);
     buildBikeShowpiece(s, *stage.turntable, "HeroBike", {0.85f, 0.18f, 0.12f}, true);
 
     auto& canvas = engine::createCanvas(s, "Canvas").object();

@@ -8,7 +8,8 @@ namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
     auto r = parseOptions({"--headless", "--frames", "600", "--scene", "ZV_PlayGame", "--data-dir", "/tmp/x",
-                           "--fixed-dt", "0.02", "--autoplay", "3", "--size", "2400x1080", "--seed", "9"});
+                           "--fixed-dt", "0.02", "--autoplay", "3", "--size", "2400x1080", "--seed", "9",
+                           "--show-banners"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 600);
@@ -19,6 +20,8 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.width, 2400);
     EXPECT_EQ(r.options.height, 1080);
     EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_TRUE(r.options.showBanners);
+    EXPECT_FALSE(parseOptions({"--headless"}).options.showBanners);
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
