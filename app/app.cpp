@@ -17,6 +17,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
 #include "game/ads/ads_manager.h"
 
@@ -90,6 +91,7 @@ int run(const std::vector<std::string>& args) {
                                    : &engine.addSystem<Autoplay>(o.autoplay);
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
+    if (o.quality) engine::QualitySettings::of(engine).setLevel(engine, *o.quality);
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);

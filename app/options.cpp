@@ -42,6 +42,8 @@ std::string usage() {
   --screenshot FILE      save the last frame (see --frames) as a PNG
   --autoplay N           play as a person would and deliver N missions, then exit
   --seed N               seed for the game's random draws (default 1)
+  --quality N            start at graphics quality level N (0 lowest to 4 highest); the menu's
+                         settings panel sets its own stored choice when it opens
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
   --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
@@ -99,6 +101,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.debugRewards = true;
         } else if (a == "--show-banners") {
             o.showBanners = true;
+        } else if (a == "--quality") {
+            int q = -1;
+            if (!value(v) || !parseNumber(v, q) || q < 0 || q > 4)
+                return fail(fmt::format("courier: --quality needs a level from 0 to 4, not '{}'", v));
+            o.quality = q;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail(fmt::format("courier: --seed needs a number, not '{}'", v));

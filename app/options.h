@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> screenshot;
     int autoplay = -1;  // deliver this many missions as a player would
     unsigned seed = 1;
+    std::optional<int> quality;  // graphics quality level to start at, 0..4
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
     bool showBanners = false;   // both top banners up on every screen
