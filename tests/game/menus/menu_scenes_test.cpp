@@ -13,6 +13,7 @@
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
@@ -329,6 +330,16 @@ TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
             stepFrames(2);
             check("message", riding);
+            // The strip shows while its message does, then goes quiet again.
+            auto strip = [&] {
+                return engine.findAnywhere("TaskImage")->getComponent<engine::Image>()->isActiveAndEnabled();
+            };
+            EXPECT_TRUE(strip());
+            stepSeconds(9.0);
+            EXPECT_FALSE(strip());
+            ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
+            stepFrames(2);
+            EXPECT_TRUE(strip()) << "the same words again bring it back";
 
             ASSERT_TRUE(pressButton(engine, "PauseButton"));
             check("paused", {"PauseRestartButton", "ResumeButton", "PauseMenuButton"});
