@@ -36,6 +36,8 @@ void BoardingHint::onFrame() {
         engine().settings().flush();
         return hide();
     }
+    // A pause or result panel is up: the hint waits under it.
+    if (engine().timeScale() <= 0.0f) return hide();
     engine::SceneObject* player = b->activePlayer();
     engine::Camera* cam = engine::Camera::main(engine());
     if (!player || !cam) return hide();

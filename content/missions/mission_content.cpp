@@ -1,5 +1,7 @@
 #include "content/missions/mission_content.h"
 
+#include "content/hud/play_hud.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -97,6 +99,8 @@ SceneObject& point(Scene& s, const std::string& name, SceneObject& parent, glm::
 void markTarget(SceneObject& o, glm::vec4 colour, bool route) {
     auto& marker = o.addComponent<engine::NavigationMarker>();
     marker.color = colour;
+    // Pinned or not, it stays below the banners' band at the top of the screen.
+    marker.topMargin = kHudRowTop + 28.0f;
     if (route) o.addComponent<RouteTarget>();
 }
 

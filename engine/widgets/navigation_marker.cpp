@@ -83,7 +83,7 @@ void NavigationMarker::onPostFrame() {
         cameraFrame_ = frame;
     }
     Camera* cam = camera_.get();
-    if (!marked || !cam || !ensureUi()) {
+    if (!marked || !cam || (hideWhileFrozen && engine().timeScale() <= 0.0f) || !ensureUi()) {
         hide();
         return;
     }
@@ -94,7 +94,8 @@ void NavigationMarker::onPostFrame() {
     const glm::vec3 projected = cam->worldToScreen(world, window);
     const glm::vec2 centre = window * 0.5f;
     const float margin = edgeMargin * scale;
-    const glm::vec2 lo{margin, margin}, hi = window - glm::vec2(margin);
+    const float top = std::max(margin, topMargin * scale);
+    const glm::vec2 lo{margin, top}, hi = window - glm::vec2(margin);
 
     glm::vec2 p{projected.x, projected.y};
     const bool behind = projected.z <= 0.0f;
@@ -111,6 +112,7 @@ void NavigationMarker::onPostFrame() {
         const float ty = std::fabs(pointing_.y) > 1e-6f ? half.y / std::fabs(pointing_.y) : 1e9f;
         p = centre + pointing_ * std::min(tx, ty);
     }
+    p.y = std::max(p.y, topMargin * scale);
     screenPosition_ = p;
 
     const glm::vec3 from = distanceFrom ? distanceFrom->transform().position() : cam->transform().position();
