@@ -12,6 +12,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/level_debug_keys.h"
@@ -195,6 +196,14 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     bindButton(s, "FailNextButton", m, "NextBtn");
     bindButton(s, "FailRestartButton", m, "restart");
     bindButton(s, "FailMenuButton", m, "Go_GameMenu");
+
+    // Escape pauses, and resumes while paused.
+    if (SceneObject* hud = need(s, "HUD")) {
+        auto& escape = hud->addComponent<engine::KeyShortcut>();
+        escape.key = engine::Key::Escape;
+        for (const char* name : {"ResumeButton", "PauseButton"})
+            if (auto* b = needComponent<engine::Button>(s, name)) escape.buttons.emplace_back(b);
+    }
 
     engine::Ref<ZV_GameManger> manager(&m);
     if (auto* accept = needComponent<engine::Button>(s, "AcceptOrderButton"))

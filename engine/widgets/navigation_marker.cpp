@@ -60,6 +60,8 @@ bool NavigationMarker::ensureUi() {
     SceneObject& root = createPanel(s, c->object(), "NavigationMarker_" + object().name(),
                                     UiPlace::at({0.0f, 0.0f}, iconSize));
     root.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    // First on its canvas, so panels and controls drawn on the same canvas cover it.
+    root.transform().setSiblingIndex(0);
     iconImage_ = &createImage(s, root, "Icon", UiPlace::fill(), color, icon);
     iconImage_->raycastTarget = false;
     const glm::vec2 pointerSize = iconSize * 0.3f;

@@ -341,9 +341,13 @@ TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             stepFrames(2);
             EXPECT_TRUE(strip()) << "the same words again bring it back";
 
-            ASSERT_TRUE(pressButton(engine, "PauseButton"));
+            // Escape pauses and resumes, as the pause and resume buttons do.
+            typeKey(engine, engine::Key::Escape);
+            ASSERT_TRUE(shown("PauseMenu"));
             check("paused", {"PauseRestartButton", "ResumeButton", "PauseMenuButton"});
-            ASSERT_TRUE(pressButton(engine, "ResumeButton"));
+            typeKey(engine, engine::Key::Escape);
+            EXPECT_FALSE(shown("PauseMenu"));
+            EXPECT_EQ(engine.timeScale(), 1.0f);
 
             ZV_GameManger::instance->EnableMissions();
             if (deliver)
