@@ -293,8 +293,9 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     ui.orderTimer = &engine::createText(s, ui.orderButton->object(), "OrderTimer",
                                         UiPlace::at({1.0f, 1.0f}, {90, 60}, {-8, -4}), "15", 40.0f,
                                         engine::TextAnchor::MiddleRight, {0.1f, 0.1f, 0.1f, 1.0f});
+    // Beside the order button, clear of the riding controls below and the top row above.
     ui.noOrderButton =
-        &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-60, -80}),
+        &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-420, 60}),
                               "No order?", palette::quietButton);
 
     auto& noOrder = engine::createImage(s, canvas, "NoOrderPanel", centred({820, 320}), palette::panel);

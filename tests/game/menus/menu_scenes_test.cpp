@@ -325,6 +325,12 @@ TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             ASSERT_TRUE(boarding->IsPlayerOnBike());
             check("riding", riding);
             EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
+            stepSeconds(0.6);
+            EXPECT_TRUE(shown("NoOrderButton"));
+            check("riding, no order yet", riding);
+            stepSeconds(3.0);  // then an order is offered
+            EXPECT_TRUE(shown("OrderButton"));
+            check("riding with an offer", riding);
 
             ASSERT_TRUE(ZV_GameManger::instance);
             ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
