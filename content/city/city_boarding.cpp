@@ -158,8 +158,6 @@ engine::Camera& buildBikeCamera(Scene& scene, SceneObject& realBike) {
 BikeData buildBikePair(Scene& scene, SceneObject* parent, const std::string& suffix, glm::vec3 ground,
                        float yaw) {
     BikeData d;
-    // Reach from the bike's middle: a rider standing beside the seat or the rear box is in it.
-    d.interactionDistance = 2.5f;
     d.dummyBike = &buildDummyBike(scene, parent, fmt::format("DummyBike{}", suffix), ground, yaw);
     CourierBikeOptions opt;
     opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
