@@ -27,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
+#include "game/ads/ads_manager.h"
 #include "game/controls/display_settings.h"
 
 namespace courier::app {
@@ -148,11 +149,7 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     if (opened.problem == Problem::NotKept && presentation->windowed())
         engine.addSystem<NoticeBanner>(opened.message);
     applyDisplaySettings(engine);
-    if (o.quality >= 0) {
-        // The engine level the game's own low, medium and high choices use.
-        constexpr int kLevelOfTier[3] = {1, 3, 4};
-        engine::QualitySettings::of(engine).setLevel(engine, kLevelOfTier[o.quality]);
-    }
+    if (o.quality) engine::QualitySettings::of(engine).setLevel(engine, *o.quality);
     if (!first.empty()) engine.loadSceneNow(first);
 
     engine::SteppedClock stepped(o.fixedDt);
@@ -171,6 +168,7 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     while (!engine.quitRequested() && !stopped() && (limit < 0 || frame < limit)) {
         const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
+        if (o.showBanners && AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         ++frame;

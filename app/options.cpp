@@ -48,12 +48,15 @@ std::string usage() {
   --autoplay N           play as a person would and deliver N missions (N >= 1), then exit
   --monkey SEED          random taps, keys and gamepad input from SEED (with --frames), then exit
   --seed N               seed for the game's random draws (default 1)
+  --quality N            start at graphics quality level N (0 lowest to 4 highest); the menu's
+                         settings panel sets its own stored choice when it opens
   --size WxH             window size (default 1280x720)
   --log-slow-behaviours US  log every behaviour whose frame took longer than US microseconds
   --debug-rewards        show the reward calendar's debug controls (move on a day, reset)
-  --quality N            start at render tier N: 0 low, 1 medium, 2 high
   --stats                print frame rate, frame time percentiles and render figures every few
                          seconds, the longest frame of each scene switch, and the whole run at exit
+  --show-banners         keep both top banners up on every screen, as an app-open advertisement
+                         leaves them (for checking layouts)
 )";
 }
 
@@ -76,10 +79,6 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--quality") {
-            if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 2)
-                return fail(
-                    fmt::format("courier: --quality needs 0, 1 or 2, not {}", engine::log::quoted(v)));
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--demo") {
@@ -122,6 +121,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.monkey = seed;
         } else if (a == "--debug-rewards") {
             o.debugRewards = true;
+        } else if (a == "--show-banners") {
+            o.showBanners = true;
+        } else if (a == "--quality") {
+            int q = -1;
+            if (!value(v) || !parseNumber(v, q) || q < 0 || q > 4)
+                return fail(fmt::format("courier: --quality needs a level from 0 to 4, not '{}'", v));
+            o.quality = q;
         } else if (a == "--seed") {
             if (!value(v) || !parseNumber(v, o.seed))
                 return fail(fmt::format("courier: --seed needs a number, not {}", engine::log::quoted(v)));

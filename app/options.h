@@ -21,10 +21,11 @@ struct Options {
     int autoplay = -1;                    // deliver this many missions as a player would
     std::optional<unsigned> monkey;       // random input with this seed (see app/monkey.h)
     unsigned seed = 1;
+    std::optional<int> quality;  // graphics quality level to start at, 0..4
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)
-    int quality = -1;           // render tier 0..2 (low, medium, high) to start with; -1 keeps the default
     bool stats = false;         // print frame and render figures every few seconds and at exit
+    bool showBanners = false;   // both top banners up on every screen
     int width = 1280;
     int height = 720;
 };

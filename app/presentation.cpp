@@ -1,10 +1,10 @@
 #include "app/presentation.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/log/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_render_system.h"
 #include "engine/render/null_render_system.h"
@@ -46,34 +46,41 @@ std::unique_ptr<engine::Window> openWindow(const Options& o, std::string& error)
 
 std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Options& o) {
     const bool wantPicture = !o.headless || o.screenshot.has_value();
+    // One line says what the run draws on: a window, an offscreen surface, or nothing and why.
+    auto headless = [&](const std::string& why) {
+        engine::log::info("courier: running headless at {}x{} ({})", o.width, o.height, why);
+    };
+    if (!wantPicture) headless("asked for");
     if (wantPicture) {
         // Headless screenshots render through EGL with no display at all.
         if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         auto window = openWindow(o, error);
+        std::string why;  // why there is no window on screen
         // With no display SDL may settle for its offscreen driver: that is no window, though it
         // still serves for a screenshot.
-        auto noWindow = [](const std::string& why, const char* how) {
-            std::fprintf(stderr, "courier: no window could be opened (%s); running headless%s\n", why.c_str(),
-                         how);
-        };
         if (window && !o.headless && window->driverName() == "offscreen") {
-            if (o.screenshot) {
-                noWindow("no display", ", drawing offscreen");
-            } else {
-                window.reset();
-                noWindow("no display", "");
-            }
+            why = "no display";
+            if (!o.screenshot) window.reset();
         } else if (!window && !o.headless && o.screenshot) {
-            noWindow(error, ", drawing offscreen");
+            why = error;
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             window = openWindow(o, error);
+            if (!window) why += "; offscreen: " + error;
         } else if (!window) {
-            noWindow(error, "");
+            why = error;
+        } else if (o.headless) {
+            why = "asked for";
         }
         if (window) {
             auto& renderer = engine.addSystem<engine::GlRenderSystem>(std::move(window));
             const bool onScreen = renderer.window().driverName() != "offscreen";
+            if (onScreen)
+                engine::log::info("courier: window {}x{} on the '{}' video driver, {}", o.width, o.height,
+                                  renderer.window().driverName(), renderer.window().glDescription());
+            else
+                engine::log::info("courier: no window ({}); drawing {}x{} offscreen for the screenshot, {}",
+                                  why, o.width, o.height, renderer.window().glDescription());
             // Keys, mouse, touch and controllers come from SDL unless a replay already feeds input.
             bool pump = true;
             if (!engine.inputSource()) {
@@ -84,6 +91,7 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
             }
             return std::make_unique<GlPresentation>(renderer, onScreen, pump);
         }
+        headless("no window could be opened: " + why);
     }
     engine.addSystem<engine::NullRenderSystem>(glm::ivec2(o.width, o.height));
     return std::make_unique<HeadlessPresentation>();

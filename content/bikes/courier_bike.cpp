@@ -52,12 +52,18 @@ CourierBikeTuning::CourierBikeTuning() {
     settings.reverseMaxSpeed = 3.0f;
     settings.acceleration = 8.0f;
     settings.reverseAcceleration = 4.0f;
-    settings.deceleration = 16.0f;
+    // About 0.9 g from the top speed (the body's drag adds a little at speed).
+    settings.deceleration = 8.3f;
     settings.handBrakeDeceleration = 10.0f;
     settings.maxTurnAngle = 22.0f;
+    // With keys the turn eases in over a third of a second, while the lean answers within a
+    // few frames: the bike rolls into a corner first and turns as it leans.
+    settings.useLerpTurning = true;
+    settings.turnLerpSpeed = 3.0f;
     settings.steeringAnimationSpeed = 6.0f;
-    settings.maxLeanAngle = 40.0f;
-    settings.leaningAnimationSpeed = 5.0f;
+    // The lean limit: 42 degrees balances 0.9 g, the most the steering asks of the tyres.
+    settings.maxLeanAngle = 42.0f;
+    settings.leaningAnimationSpeed = 15.0f;
     settings.frictionCoefficient = 0.5f;
     settings.rollingResistance = 1.0f;
     settings.gravity = 9.81f;
@@ -65,8 +71,17 @@ CourierBikeTuning::CourierBikeTuning() {
     settings.alignRotatorSpeed_Ground = 10.0f;
     settings.alignRotatorSpeed_Air = 3.0f;
 
-    // Steering tightens quickly with speed so the bike stays rideable at the top end.
-    curves.SteeringCurve = engine::math::Curve{{0.0f, 1.0f}, {0.25f, 0.35f}, {1.0f, 0.07f}};
+    // Steering tightens with speed so the bike stays rideable; from about 10 m/s the lock is held
+    // to what corners at 0.9 g (tan of the angle = 0.9 g x wheelbase / v squared).
+    curves.SteeringCurve =
+        engine::math::Curve{{0.0f, 1.0f},   {0.25f, 0.35f},   {0.35f, 0.322f}, {0.4f, 0.247f},
+                            {0.5f, 0.158f}, {0.65f, 0.0937f}, {0.8f, 0.0619f}, {1.0f, 0.0396f}};
+    // The lean that balances that corner with a key held, atan(lateral / g), as a share of the
+    // limit: it grows with speed and holds the limit from about 10 m/s. At a standstill a held key
+    // still tips the bike a little, so the key is seen to work.
+    curves.LeanCurve =
+        engine::math::Curve{{0.0f, 0.06f},   {0.05f, 0.09f}, {0.1f, 0.244f}, {0.15f, 0.399f}, {0.2f, 0.5f},
+                            {0.25f, 0.632f}, {0.3f, 0.824f}, {0.35f, 1.0f},  {1.0f, 1.0f}};
 }
 
 const CourierBikeTuning& courierBikeTuning() {
@@ -179,7 +194,9 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
     bike.controller = &c;
 
     if (options.cameraRig) {
-        // Chase views, in switching order; each looks at a point ahead of the rider.
+        // Chase views, in switching order; each looks at a point ahead of the rider. The follow
+        // damping is short, so under full throttle the bike shrinks on screen little beyond what
+        // the widening field of view does.
         engine::SceneObject& look = scene.create("CameraLookTarget", &rotator);
         look.transform().setLocalPosition({0.0f, 0.5f, 2.0f});
         engine::SceneObject& rig = scene.create("CameraRig", &root);
@@ -190,11 +207,11 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         cams.bikeController = &c;
         cams.speedThresholdForShake = t.shakeSpeed;
         cams.cameras.push_back(&rigCamera(rig, "ChaseCamera", rotator.transform(), look.transform(),
-                                          {0.0f, 1.6f, -4.8f}, 0.12f, true));
+                                          {0.0f, 1.6f, -4.8f}, 0.03f, true));
         cams.cameras.push_back(&rigCamera(rig, "NearCamera", rotator.transform(), look.transform(),
-                                          {0.0f, 1.1f, -2.9f}, 0.06f, true));
+                                          {0.0f, 1.1f, -2.9f}, 0.02f, true));
         cams.cameras.push_back(&rigCamera(rig, "HighCamera", rotator.transform(), look.transform(),
-                                          {0.0f, 4.5f, -8.5f}, 0.25f, false));
+                                          {0.0f, 4.5f, -8.5f}, 0.08f, false));
         // Just behind the helmet, looking down the road: the head it sits in is hidden and the
         // shoulders in front of it are seen through while this view is live.
         engine::SceneObject& far = scene.create("HelmetLookTarget", &rotator);

@@ -1,5 +1,8 @@
 #include "content/city/city_boarding.h"
 
+#include "content/hud/boarding_hint.h"
+#include "content/hud/play_hud.h"
+
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_builder.h"
 #include "content/city/city_layers.h"
@@ -114,6 +117,46 @@ UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, c
     return button.object().addComponent<UiButton_VLM_Kit>();
 }
 
+// Until the first ride: a marker over the nearest bike and a line that says how to get on.
+void buildBoardingHint(Scene& scene, SceneObject& canvas, BikeEnterExitSystem& system) {
+    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f};
+    auto& line = engine::createImage(scene, canvas, "BoardingHint",
+                                     engine::UiPlace::at({0.5f, 0.0f}, {800, 110}, {0, 36}),
+                                     {0.05f, 0.07f, 0.12f, 0.8f});
+    line.raycastTarget = false;
+    auto& text = engine::createText(scene, line.object(), "BoardingHintText", engine::UiPlace::fill(), "",
+                                    36.0f, engine::TextAnchor::MiddleCenter, yellow);
+    text.object().getComponent<engine::RectTransform>()->stretch(20, 4, 20, 4);
+    text.bestFit = true;
+    text.bestFitMinSize = 24.0f;
+    text.bestFitMaxSize = 36.0f;
+
+    auto& marker = engine::createPanel(scene, canvas, "BikeMarker", engine::UiPlace::at({0, 0}, {160, 120}));
+    marker.getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    auto& pin =
+        engine::createImage(scene, marker, "BikeMarkerPin",
+                            engine::UiPlace::at({0.5f, 0.0f}, {60, 60}, {0, 0}), yellow, discSprite());
+    pin.raycastTarget = false;
+    engine::createText(scene, pin.object(), "BikeMarkerArrow", engine::UiPlace::fill(), "\u25BC", 34.0f,
+                       engine::TextAnchor::MiddleCenter, {0.05f, 0.07f, 0.12f, 1.0f});
+    auto& distance =
+        engine::createText(scene, marker, "BikeMarkerDistance", engine::UiPlace::at({0.5f, 1.0f}, {160, 56}),
+                           "", 34.0f, engine::TextAnchor::MiddleCenter, yellow);
+    distance.fontStyle = engine::FontStyle::Bold;
+    distance.bestFit = true;
+    distance.bestFitMinSize = 22.0f;
+    distance.bestFitMaxSize = 34.0f;
+
+    auto& h = system.object().addComponent<BoardingHint>();
+    h.boarding = &system;
+    h.hint = &line.object();
+    h.line = &text;
+    h.marker = marker.getComponent<engine::RectTransform>();
+    h.distance = &distance;
+    line.object().setActive(false);
+    marker.setActive(false);
+}
+
 }  // namespace
 
 SceneObject& buildDummyBike(Scene& scene, SceneObject* parent, const std::string& name, glm::vec3 ground,
@@ -200,15 +243,16 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
                                              engine::UiPlace::at({0.5f, 0.0f}, {300, 130}), "GET ON", yellow);
     auto& enterText = engine::createText(scene, enterUi, "EnterButtonText",
                                          engine::UiPlace::at({0.5f, 1.0f}, {420, 80}), "", 34.0f);
-    SceneObject& exitUi = engine::createPanel(scene, *canvas, "ExitButtonUI",
-                                              engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -40}));
+    SceneObject& exitUi = engine::createPanel(
+        scene, *canvas, "ExitButtonUI", engine::UiPlace::at({1.0f, 1.0f}, {300, 120}, {-200, -kHudRowTop}));
     auto& exitButton =
         engine::createButton(scene, exitUi, names::kExitButton, engine::UiPlace::fill(), "GET OFF", yellow);
 
     SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
-    auto& switchButton = engine::createButton(scene, riding, "SwitchCameraButton",
-                                              engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-520, -40}),
-                                              "CAM", {0.80f, 0.84f, 0.90f, 1.0f});
+    auto& switchButton =
+        engine::createButton(scene, riding, "SwitchCameraButton",
+                             engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-530, -kHudRowTop}), "CAM",
+                             {0.80f, 0.84f, 0.90f, 1.0f});
     const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f};
     auto& left = holdControl(scene, riding, "SteerLeftButton", "<", bottomLeft, {90, 110}, {170, 170});
     auto& right = holdControl(scene, riding, "SteerRightButton", ">", bottomLeft, {300, 110}, {170, 170});
@@ -216,7 +260,7 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
         holdControl(scene, riding, "AccelerateButton", "GO", bottomRight, {-90, 170}, {180, 240});
     auto& brake = holdControl(scene, riding, "ReverseButton", "BRAKE", bottomRight, {-300, 110}, {170, 170});
     auto& handBrake =
-        holdControl(scene, riding, "HandBrakeButton", "HAND", bottomRight, {-500, 100}, {150, 130});
+        holdControl(scene, riding, "HandBrakeButton", "HAND BRAKE", bottomRight, {-500, 100}, {150, 130});
     auto& wheelie =
         holdControl(scene, riding, "WheelieButton", "WHEELIE", bottomRight, {-300, 310}, {170, 120});
     for (const BikeData& pair : bikes.pairs) {
@@ -271,6 +315,7 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
     auto& hud = o.addComponent<BoardingHud>();
     hud.onFootControls = &onFoot;
     hud.ridingControls = &riding;
+    buildBoardingHint(scene, *canvas, system);
     return system;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/hud/message_strip.h"
 #include "content/missions/mission_file.h"
 #include "content/scenes/screen_common.h"
 #include "engine/core/engine.h"
@@ -11,6 +12,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/controls/control_bindings.h"
@@ -96,16 +98,20 @@ void buildPlayHud(Scene& s) {
     auto& canvas = addScreenCanvas(s, "HUD", 10);
 
     // Always on screen.
-    addCashLabel(s, canvas, UiPlace::at({0.0f, 1.0f}, {360, 90}, {40, -40}));
+    addCashLabel(s, canvas, UiPlace::at({0.0f, 1.0f}, {360, 90}, {40, -kHudRowTop}));
     auto& timer = engine::createImage(s, canvas, "Timer", UiPlace::at({0.5f, 1.0f}, {300, 110}, {0, -40}),
                                       {0, 0, 0, 0.6f});
     timer.raycastTarget = false;
     label(s, timer.object(), "Timer_txt", UiPlace::fill(), "00:00", 76.0f);
     timer.object().setActive(false);
-    auto& task = engine::createImage(s, canvas, "TaskImage", UiPlace::at({0.5f, 1.0f}, {1200, 90}, {0, -170}),
+    auto& task = engine::createImage(s, canvas, "TaskImage", UiPlace::at({0.5f, 1.0f}, {1100, 90}, {0, -250}),
                                      {0.05f, 0.07f, 0.12f, 0.8f});
     task.raycastTarget = false;
-    label(s, task.object(), "MessageText", UiPlace::fill(), "", 42.0f);
+    auto& messageText = label(s, task.object(), "MessageText", UiPlace::fill(), "", 42.0f);
+    messageText.wrap = true;
+    messageText.bestFit = true;
+    messageText.bestFitMinSize = 26.0f;
+    messageText.bestFitMaxSize = 42.0f;
     // Pops in each time a message is shown.
     auto& pop = task.object().addComponent<engine::TweenAnimation>();
     pop.kind = engine::TweenAnimation::Kind::Scale;
@@ -113,7 +119,11 @@ void buildPlayHud(Scene& s) {
     pop.to = {1.0f, 1.0f, 1.0f};
     pop.duration = 0.35f;
     pop.ease = engine::Ease::OutBack;
-    button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -40}), "II",
+    auto& strip = task.object().addComponent<MessageStrip>();
+    strip.background = &task;
+    strip.message = &messageText;
+    strip.pop = &pop;
+    button(s, canvas, "PauseButton", UiPlace::at({1.0f, 1.0f}, {120, 120}, {-40, -kHudRowTop}), "II",
            palette::quietButton);
 
     // For developers and scene tests: the order, the delivery and a failure by hand (F1, F2, F3),
@@ -183,6 +193,7 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
         const ControlBindings keys = ControlBindings::load(s.engine().settings());
         auto& shortcut = s.create("PauseShortcut").addComponent<PauseShortcut>();
         shortcut.pauseButton = pause;
+        shortcut.resumeButton = needComponent<engine::Button>(s, "ResumeButton");
         shortcut.key = keys.key("pause");
         shortcut.pad = keys.pad("pause");
     }

@@ -1,5 +1,7 @@
 #include "content/missions/mission_content.h"
 
+#include "content/hud/play_hud.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -102,6 +104,8 @@ SceneObject& point(Scene& s, const std::string& name, SceneObject& parent, glm::
 void markTarget(SceneObject& o, glm::vec4 colour, bool route) {
     auto& marker = o.addComponent<engine::NavigationMarker>();
     marker.color = colour;
+    // Pinned or not, it stays below the banners' band at the top of the screen.
+    marker.topMargin = kHudRowTop + 28.0f;
     if (route) o.addComponent<RouteTarget>();
 }
 
@@ -297,8 +301,9 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     ui.orderTimer = &engine::createText(s, ui.orderButton->object(), "OrderTimer",
                                         UiPlace::at({1.0f, 1.0f}, {90, 60}, {-8, -4}), "15", 40.0f,
                                         engine::TextAnchor::MiddleRight, {0.1f, 0.1f, 0.1f, 1.0f});
+    // Beside the order button, clear of the riding controls below and the top row above.
     ui.noOrderButton =
-        &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-60, -80}),
+        &engine::createButton(s, canvas, "NoOrderButton", UiPlace::at({1.0f, 0.5f}, {260, 90}, {-420, 60}),
                               "No order?", palette::quietButton);
 
     auto& noOrder = engine::createImage(s, canvas, "NoOrderPanel", centred({820, 320}), palette::panel);

@@ -45,7 +45,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         const float y = -140.0f - float(i) * 100.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
               captions[i], 42, TextAnchor::MiddleLeft, colors::text, true);
-        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 60}, {-90, y - 10}), 1.0f);
+        auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 72}, {-90, y - 4}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
@@ -220,7 +220,7 @@ engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV
 
 void buildGameMenu(engine::Scene& s) {
     addPersistentManagers(s);
-    Stage stage = buildStage(s, {0.0f, 1.2f, 0.0f}, 6.6f, 1.4f, 1.5f);
+    Stage stage = buildStage(s, {0.0f, 1.2f, 0.0f}, 6.6f, 1.4f, 1.0f);
     buildBikeShowpiece(s, *stage.turntable, "HeroBike", {0.85f, 0.18f, 0.12f}, true);
 
     auto& canvas = engine::createCanvas(s, "Canvas").object();
@@ -231,10 +231,13 @@ void buildGameMenu(engine::Scene& s) {
     screen.RateUs = "https://courier-game.example/rate";
 
     header(s, canvas, "", "");
-    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -128}), "COURIER", 164,
+    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -212}), "COURIER", 164,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
-    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -292}), "Deliveries across the city", 46,
+    logo.bestFit = true;
+    logo.bestFitMinSize = 96;
+    logo.bestFitMaxSize = 164;
+    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -376}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 
     // The column at the right, centred in the height, below the banner corner.

@@ -52,8 +52,9 @@ UiPlace bottomPivot(UiPlace p) {
 // the avatar panel.
 void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
                   ZV_GameMenu& menuScreen, MenuRewardPanels& out) {
-    auto& chip = button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -28}), "",
-                        {0.0f, 0.0f, 0.0f, 0.45f}, 40);
+    auto& chip =
+        button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
+               "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
     auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), colors::secondary, 36);
@@ -165,6 +166,9 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     auto& amount = label(s, won.object(), "RewardText", UiPlace::at({0.5f, 0.0f}, {300, 110}, {50, 28}), "0",
                          88, TextAnchor::MiddleLeft, colors::cash, true);
     amount.wrap = false;
+    amount.bestFit = true;
+    amount.bestFitMinSize = 40;
+    amount.bestFitMaxSize = 88;
     auto& particles = engine::createPanel(s, card, "CoinsParticles", centred({560, 250}, {rx, 110}));
     for (int i = 0; i < 5; ++i) {
         auto& coin = panel(s, particles, "Coin" + std::to_string(i + 1),
@@ -177,10 +181,13 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
 
     auto& spin =
         button(s, card, "SpinButton", centred({440, 120}, {rx, -90}), "FREE SPIN", colors::primary, 54);
-    auto& hint = label(s, card, "SpinHint", centred({600, 50}, {rx, -185}),
+    auto& hint = label(s, card, "SpinHint", centred({600, 76}, {rx, -185}),
                        "One free spin. Then watch a video to spin again.", 30, TextAnchor::MiddleCenter,
                        colors::quietText);
     hint.wrap = true;
+    hint.bestFit = true;
+    hint.bestFitMinSize = 24;
+    hint.bestFitMaxSize = 30;
     auto& close =
         button(s, card, "WheelCloseButton", centred({440, 100}, {rx, -290}), "Close", colors::secondary, 46);
     auto& claim =
@@ -274,12 +281,13 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
         img.color = i == 6 ? glm::vec4(1.0f) : colors::primary;
         t.imageReward = &img;
         auto& amount = label(s, tile.object(), "RewardText",
-                             bottomPivot(UiPlace::at({0.5f, 0.0f}, {tileW - 16, 56}, {0, 12})), "", 30,
+                             bottomPivot(UiPlace::at({0.5f, 0.0f}, {tileW - 16, 64}, {0, 8})), "", 30,
                              TextAnchor::MiddleCenter, colors::text, true);
+        // "1000 Cash + Bike" takes two lines at a space.
         amount.bestFit = true;
         amount.bestFitMinSize = 22;
         amount.bestFitMaxSize = 30;
-        amount.wrap = false;
+        amount.wrap = true;
         t.textReward = &amount;
         auto& claimed = panel(s, tile.object(), "Claimed", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.55f}, 22);
         claimed.sprite = roundedSprite({tileW, tileH}, 22);

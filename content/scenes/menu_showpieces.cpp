@@ -1,5 +1,6 @@
 #include "content/scenes/menu_showpieces.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/models/bike_model.h"
@@ -80,6 +81,10 @@ Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float
     auto& spin = s.create("Showpieces", &table);
     spin.transform().setLocalPosition({0.0f, 0.12f, 0.0f});
     spin.addComponent<MenuTurntable>();
+    // The pieces face +Z: turn the table so they start facing the camera, not their back to it.
+    const glm::vec3 toCamera = cam.transform().position() - focus;
+    spin.transform().setLocalRotation(
+        engine::math::angleAxis(glm::degrees(std::atan2(toCamera.x, toCamera.z)), engine::math::worldUp()));
     stage.turntable = &spin;
     return stage;
 }
@@ -87,6 +92,8 @@ Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float
 engine::SceneObject& buildBikeShowpiece(engine::Scene& s, engine::SceneObject& parent, const char* name,
                                         const glm::vec3& paint, bool withRider) {
     auto& root = s.create(name, &parent);
+    // A bike reads best from three quarters in front: turned a little off the camera's line.
+    root.transform().setLocalRotation(engine::math::angleAxis(-35.0f, engine::math::worldUp()));
     auto& lean = s.create("Lean", &root);
     BikeModelParts parts = buildBikeModel(lean, BikeModelDimensions{});
     // The model paints its body in one shared colour; the roster's livery replaces it.

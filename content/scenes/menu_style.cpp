@@ -245,14 +245,17 @@ engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas) {
 Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& title,
               const std::string& backName, bool cash) {
     Header h;
+    // Back and the cash sit in a row under the top-left banner, the title between the banners.
+    const float rowTop = -(kBannerZone.y + 12.0f);
     float x = 32.0f;
     if (!backName.empty()) {
-        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, -28}), "<  Back",
+        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, rowTop}), "<  Back",
                          colors::secondary, 40);
         x += 224.0f;
     }
     if (cash) {
-        auto& pill = panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, -28}), {0, 0, 0, 0.45f}, 44);
+        auto& pill =
+            panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, rowTop}), {0, 0, 0, 0.45f}, 44);
         pill.raycastTarget = false;
         auto& coin =
             panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
@@ -262,17 +265,23 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
                              colors::cash, true);
         amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 26, 0);
+        amount.bestFit = true;
+        amount.bestFitMinSize = 28;
+        amount.bestFitMaxSize = 46;
         auto& follow = amount.object().addComponent<JN_CashVariations>();
         follow.CashText = &amount;
         follow.cash = true;
     }
     if (!title.empty()) {
-        UiPlace p = UiPlace::at({0.5f, 1.0f}, {760, 110}, {0, -18});
-        p.pivot = {0.5f, 1.0f};
-        auto& t = label(s, canvas, "Title", p, title, 76, TextAnchor::MiddleCenter, colors::text, true);
+        auto& t = label(s, canvas, "Title", UiPlace::fill(), title, 76, TextAnchor::MiddleCenter,
+                        colors::text, true);
+        auto* rt = t.object().getComponent<engine::RectTransform>();
+        rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        rt->setOffsets({kBannerZone.x + 16.0f, -kBannerZone.y + 4.0f}, {-(kBannerZone.x + 16.0f), -4.0f});
+        t.wrap = false;
         t.bestFit = true;
-        t.bestFitMinSize = 44;
-        t.bestFitMaxSize = 76;
+        t.bestFitMinSize = 36;
+        t.bestFitMaxSize = 72;
         h.title = &t;
     }
     return h;

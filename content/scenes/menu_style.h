@@ -3,9 +3,10 @@
 // (Back, cash, title), modal cards and the loading panel. Every screen before the play scene is
 // laid out with these, so they read as one game.
 //
-// Layout rules the screens keep: the top-right corner (kBannerZone) belongs to the house banner
-// shown from the splash on, the bottom-left corner (kRectZone) to the rectangle banner on the
-// splash and mission selection; no control sits there.
+// Layout rules the screens keep: both top corners (kBannerZone) belong to the small banners, which
+// may show on any screen once the app-open advertisement has closed, and the bottom-left corner
+// (kRectZone) to the rectangle banner on the splash, mission selection and the selection
+// dialogues; no control or label sits there. The header's row starts below the top band.
 #include <glm/glm.hpp>
 
 #include <string>

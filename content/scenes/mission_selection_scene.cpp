@@ -8,9 +8,12 @@
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fit_in_parent.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -28,7 +31,6 @@ using namespace menu;
 
 constexpr glm::vec2 kCell{250.0f, 228.0f};
 constexpr float kGap = 22.0f;
-constexpr int kColumns = 6;
 
 // One mode card: the whole card is the button.
 engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x,
@@ -50,11 +52,13 @@ engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const ch
     return b;
 }
 
-// A cell: its face and texts first, then the button over them whose first child is the lock, so
-// the lock covers the texts of a closed mission.
-void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& m, int i, int rows) {
-    const int col = i % kColumns, row = i / kColumns;
-    const float x = (float(col) - (kColumns - 1) * 0.5f) * (kCell.x + kGap);
+// A cell: its face and texts first, then the button over them whose first child is the lock: a
+// light shade over a closed mission, with the padlock in the corner beside the number, so the
+// name still reads.
+void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& m, int i, int columns,
+               int rows) {
+    const int col = i % columns, row = i / columns;
+    const float x = (float(col) - float(columns - 1) * 0.5f) * (kCell.x + kGap);
     const float y = (float(rows - 1) * 0.5f - float(row)) * (kCell.y + kGap);
     auto& cell = engine::createPanel(s, grid, "Cell" + std::to_string(i + 1), centred(kCell, {x, y}));
     const GamePalette& colours = currentPalette(s.engine());
@@ -62,15 +66,15 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
                        m.timed ? glm::vec4(0.32f, 0.22f, 0.46f, 1.0f) : colours.unlocked, 26);
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
-    label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 80}, {0, -8}), std::to_string(i + 1), 68,
+    label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 76}, {0, -4}), std::to_string(i + 1), 62,
           TextAnchor::MiddleCenter, colors::primary, true);
-    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 0.5f}, {kCell.x - 20, 44}, {0, -6}),
-                        std::string(m.name), 30, TextAnchor::MiddleCenter, colors::text, true);
+    auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 1.0f}, {kCell.x - 20, 64}, {0, -78}),
+                        std::string(m.name), 32, TextAnchor::MiddleCenter, colors::text, true);
     title.bestFit = true;
-    title.bestFitMinSize = 20;
-    title.bestFitMaxSize = 30;
+    title.bestFitMinSize = 24;
+    title.bestFitMaxSize = 32;
     const std::string clock = m.timed ? fmt::format("{}:{:02} min", m.minutes, m.seconds) : "No time limit";
-    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 26,
+    label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 28,
           TextAnchor::MiddleCenter, colors::quietText);
     label(s, cell, "Fare", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 14}),
           fmt::format("$ {}", m.coinReward + m.timerReward), 28, TextAnchor::MiddleCenter, colors::cash,
@@ -80,12 +84,13 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     b.targetGraphic = &face;
     b.colors.disabled = {0.62f, 0.62f, 0.68f, 1.0f};
     glm::vec4 shade = colours.locked;
-    shade.a = 0.85f;
+    shade.a = 0.45f;
     auto& lock = panel(s, b.object(), "Lock", UiPlace::fill(), shade, 26);
     lock.sprite = roundedSprite(kCell, 26);
     lock.raycastTarget = false;
-    auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({96, 96}, {0, 8}),
-                                     colors::quietText, padlockSprite());
+    auto& icon =
+        engine::createImage(s, lock.object(), "Padlock", UiPlace::at({1.0f, 1.0f}, {60, 60}, {-14, -16}),
+                            colors::quietText, padlockSprite());
     icon.raycastTarget = false;
 }
 
@@ -140,16 +145,16 @@ void buildMissionSelection(engine::Scene& s) {
     label(s, levels, "OpenCount", UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -140}),
           fmt::format("Missions open: {} of {}", open, count), 40, TextAnchor::MiddleCenter,
           colors::quietText);
-    // The grid grows by rows of six; past two rows it shrinks to keep clear of the header.
-    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
-    const glm::vec2 gridSize{kColumns * kCell.x + (kColumns - 1) * kGap,
+    // Six across on a wide screen, four across on a squarer one; the grid keeps right of the
+    // rectangle banner's corner and shrinks if the window is squarer still, or the rows many.
+    const glm::vec2 window = s.engine().input().windowSize;
+    const bool wide = window.y <= 0.0f || window.x / window.y >= 1.6f;
+    const int columns = wide ? 6 : 4, rows = std::max(1, (count + columns - 1) / columns);
+    const glm::vec2 gridSize{float(columns) * kCell.x + float(columns - 1) * kGap,
                              float(rows) * kCell.y + float(rows - 1) * kGap};
     auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
-    if (rows > 2) {
-        const float k = (2 * kCell.y + kGap) / gridSize.y;
-        grid.transform().setLocalScale({k, k, 1.0f});
-    }
-    for (int i = 0; i < count; ++i) levelCell(s, grid, missions[size_t(i)], i, rows);
+    grid.addComponent<engine::FitInParent>().margins = {140.0f, 180.0f, 140.0f, 260.0f};
+    for (int i = 0; i < count; ++i) levelCell(s, grid, missions[size_t(i)], i, columns, rows);
     // Every open mission shows an interstitial as it loads; closed cells do not click.
     for (int i = 0; i < count; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))

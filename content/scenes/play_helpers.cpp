@@ -1,4 +1,5 @@
 #include "content/scenes/play_helpers.h"
+#include "content/hud/hide_while_paused.h"
 
 #include <algorithm>
 #include <string>
@@ -88,6 +89,7 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
     hide.uniqueKey = kHowToPlayKey;
     bindClick(ok, hide, "OnButtonClick");
     o.addComponent<HideTime>().time = 40.0f;
+    s.create("HowToPlayWhilePaused", &hud).addComponent<HideWhilePaused>().target = &o;
 
     // The page follows the player on and off the bike.
     auto& events = s.create("BikeEnterExitEvents").addComponent<Bike_EnterExitSystem>();

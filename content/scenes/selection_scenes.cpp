@@ -80,10 +80,19 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     auto* plateRt = plate.getComponent<engine::RectTransform>();
     plateRt->setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     plateRt->pivot = {0.5f, 0.0f};
-    plateRt->setOffsets({180.0f, 40.0f}, {nextX - 20.0f, 190.0f});
-    auto& name = label(s, plate, "ItemName", UiPlace::at({0.5f, 1.0f}, {800, 90}), "", 72,
-                       TextAnchor::MiddleCenter, colors::text, true);
-    name.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
+    // Right of the rectangle banner's corner, which the dialogues show.
+    plateRt->setOffsets({kRectZone.x + 20.0f, 40.0f}, {nextX - 20.0f, 190.0f});
+    auto& name =
+        label(s, plate, "ItemName", UiPlace::fill(), "", 72, TextAnchor::MiddleCenter, colors::text, true);
+    {
+        auto* rt = name.object().getComponent<engine::RectTransform>();
+        rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        rt->setOffsets({0.0f, -90.0f}, {0.0f, 0.0f});
+    }
+    name.wrap = false;
+    name.bestFit = true;
+    name.bestFitMinSize = 40;
+    name.bestFitMaxSize = 72;
     auto& counter = label(s, plate, "ItemCounter", UiPlace::at({0.5f, 0.0f}, {400, 50}), "", 38,
                           TextAnchor::MiddleCenter, colors::quietText);
     counter.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};

@@ -27,7 +27,7 @@ void buildSplash(engine::Scene& s) {
     auto& strapV = panel(s, parcel.object(), "StrapV", centred({34, 170}), colors::primary, 4);
     strapV.raycastTarget = false;
 
-    auto& name = label(s, canvas, "Logo", centred({1400, 220}, {0, 50}), "COURIER", 200,
+    auto& name = label(s, canvas, "Logo", centred({1400, 250}, {0, 50}), "COURIER", 200,
                        TextAnchor::MiddleCenter, colors::text, true);
     name.wrap = false;
     label(s, canvas, "Tagline", centred({1400, 80}, {0, -90}), "Deliveries across the city", 54,

@@ -192,7 +192,7 @@ UiButton_VLM_Kit& addBikeControls(SceneObject& canvas, const std::vector<Courier
         holdButton(canvas, "AccelerateButton", "GO", bottomRight, {-140.0f, 200.0f}, {180.0f, 240.0f});
     auto& reverse = holdButton(canvas, "ReverseButton", "BRAKE", bottomRight, {-340.0f, 140.0f});
     auto& handBrake =
-        holdButton(canvas, "HandBrakeButton", "HAND", bottomRight, {-540.0f, 120.0f}, {150.0f, 130.0f});
+        holdButton(canvas, "HandBrakeButton", "HAND BRAKE", bottomRight, {-540.0f, 120.0f}, {150.0f, 130.0f});
     auto& wheelie =
         holdButton(canvas, "WheelieButton", "WHEELIE", bottomRight, {-340.0f, 340.0f}, {170.0f, 120.0f});
     auto& camera = holdButton(canvas, "CameraButton", "CAM", topRight, {-110.0f, -90.0f}, {140.0f, 110.0f});

@@ -32,7 +32,8 @@ class FollowCamera : public Behaviour {
     float followSmoothTime = 0.06f;
     float collisionRadius = 0.25f;
     std::uint32_t collisionMask = 0xFFFFFFFFu;
-    Key orbitLeftKey = Key::Q, orbitRightKey = Key::E;
+    // Keys of their own: E and F belong to getting on and off the bike.
+    Key orbitLeftKey = Key::Z, orbitRightKey = Key::X;
     bool useGamepad = true;
 
     // Turns the orbit by degrees (a drag on the screen, a test).

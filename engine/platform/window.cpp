@@ -53,7 +53,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
     // Adaptive vsync first, plain vsync next; the offscreen driver may refuse both.
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
-    log::info("Window: {}x{} on '{}', {}", config.width, config.height, w->driverName(), w->glDescription());
+    // The caller says in one line what it does with the window (shown, or drawn offscreen).
     return w;
 }
 

@@ -3,9 +3,11 @@
 namespace engine {
 
 RenderQuality renderQuality(int level) {
-    if (level <= 0) return {0.75f, false, 1024, 0, 250.0f, 0, 2.0f};
-    if (level == 1) return {1.0f, true, 1024, 1, 450.0f, 0, 4.0f};
-    return {1.0f, true, 2048, 2, 800.0f, 4, 8.0f};
+    if (level <= 0) return {0.6f, false, 1024, 0, 200.0f, 0, 2.0f};
+    if (level == 1) return {0.8f, true, 1024, 0, 320.0f, 0, 2.0f};
+    if (level == 2) return {1.0f, true, 1024, 1, 450.0f, 0, 4.0f};
+    if (level == 3) return {1.0f, true, 2048, 2, 650.0f, 2, 8.0f};
+    return {1.0f, true, 2048, 2, 900.0f, 4, 8.0f};
 }
 
 }  // namespace engine

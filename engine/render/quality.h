@@ -1,6 +1,6 @@
 #pragma once
-// What each render quality level (tier) 0..2 buys. The engine's five quality levels are mapped
-// onto these tiers by engine/services/quality_settings.h.
+// What each of the engine's five quality levels 0..4 buys; every step up looks better than the
+// one below it (resolution scale, shadows and their filter, draw distance, anti-aliasing).
 namespace engine {
 
 struct RenderQuality {
@@ -16,6 +16,6 @@ struct RenderQuality {
 RenderQuality renderQuality(int level);
 
 // Render systems clamp the level they are given to 0..kMaxQualityLevel.
-inline constexpr int kMaxQualityLevel = 2;
+inline constexpr int kMaxQualityLevel = 4;
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 void QualitySettings::setLevel(Engine& engine, int level) {
     level_ = std::clamp(level, 0, kLevels - 1);
     if (auto* r = engine.system<RenderSystem>()) r->setQualityLevel(renderTier());
-    log::info("Quality: level {} ({}), render tier {}", level_, kNames[level_], renderTier());
+    log::info("Quality: level {} ({})", level_, kNames[level_]);
 }
 
 QualitySettings& QualitySettings::of(Engine& engine) {

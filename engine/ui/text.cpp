@@ -47,7 +47,7 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     if (!key.bestFit) {
         cache_ = layoutText(*key.face, text, key.settings);
     } else {
-        // The largest whole pixel size that fits; the smallest one when none does.
+        // The largest whole pixel size that fits with every word whole; the smallest one when none does.
         int lo = int(key.bestFitMin), hi = int(key.bestFitMax);
         TextLayoutSettings s = key.settings;
         s.pixelSize = float(lo);
@@ -58,7 +58,7 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
             int mid = (lo + hi + 1) / 2;
             s.pixelSize = float(mid);
             TextLayout candidate = layoutText(*key.face, text, s);
-            if (candidate.fits && (!grown || candidate.lines.size() <= lines)) {
+            if (candidate.fitsWhole() && (!grown || candidate.lines.size() <= lines)) {
                 lo = mid;
                 best = std::move(candidate);
             } else {
@@ -84,6 +84,22 @@ glm::vec2 Text::preferredSize(float width) const {
 float Text::usedFontSize() const {
     UiNodeLayout node = layoutOf(object());
     return layoutFor(node).pixelSize / node.canvasScale;
+}
+
+UiRect Text::inkRect() const {
+    UiNodeLayout node = layoutOf(object());
+    const TextLayout& l = layoutFor(node);
+    const UiRect r = node.windowRect();
+    const glm::vec2 k = glm::abs(node.scale);
+    if (l.lines.empty()) return {r.x, r.y, 0.0f, 0.0f};
+    float left = l.lines.front().x, right = left + l.lines.front().width;
+    for (const TextLine& line : l.lines) {
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + line.width);
+    }
+    const float top = l.lines.front().baseline - l.pixelSize * 0.8f;
+    const float bottom = l.lines.back().baseline + l.pixelSize * 0.2f;
+    return {r.x + left * k.x, r.y + top * k.y, (right - left) * k.x, (bottom - top) * k.y};
 }
 
 void Text::populate(UiDrawBuilder& out, const UiNodeLayout& node, float alpha) {

@@ -10,6 +10,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ class Text : public Graphic {
     glm::vec2 preferredSize(float width = 0.0f) const;
     // The font size actually used (bestFit may lower it), in canvas units.
     float usedFontSize() const;
+    // The text reads whole in its rect: nothing runs past it and no word is split.
+    bool fitsWhole() const { return layout().fitsWhole(); }
+    // Window pixels covered by the laid-out lines (empty at the rect's corner when there is no text).
+    UiRect inkRect() const;
 
     void populate(UiDrawBuilder& out, const UiNodeLayout& layout, float alpha) override;
 

@@ -150,6 +150,7 @@ TextLayout layoutText(const FontFace& face, std::string_view utf8, const TextLay
         if (lineHasText && pen + kern(it.glyph) + wordWidth > maxWidth + 0.01f) newLine();
         if (pen == 0.0f && wordWidth > maxWidth + 0.01f) {
             // Longer than the box on its own: break between characters.
+            out.brokeWord = true;
             for (size_t k = i; k < end; ++k) {
                 if (!lines.back().empty() &&
                     pen + kern(items[k].glyph) + advanceOf(items[k].glyph) > maxWidth + 0.01f)

@@ -51,8 +51,11 @@ struct TextLayout {
     float lineHeight = 0.0f;
     std::vector<TextGlyph> glyphs;  // spaces and line breaks are not kept
     std::vector<TextLine> lines;
-    glm::vec2 size{0.0f};  // widest line, total height
-    bool fits = true;      // within the box (height, and width when not wrapping)
+    glm::vec2 size{0.0f};    // widest line, total height
+    bool fits = true;        // within the box (height, and width when not wrapping)
+    bool brokeWord = false;  // a word wider than the box was split between characters
+    // Inside the box with every word whole: what a label needs to read right.
+    bool fitsWhole() const { return fits && !brokeWord; }
 };
 
 // Everything a Text's layout depends on, to know when a cached one is stale.
@@ -65,7 +68,8 @@ struct TextLayoutKey {
     bool operator==(const TextLayoutKey& o) const;
 };
 
-// Breaks at spaces (a word longer than the box is broken between characters) and at '\n'.
+// Breaks at spaces (a word longer than the box is broken between characters, and brokeWord set)
+// and at '\n'.
 TextLayout layoutText(const FontFace& face, std::string_view utf8, const TextLayoutSettings& settings);
 
 // Decodes one code point at `i` and advances it; invalid bytes give U+FFFD.

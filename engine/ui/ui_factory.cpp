@@ -1,5 +1,7 @@
 #include "engine/ui/ui_factory.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
@@ -68,9 +70,16 @@ Button& createButton(Scene& scene, SceneObject& parent, const std::string& name,
     SceneObject& o = makeObject(scene, parent, name, place);
     o.addComponent<Image>().color = color;
     auto& b = o.addComponent<Button>();
-    if (!label.empty())
-        makeLabel(scene, o, "Text", label, place.stretch ? 36.0f : std::max(12.0f, place.size.y * 0.45f),
-                  TextAnchor::MiddleCenter, labelColor, UiPlace::fill());
+    if (!label.empty()) {
+        const float size = place.stretch ? 36.0f : std::max(12.0f, place.size.y * 0.45f);
+        Text& t =
+            makeLabel(scene, o, "Text", label, size, TextAnchor::MiddleCenter, labelColor, UiPlace::fill());
+        // A label shrinks until every word fits whole (it may take a second line at a space).
+        t.object().getComponent<RectTransform>()->stretch(6, 4, 6, 4);
+        t.bestFit = true;
+        t.bestFitMaxSize = size;
+        t.bestFitMinSize = std::min(size, 18.0f);
+    }
     return b;
 }
 

@@ -59,6 +59,8 @@ bool NavigationMarker::ensureUi() {
     SceneObject& root = createPanel(s, c->object(), "NavigationMarker_" + object().name(),
                                     UiPlace::at({0.0f, 0.0f}, iconSize));
     root.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    // First on its canvas, so panels and controls drawn on the same canvas cover it.
+    root.transform().setSiblingIndex(0);
     iconImage_ = &createImage(s, root, "Icon", UiPlace::fill(), color, icon);
     iconImage_->raycastTarget = false;
     const glm::vec2 pointerSize = iconSize * 0.3f;
@@ -82,7 +84,7 @@ void NavigationMarker::onPostFrame() {
         cameraFrame_ = frame;
     }
     Camera* cam = camera_.get();
-    if (!marked || !cam || !ensureUi()) {
+    if (!marked || !cam || (hideWhileFrozen && engine().timeScale() <= 0.0f) || !ensureUi()) {
         hide();
         return;
     }
@@ -93,7 +95,8 @@ void NavigationMarker::onPostFrame() {
     const glm::vec3 projected = cam->worldToScreen(world, window);
     const glm::vec2 centre = window * 0.5f;
     const float margin = edgeMargin * scale;
-    const glm::vec2 lo{margin, margin}, hi = window - glm::vec2(margin);
+    const float top = std::max(margin, topMargin * scale);
+    const glm::vec2 lo{margin, top}, hi = window - glm::vec2(margin);
 
     glm::vec2 p{projected.x, projected.y};
     const bool behind = projected.z <= 0.0f;
@@ -110,6 +113,7 @@ void NavigationMarker::onPostFrame() {
         const float ty = std::fabs(pointing_.y) > 1e-6f ? half.y / std::fabs(pointing_.y) : 1e9f;
         p = centre + pointing_ * std::min(tx, ty);
     }
+    p.y = std::max(p.y, topMargin * scale);
     screenPosition_ = p;
 
     const glm::vec3 from = distanceFrom ? distanceFrom->transform().position() : cam->transform().position();

@@ -10,5 +10,6 @@ void PauseShortcut::onFrame() {
     const bool pressed =
         (key != engine::Key::None && in.keyPressed(key)) || (!pad.empty() && in.buttonPressed(pad));
     if (!pressed) return;
-    if (engine::Button* b = pauseButton.get()) b->click();
+    for (engine::Button* b : {resumeButton.get(), pauseButton.get()})
+        if (b && b->click()) return;
 }

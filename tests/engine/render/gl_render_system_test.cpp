@@ -208,7 +208,7 @@ TEST_F(GlRenderSystemTest, ShadowsFollowTheQualityLevel) {
     renderer->setQualityLevel(-1);
     EXPECT_EQ(renderer->qualityLevel(), 0);
     renderer->setQualityLevel(7);
-    EXPECT_EQ(renderer->qualityLevel(), 2);
+    EXPECT_EQ(renderer->qualityLevel(), 4);
 }
 
 TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {

@@ -93,6 +93,24 @@ TEST_F(Marker, DisablingItHidesTheMarker) {
     EXPECT_TRUE(marker->markerObject()->activeSelf());
 }
 
+TEST_F(Marker, KeepsBelowTheTopBandAndHidesWhileTheGameStandsStill) {
+    marker->topMargin = 140.0f;   // canvas units; 1 px each at 1920 x 1080
+    place({0.0f, 60.0f, 20.0f});  // high above the view's centre
+    ASSERT_TRUE(marker->shown());
+    EXPECT_GE(marker->screenPosition().y, 140.0f - 0.5f);
+    place({-60.0f, 60.0f, -20.0f});  // behind, up and to the left: pinned
+    EXPECT_FALSE(marker->onScreen());
+    EXPECT_GE(marker->screenPosition().y, 140.0f - 0.5f);
+
+    engine.setTimeScale(0.0f);  // a pause or result panel
+    stepFrames(1);
+    EXPECT_FALSE(marker->shown());
+    EXPECT_FALSE(marker->markerObject()->activeSelf());
+    engine.setTimeScale(1.0f);
+    stepFrames(1);
+    EXPECT_TRUE(marker->shown());
+}
+
 TEST_F(Marker, DistancesReadInMetresThenKilometres) {
     EXPECT_EQ(engine::NavigationMarker::formatDistance(0.4f), "0 m");
     EXPECT_EQ(engine::NavigationMarker::formatDistance(999.4f), "999 m");

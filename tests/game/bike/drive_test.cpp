@@ -59,8 +59,10 @@ TEST_F(BikeDrive, ReverseBrakesFromTopSpeedThenBacksUpToItsCap) {
             EXPECT_TRUE(Probe::applyingBrake(c()));
         }
     }
-    // deceleration m/s² from maxSpeed, less the little drag and rolling help.
-    EXPECT_NEAR(t, s.maxSpeed / s.deceleration, 0.1);
+    // deceleration m/s² from maxSpeed, with the body's drag (at most drag x speed) helping a little.
+    const float drag = courier::content::courierBikeTuning().drag;
+    EXPECT_LE(t, s.maxSpeed / s.deceleration + 0.05);
+    EXPECT_GE(t, s.maxSpeed / (s.deceleration + drag * s.maxSpeed) - 0.05);
     float slowest = 0.0f;
     for (int i = 0; i < 5 * 60; ++i) {
         stepFrames(1);

@@ -1,25 +1,32 @@
 // The real menu screens from the catalogue: what lasts across scene changes, the settings panel
 // keeping its values, mission buttons following the store, and a layout that holds on a 16:9
-// desktop window and a 20:9 phone (every control inside the window, reachable, apart from the
-// others and clear of the banner corners; no text too small to read).
+// window from 4:3 to 21:9 with every advertisement format on (every control and label inside the
+// window and clear of all three banner areas, controls reachable and apart, labels whole).
 #include <algorithm>
 
+#include "content/hud/boarding_hint.h"
 #include "content/missions/mission_table.h"
 #include "content/scenes/catalogue.h"
 #include "content/scenes/menu_style.h"
+#include "engine/input/input.h"
 #include "engine/services/house_ads_overlay.h"
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/boarding/bike_enter_exit_system.h"
+#include "game/contracts/scene_names.h"
 #include "game/controls/display_settings.h"
+#include "game/level/zv_game_manger.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/menus/zv_select_players.h"
 #include "game/progress/stored_keys.h"
 #include "game/progress/zv_main_menu_setting_2.h"
+#include "layout_audit.h"
 #include "menus_fixture.h"
 #include "ui_helpers.h"
 
@@ -138,93 +145,60 @@ TEST_F(MenuScenesTest, TheRectangleBannerShowsBesideTheSelectionDialogues) {
     EXPECT_FALSE(AdsManager::instance->rectBanner()->isVisible());
 }
 
+TEST_F(MenuScenesTest, TheTurntablesStartWithTheModelFacingTheCamera) {
+    for (const char* sceneName : {"ZV_SelectPlayers", "ZV_SelectBike", "ZV_GameMenu"}) {
+        SCOPED_TRACE(sceneName);
+        open(sceneName);
+        engine::SceneObject* table = engine.findAnywhere("Showpieces");
+        engine::SceneObject* cam = engine.findAnywhere(names::kMainCamera);
+        ASSERT_TRUE(table && cam);
+        engine::SceneObject* piece = nullptr;
+        for (engine::Transform* c : table->transform().children())
+            if (c->object().activeSelf()) piece = &c->object();
+        ASSERT_NE(piece, nullptr);
+        glm::vec3 toCamera = cam->transform().position() - piece->transform().position();
+        glm::vec3 facing = piece->transform().forward();
+        toCamera.y = facing.y = 0.0f;
+        // Riders look straight at the camera; bikes show three quarters of their front.
+        const bool rider = std::string(sceneName) == "ZV_SelectPlayers";
+        EXPECT_GT(glm::dot(glm::normalize(toCamera), glm::normalize(facing)), rider ? 0.995f : 0.75f);
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 class MenuLayoutTest : public MenuScenesTest {
   protected:
-    // The visible, reachable controls of the screen in its current state, with their rects.
-    std::vector<std::pair<std::string, engine::UiRect>> reachableButtons() {
-        std::vector<std::pair<std::string, engine::UiRect>> out;
-        auto& ui = *engine.system<engine::UiSystem>();
-        for (engine::Selectable* b : engine.findObjectsOfType<engine::Selectable>()) {
-            if (!b->object().activeInHierarchy()) continue;
-            const engine::UiRect r = b->rect();
-            engine::Graphic* hit = ui.raycast(engine, r.center());
-            bool reached = false;
-            for (engine::SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parent())
-                reached = o == &b->object();
-            if (reached) out.emplace_back(b->object().name(), r);
-        }
-        return out;
+    MenuLayoutTest() {
+        // Every advertisement format on, with a quick close so the app-open one can be dismissed.
+        engine.settings().setFloat("ads.closeAfter", 0.5f);
+        engine.settings().setFloat("ads.loadDelay", 0.1f);
     }
-    static bool intersects(const engine::UiRect& a, const engine::UiRect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
-    float scale() {
-        auto canvases = engine.system<engine::UiSystem>()->canvases(engine);
-        return canvases.empty() ? 1.0f : canvases.front()->scaleFactor();
-    }
-    // Checks the current state of the screen; `expected` are buttons that must be reachable.
-    void check(const std::string& state, const std::vector<std::string>& expected, bool rectCorner) {
+    // The screen in its current state, with both top banners up (as the app-open advertisement
+    // leaves them when it closes, on whatever screen that is) and the rectangle banner wherever
+    // the screen shows it; `expected` are controls that must be reachable.
+    void check(const std::string& state, const std::vector<std::string>& expected, bool rectBanner = false) {
         SCOPED_TRACE(state);
-        // The top-right banner is up on every screen once the splash has shown it.
-        if (AdsManager::instance) AdsManager::instance->ShowBannerAdRight();
+        if (AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         stepFrames(1);
-        const glm::vec2 window = engine.input().windowSize;
-        const float s = scale();
-        auto buttons = reachableButtons();
+        LayoutReport report = auditLayout(engine);
         for (const std::string& name : expected)
-            EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](auto& b) { return b.first == name; }))
-                << name << " is not reachable";
-        const engine::UiRect banner{window.x - content::menu::kBannerZone.x * s, 0,
-                                    content::menu::kBannerZone.x * s, content::menu::kBannerZone.y * s};
-        const engine::UiRect rect{0, window.y - content::menu::kRectZone.y * s,
-                                  content::menu::kRectZone.x * s, content::menu::kRectZone.y * s};
-        // The banners as the overlay draws them: taps pass through them, so a control beneath one
-        // counts as reachable above, though the player cannot see it.
-        std::vector<std::pair<std::string, engine::UiRect>> banners;
-        for (const char* b : {"HouseBannerLeft", "HouseBannerRight", "HouseRectBanner"}) {
-            auto* o = engine.findAnywhere(b, true);
-            if (o && o->activeInHierarchy() && (rectCorner || std::string(b) != "HouseRectBanner"))
-                banners.emplace_back(b, o->getComponent<engine::RectTransform>()->rect());
-        }
-        EXPECT_TRUE(shown("HouseBannerRight"));
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            const auto& [name, r] = buttons[i];
-            if (name == engine::HouseAdsOverlay::kCloseButton) continue;
-            for (const auto& [bannerName, bannerRect] : banners)
-                EXPECT_FALSE(intersects(r, bannerRect)) << name << " lies under " << bannerName;
-            EXPECT_GE(r.x, 0.0f) << name;
-            EXPECT_GE(r.y, 0.0f) << name;
-            EXPECT_LE(r.x + r.width, window.x + 0.5f) << name;
-            EXPECT_LE(r.y + r.height, window.y + 0.5f) << name;
-            EXPECT_FALSE(intersects(r, banner)) << name << " lies under the top-right banner";
-            if (rectCorner) {
-                EXPECT_FALSE(intersects(r, rect)) << name << " lies under the rectangle banner";
-            }
-            for (size_t j = i + 1; j < buttons.size(); ++j)
-                EXPECT_FALSE(intersects(r, buttons[j].second)) << name << " overlaps " << buttons[j].first;
-            // Big enough for a finger on a phone: 40 pixels at least each way.
-            EXPECT_GE(std::min(r.width, r.height), 40.0f) << name;
-        }
-        // No visible text is drawn smaller than 14 pixels, none smaller than it was made (the
-        // player's text size only grows it), and a text that fits its box at the base size
-        // still fits grown.
-        auto& ui = *engine.system<engine::UiSystem>();
-        const float grown = ui.textScale();
-        ui.setTextScale(1.0f);
-        std::vector<std::pair<engine::Text*, bool>> texts;
-        for (engine::Text* t : engine.findObjectsOfType<engine::Text>())
-            if (t->object().activeInHierarchy() && !t->text.empty()) texts.emplace_back(t, t->layout().fits);
-        ui.setTextScale(grown);
-        for (auto [t, fitsAtBase] : texts) {
-            EXPECT_GE(t->usedFontSize() * s, 14.0f) << t->object().name() << ": '" << t->text << "'";
-            const float made = t->bestFit ? t->bestFitMinSize : t->fontSize;
-            EXPECT_GE(t->usedFontSize() + 0.5f / s, made) << t->object().name() << ": '" << t->text << "'";
-            if (fitsAtBase) {
-                EXPECT_TRUE(t->layout().fits) << t->object().name() << ": '" << t->text << "'";
-            }
-        }
+            EXPECT_TRUE(report.reached(name)) << name << " is not reachable";
+        EXPECT_TRUE(report.bannerShown("HouseBannerLeft"));
+        EXPECT_TRUE(report.bannerShown("HouseBannerRight"));
+        EXPECT_EQ(report.bannerShown("HouseRectBanner"), rectBanner);
+        EXPECT_GT(report.labelsChecked, 0);
+        for (const std::string& f : report.faults) ADD_FAILURE() << f;
+    }
+    void closeFullScreenAd() {
+        auto* overlay = engine.system<engine::HouseAdsOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        for (int i = 0; i < 240 && !overlay->fullScreenShown(); ++i) stepFrames(1);
+        ASSERT_TRUE(overlay->fullScreenShown()) << "the app-open advertisement came up";
+        stepSeconds(0.6);
+        ASSERT_TRUE(pressButton(engine, engine::HouseAdsOverlay::kCloseButton));
+        stepFrames(2);
+        EXPECT_FALSE(overlay->fullScreenShown());
     }
 };
 
@@ -232,47 +206,53 @@ class MenuLayoutTest : public MenuScenesTest {
 class MenuTextSizeTest : public MenuLayoutTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
-    // The banners are up, as they are after the splash.
-    engine.settings().setString("ads.failLoads", "interstitial,rewarded,appopen");
     setTextSize(engine, GetParam());
     ASSERT_FLOAT_EQ(engine.system<engine::UiSystem>()->textScale(), float(GetParam()) / 100.0f);
-    for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(1920, 1080)}) {
+    for (glm::vec2 window : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                             glm::vec2(2400, 1080), glm::vec2(2560, 1080)}) {
         SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
         engine.input().windowSize = window;
-        open("ZV_Splash");
-        check("splash", {}, true);
-
-        // A first run of the menu: the name dialog over the calendar with day 1 waiting.
+        // A first run: the splash, its app-open advertisement, then the menu with the name dialog
+        // over the calendar with day 1 waiting.
         for (auto key : {"PlayerName", "EnterNameOnce", "LastRewardTime", "LastReward", "DebugTime",
                          "DailyRewardsCompleted"})
             data().deleteKey(key);
         engine.settings().setInt("debug.dailyRewards", 1);
-        open("ZV_GameMenu");
-        check("name", {"NameSaveButton", "NameLaterButton"}, false);
+        if (AdsManager::instance) AdsManager::instance->HideRectBanner();  // from the round before
+        open("ZV_Splash");
+        stepSeconds(1.0);  // the banners have loaded
+        check("splash", {});
+        closeFullScreenAd();
+        stepSeconds(0.5);  // the rectangle banner joins the top ones
+        check("splash after the app-open advertisement", {}, true);
+        for (int i = 0; i < 900 && scene() != "ZV_GameMenu"; ++i) stepFrames(1);
+        ASSERT_EQ(scene(), "ZV_GameMenu");
+        stepFrames(2);
+        check("name", {"NameSaveButton", "NameLaterButton"});
         ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
         check("calendar available",
               {"DailyClaimButton", "DailyCloseWindowButton", "DailyAdvanceDayButton", "DailyResetButton"},
               false);
         ASSERT_TRUE(pressButton(engine, "DailyClaimButton"));
-        check("calendar claimed", {"DailyRewardOkButton"}, false);
+        check("calendar claimed", {"DailyRewardOkButton"});
         ASSERT_TRUE(pressButton(engine, "DailyRewardOkButton"));
-        check("calendar waiting", {"DailyCloseButton", "DailyCloseWindowButton"}, false);
+        check("calendar waiting", {"DailyCloseButton", "DailyCloseWindowButton"});
         ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
         check("menu",
               {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton",
                "ProfileButton", "DailyRewardButton", "WheelButton"},
               false);
         ASSERT_TRUE(pressButton(engine, "ProfileButton"));
-        check("avatars", {"Avatar1Button", "Avatar6Button", "AvatarDoneButton"}, false);
+        check("avatars", {"Avatar1Button", "Avatar6Button", "AvatarDoneButton"});
         ASSERT_TRUE(pressButton(engine, "Avatar3Button"));
         ASSERT_TRUE(pressButton(engine, "AvatarDoneButton"));
         ASSERT_TRUE(pressButton(engine, "WheelButton"));
-        check("wheel", {"SpinButton", "WheelCloseButton"}, false);
+        check("wheel", {"SpinButton", "WheelCloseButton"});
         ASSERT_TRUE(pressButton(engine, "SpinButton"));
         stepSeconds(1.0);
-        check("wheel spinning", {}, false);
+        check("wheel spinning", {});
         stepSeconds(4.0);
-        check("wheel stopped", {"SpinButton", "WheelCloseButton"}, false);
+        check("wheel stopped", {"SpinButton", "WheelCloseButton"});
         ASSERT_TRUE(pressButton(engine, "WheelCloseButton"));
         ASSERT_TRUE(pressButton(engine, "SettingsButton"));
         check("settings",
@@ -281,24 +261,24 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
               false);
         ASSERT_TRUE(pressButton(engine, "SettingsCloseButton"));
         ASSERT_TRUE(pressButton(engine, "ExitButton"));
-        check("exit", {"ExitYesButton", "ExitNoButton"}, false);
+        check("exit", {"ExitYesButton", "ExitNoButton"});
 
         for (const char* sel : {"ZV_SelectPlayers", "ZV_SelectBike"}) {
             open(sel);
             check(std::string(sel) + " open item",
-                  {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"}, false);
+                  {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
             ASSERT_TRUE(pressButton(engine, "NextItemButton"));
             ASSERT_TRUE(pressButton(engine, "NextItemButton"));
-            check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"}, false);
+            check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"});
             data().Coins(0);
             ASSERT_TRUE(pressButton(engine, "BuyButton"));
-            check(std::string(sel) + " too little cash", {"InfuCashOkButton"}, false);
+            check(std::string(sel) + " too little cash", {"InfuCashOkButton"}, true);
+            ASSERT_TRUE(pressButton(engine, "InfuCashOkButton"));
         }
-        ASSERT_TRUE(pressButton(engine, "InfuCashOkButton"));
         ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
         ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
         ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
-        check("daily-reward bike", {"PreviousItemButton", "NextItemButton"}, false);
+        check("daily-reward bike", {"PreviousItemButton", "NextItemButton"});
 
         open("ZV_MissionSelectionData");
         check("modes", {"Mode1Button", "Mode2Button", "BackButton"}, true);
@@ -309,6 +289,101 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, MenuTextSizeTest, ::testing::ValuesIn(kTextSizes),
                          [](const auto& size) { return std::to_string(size.param) + "Percent"; });
+
+}  // namespace
+}  // namespace courier::test
+
+namespace courier::test {
+namespace {
+
+// The play screen through the first minute: on foot with the first-ride hint, beside the bike,
+// riding, with a message, paused, delivered, failed and loading.
+TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+    const std::vector<std::string> riding = {names::kExitButton, "SwitchCameraButton", "AccelerateButton",
+                                             "ReverseButton",    "HandBrakeButton",    "WheelieButton",
+                                             "SteerLeftButton",  "SteerRightButton",   "PauseButton"};
+    for (glm::vec2 window : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(1920, 1080),
+                             glm::vec2(2400, 1080), glm::vec2(2560, 1080)}) {
+        for (bool deliver : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)) +
+                         (deliver ? " delivered" : " failed"));
+            engine.input().windowSize = window;
+            engine.settings().deleteKey(content::BoardingHint::kDoneKey);
+            open("ZV_Splash");  // the ad manager comes with it
+            stepSeconds(0.5);
+            open("ZV_PlayGame");
+            auto* boarding = BikeEnterExitSystem::instance.get();
+            ASSERT_NE(boarding, nullptr);
+            EXPECT_FALSE(
+                shown("TaskImage") &&
+                engine.findAnywhere("MessageText")->getComponent<engine::Text>()->isActiveAndEnabled());
+            check("on foot", {"PauseButton"});
+            EXPECT_TRUE(shown("BoardingHint"));
+            EXPECT_TRUE(shown("BikeMarker"));
+
+            engine.input().setKey(engine::Key::W, true);
+            engine.input().setKey(engine::Key::A, true);
+            for (int i = 0; i < 600 && boarding->nearestBikeIndex < 0; ++i) stepFrames(1);
+            engine.input().setKey(engine::Key::W, false);
+            engine.input().setKey(engine::Key::A, false);
+            ASSERT_GE(boarding->nearestBikeIndex, 0) << "walked to the bike";
+            check("by the bike", {names::kEnterButton, "PauseButton"});
+
+            ASSERT_TRUE(pressButton(engine, names::kEnterButton));
+            ASSERT_TRUE(boarding->IsPlayerOnBike());
+            check("riding", riding);
+            EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
+            stepSeconds(0.6);
+            EXPECT_TRUE(shown("NoOrderButton"));
+            check("riding, no order yet", riding);
+            stepSeconds(3.0);  // then an order is offered
+            EXPECT_TRUE(shown("OrderButton"));
+            check("riding with an offer", riding);
+
+            ASSERT_TRUE(ZV_GameManger::instance);
+            ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
+            stepFrames(2);
+            check("message", riding);
+            // The strip shows while its message does, then goes quiet again.
+            auto strip = [&] {
+                return engine.findAnywhere("TaskImage")->getComponent<engine::Image>()->isActiveAndEnabled();
+            };
+            EXPECT_TRUE(strip());
+            stepSeconds(9.0);
+            EXPECT_FALSE(strip());
+            ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
+            stepFrames(2);
+            EXPECT_TRUE(strip()) << "the same words again bring it back";
+
+            // Escape pauses and resumes, as the pause and resume buttons do.
+            typeKey(engine, engine::Key::Escape);
+            ASSERT_TRUE(shown("PauseMenu"));
+            check("paused", {"PauseRestartButton", "ResumeButton", "PauseMenuButton"});
+            typeKey(engine, engine::Key::Escape);
+            EXPECT_FALSE(shown("PauseMenu"));
+            EXPECT_EQ(engine.timeScale(), 1.0f);
+
+            ZV_GameManger::instance->EnableMissions();
+            if (deliver)
+                ZV_GameManger::instance->MissionAccomplishd();
+            else
+                ZV_GameManger::instance->LevelFail();
+            stepSeconds(1.2);
+            if (deliver) {
+                ASSERT_TRUE(shown("MissionAccomplish"));
+                check("delivered", {"RestartButton", "NextButton", "MenuButton", "DoubleYourReward"});
+                ASSERT_TRUE(pressButton(engine, "RestartButton"));
+            } else {
+                ASSERT_TRUE(shown("MissionLose"));
+                check("failed", {"FailRestartButton", "FailNextButton", "FailMenuButton"});
+                ASSERT_TRUE(pressButton(engine, "FailRestartButton"));
+            }
+            stepFrames(2);
+            ASSERT_TRUE(shown("LoadingScreen"));
+            check("loading", {});
+        }
+    }
+}
 
 }  // namespace
 }  // namespace courier::test

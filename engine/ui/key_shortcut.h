@@ -1,0 +1,23 @@
+#pragma once
+// A key that clicks an on-screen button, for desktop play: when the key goes down, the first of
+// `buttons` that can take a click (active and interactable) gets it, so one key can serve a
+// pair such as pause and resume.
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/input/key.h"
+
+namespace engine {
+
+class Button;
+
+class KeyShortcut : public Behaviour {
+  public:
+    Key key = Key::None;
+    std::vector<Ref<Button>> buttons;
+
+    void onFrame() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Checks a screen's layout as the player sees it, over every control and label on it (not a list
+// of names, so new controls are held to the same rules): reachable controls lie inside the
+// window, apart from each other and big enough for a finger; every visible label reads whole
+// (fits its rect, no word split), is large enough to read, stays inside the window; and no
+// control or label lies under an advertisement banner the overlay shows, or under an extra
+// keep-clear area the caller names.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_rect.h"
+
+namespace courier::test {
+
+struct LayoutRules {
+    float minControlPixels = 40.0f;  // each way, in window pixels
+    float minTextPixels = 14.0f;     // em size in window pixels
+    // Areas kept clear besides the banners shown, in window pixels, by name.
+    std::vector<std::pair<std::string, engine::UiRect>> keepClear;
+};
+
+struct LayoutReport {
+    std::vector<std::string> faults;                                // one line each
+    std::vector<std::pair<std::string, engine::UiRect>> reachable;  // controls a tap reaches
+    std::vector<std::pair<std::string, engine::UiRect>> banners;    // as the overlay draws them
+    int labelsChecked = 0;
+    bool reached(const std::string& name) const;
+    bool bannerShown(const std::string& name) const;
+};
+
+LayoutReport auditLayout(engine::Engine& engine, const LayoutRules& rules = {});
+
+bool intersects(const engine::UiRect& a, const engine::UiRect& b);
+
+}  // namespace courier::test
