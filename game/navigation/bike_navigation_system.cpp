@@ -215,14 +215,19 @@ glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position
     return surfacePoint(position, onMesh);
 }
 
-std::optional<glm::vec3> BikeNavigationSystem::roadHit(const glm::vec3& position) const {
+std::optional<glm::vec3> roadHitBelow(engine::Engine& engine, const glm::vec3& position, float distance,
+                                      engine::LayerMask mask) {
     // An empty mask hits nothing, so the ray is not cast at all.
-    if (roadLayerMask == 0) return std::nullopt;
-    auto* world = engine().system<engine::PhysicsWorld>();
+    if (mask == 0) return std::nullopt;
+    auto* world = engine.system<engine::PhysicsWorld>();
     if (!world) return std::nullopt;
-    auto hit = world->raycast(position + kUp * 5.0f, -kUp, surfaceRaycastDistance, roadLayerMask);
+    auto hit = world->raycast(position + kUp * 5.0f, -kUp, distance, mask);
     if (hit && hit->collider && namesRoad(hit->collider->object().name())) return hit->point;
     return std::nullopt;
+}
+
+std::optional<glm::vec3> BikeNavigationSystem::roadHit(const glm::vec3& position) const {
+    return roadHitBelow(engine(), position, surfaceRaycastDistance, roadLayerMask);
 }
 
 glm::vec3 BikeNavigationSystem::surfacePoint(const glm::vec3& position, bool& onMesh) const {

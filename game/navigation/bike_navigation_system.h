@@ -26,6 +26,12 @@ class NavMesh;
 class Transform;
 }  // namespace engine
 
+// Where a ray cast down from 5 m above `position` meets a collider whose object's name says it is
+// a road ("road", "street", "asphalt" or "pavement"), on the layers of `mask`; none when the mask
+// is empty or there is no physics world.
+std::optional<glm::vec3> roadHitBelow(engine::Engine& engine, const glm::vec3& position, float distance,
+                                      engine::LayerMask mask);
+
 class BikeNavigationSystem : public engine::Behaviour {
   public:
     // ---- configuration, set by the scene ----

@@ -21,15 +21,6 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 // A spacing of zero or less would never end a segment.
 constexpr float kMinPointSpacing = 0.01f;
 
-bool namesRoad(const std::string& objectName) {
-    std::string lower(objectName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* word : {"road", "street", "asphalt", "pavement"})
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 void NavMeshPathVisualizer::onCreate() {
@@ -111,11 +102,7 @@ bool NavMeshPathVisualizer::IsCurrentPointFarFromPath() const {
 }
 
 glm::vec3 NavMeshPathVisualizer::GetRoadSurfacePosition(const glm::vec3& position) const {
-    if (roadLayerMask != 0)
-        if (auto* world = engine().system<engine::PhysicsWorld>()) {
-            auto hit = world->raycast(position + kUp * 5.0f, -kUp, surfaceRaycastDistance, roadLayerMask);
-            if (hit && hit->collider && namesRoad(hit->collider->object().name())) return hit->point;
-        }
+    if (auto road = roadHitBelow(engine(), position, surfaceRaycastDistance, roadLayerMask)) return *road;
     if (const engine::NavMesh* mesh = mesh_.get())
         if (auto hit = mesh->nearestPoint(position, navSampleRadius)) return hit->position;
     return position;
