@@ -44,6 +44,8 @@ std::string usage() {
   --replay FILE          replay recorded input from FILE
   --record FILE          record this session's input to FILE
   --screenshot FILE      save the last frame (see --frames) as a PNG
+  --shots DIR            with --autoplay: save a PNG into DIR at each tap, a second after it,
+                         and every ten seconds of play
   --autoplay N           play as a person would and deliver N missions (N >= 1), then exit
   --monkey SEED          random taps, keys and gamepad input from SEED (with --frames), then exit
   --seed N               seed for the game's random draws (default 1)
@@ -106,6 +108,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("courier: --screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--shots") {
+            if (!value(v) || v.empty()) return fail("courier: --shots needs a folder");
+            o.shots = v;
         } else if (a == "--autoplay") {
             if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 1)
                 return fail(fmt::format("courier: --autoplay needs a number of missions from 1, not {}",
@@ -137,6 +142,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.monkey && o.autoplay > 0) return fail("courier: --monkey and --autoplay cannot be combined");
+    if (o.shots && o.autoplay < 1) return fail("courier: --shots needs --autoplay");
     return r;
 }
 

@@ -17,8 +17,9 @@ struct Options {
     std::optional<std::string> replay;
     std::optional<std::string> record;
     std::optional<std::string> screenshot;
-    int autoplay = -1;               // deliver this many missions as a player would
-    std::optional<unsigned> monkey;  // random input with this seed (see app/monkey.h)
+    std::optional<std::string> shots;  // with autoplay: a PNG at each step into this folder
+    int autoplay = -1;                 // deliver this many missions as a player would
+    std::optional<unsigned> monkey;    // random input with this seed (see app/monkey.h)
     unsigned seed = 1;
     double slowBehaviourUs = 0;
     bool debugRewards = false;  // the reward calendar's debug controls (+1 day, reset)

@@ -45,7 +45,7 @@ std::unique_ptr<engine::Window> openWindow(const Options& o, std::string& error)
 }  // namespace
 
 std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Options& o) {
-    const bool wantPicture = !o.headless || o.screenshot.has_value();
+    const bool wantPicture = !o.headless || o.screenshot.has_value() || o.shots.has_value();
     if (wantPicture) {
         // Headless screenshots render through EGL with no display at all.
         if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -58,13 +58,13 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
                          how);
         };
         if (window && !o.headless && window->driverName() == "offscreen") {
-            if (o.screenshot) {
+            if (o.screenshot || o.shots) {
                 noWindow("no display", ", drawing offscreen");
             } else {
                 window.reset();
                 noWindow("no display", "");
             }
-        } else if (!window && !o.headless && o.screenshot) {
+        } else if (!window && !o.headless && (o.screenshot || o.shots)) {
             noWindow(error, ", drawing offscreen");
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             window = openWindow(o, error);

@@ -54,8 +54,8 @@ class CrashDuringMission : public TestWorld {
         mover->teleport(p, 0.0f);
         stepFrames(2);
     }
-    // Order taken and accepted, the parcel fetched from the giver and put into the bag.
-    void stowTheParcel() {
+    // Order taken and accepted, off the bike at the giver, the parcel asked for.
+    void takeTheParcel() {
         JN_HiddenData::instance.CurrentMission = 0;
         ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
         stepFrames(2);
@@ -82,6 +82,11 @@ class CrashDuringMission : public TestWorld {
         ASSERT_TRUE(stepUntil([&] { return shown("TakeParcelButton"); }, 2.0));
         ASSERT_TRUE(pressButton(engine, "TakeParcelButton"));
         ASSERT_TRUE(stepUntil([&] { return mission->GetCurrentState() == State::PickedUpParcel; }, 2.0));
+    }
+    // ... and put into the bag, back on the bike.
+    void stowTheParcel() {
+        takeTheParcel();
+        if (HasFatalFailure()) return;
         SceneObject* stow = engine.findAnywhere(names::kTriggerEnterBag);
         ASSERT_NE(stow, nullptr);
         walkTo(stow->transform().position());
@@ -177,6 +182,21 @@ TEST_F(CrashDuringMission, TheParcelAndTheMissionOutliveTheCrashAndTheRiderRides
         EXPECT_EQ(mission->GetCurrentState(), State::DrivingToDelivery);
         EXPECT_TRUE(mission->IsMissionActive());
     }
+}
+
+TEST_F(CrashDuringMission, TheGiversParcelFliesIntoTheArmsOfARiderWhoWalksOn) {
+    takeTheParcel();
+    if (HasFatalFailure()) return;
+    SceneObject* rider = boarding->activePlayer();
+    engine::Transform* giver = flow->pickupPoint->transform().parent()->findDeep("GiverParcel");
+    engine::Transform* arms = rider->transform().findDeep("CarriedParcel");
+    ASSERT_TRUE(giver && arms);
+    // Straight off towards the bike while the parcel is on its way.
+    stepSeconds(0.3);
+    walkTo(rider->transform().position() + glm::vec3(3.0f, 0.0f, 0.0f));
+    stepSeconds(1.7);
+    EXPECT_FALSE(giver->object().activeSelf());
+    EXPECT_LT(glm::distance(giver->position(), arms->position()), 0.3f);
 }
 
 }  // namespace
