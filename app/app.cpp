@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "app/autoplay.h"
 #include "app/monkey.h"
 #include "app/notice.h"
@@ -160,6 +162,12 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     long limit =
         o.frames >= 0 ? o.frames : (presentation->windowed() || autoplay ? -1 : long(600.0 / o.fixedDt));
     long frame = 0;
+    int shotCount = 0;
+    if (autoplay && o.shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.shots, ec);
+        autoplay->keepShots();
+    }
     engine::InputRecorder recorder;
     std::optional<StatsReport> stats;
     if (o.stats) stats.emplace(stdout);
@@ -171,6 +179,12 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
         if (o.showBanners && AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
+        if (autoplay && o.shots)
+            for (const std::string& name : autoplay->takeShots()) {
+                const std::string file = fmt::format("{}/{:04d}-{}.png", *o.shots, ++shotCount, name);
+                if (!presentation->screenshot(engine, file))
+                    std::fprintf(stderr, "courier: could not write the picture '%s'\n", file.c_str());
+            }
         ++frame;
         if (stats) {
             const double ms =

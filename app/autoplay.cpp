@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -99,6 +100,24 @@ void Autoplay::finish(engine::Engine& engine, std::string failure) {
     engine.requestQuit();
 }
 
+// ---- pictures -------------------------------------------------------------------------------
+
+void Autoplay::askShot(double now, const std::string& name) {
+    if (!shots_) return;
+    // Part of a file name: letters, digits and dashes only.
+    std::string safe = name;
+    for (char& c : safe)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+    shotsDue_.push_back("tap-" + safe);
+    shotsLater_.emplace_back(now + 1.0, "after-" + safe);
+}
+
+std::vector<std::string> Autoplay::takeShots() {
+    std::vector<std::string> out;
+    out.swap(shotsDue_);
+    return out;
+}
+
 // ---- the frame -------------------------------------------------------------------------------
 
 Autoplay::Autoplay(int missions, MenuAutoplay::Options menus) : Autoplay(missions) {
@@ -111,10 +130,31 @@ void Autoplay::pollInput(engine::Engine& engine) {
         wallStart_ = std::chrono::steady_clock::now();
     }
     gameSeconds_ = engine.time().unscaledTime;
+    if (shots_) {
+        const double now = engine.time().unscaledTime;
+        for (auto it = shotsLater_.begin(); it != shotsLater_.end();)
+            if (it->first <= now) {
+                shotsDue_.push_back(std::move(it->second));
+                it = shotsLater_.erase(it);
+            } else {
+                ++it;
+            }
+        if (ZV_GameManger::instance && now >= nextPlayShot_) {
+            if (nextPlayShot_ > 0.0) shotsDue_.push_back(fmt::format("play-{:.0f}s", now));
+            nextPlayShot_ = now + 10.0;
+        }
+    }
     if (menus_ && !finished_) {
         // The menu walk keeps closing advertisements in the play scene; while it has one to deal
         // with, or has not reached the play scene yet, the deliveries wait.
         menus_->frame(engine);
+        if (shots_)
+            for (; menuStepsSeen_ < menus_->steps().size(); ++menuStepsSeen_) {
+                // "ZV_GameMenu: tapped SpinButton" names the picture "SpinButton".
+                std::string step = menus_->steps()[menuStepsSeen_];
+                if (auto at = step.rfind(' '); at != std::string::npos) step = step.substr(at + 1);
+                askShot(engine.time().unscaledTime, step);
+            }
         if (menus_->failed()) {
             finish(engine, "menus: " + menus_->failure());
             return;
@@ -172,6 +212,7 @@ void Autoplay::sceneStarted(engine::Engine& engine) {
     counted_ = false;
     nextTapped_ = false;
     exitedAt_ = -1.0;
+    takenAt_ = -1.0;
     stuckSince_ = reverseUntil_ = -1.0;
     controls_ = {};
 }
@@ -253,12 +294,16 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
                     exitedAt_ = now;
             } else if (exitedAt_ < 0.0 || now - exitedAt_ > 1.0) {
                 // The controller tests the bike's arrival every half second: give it time first.
-                if (!tap(engine, "TakeParcelButton"))
+                if (tap(engine, "TakeParcelButton"))
+                    takenAt_ = now;
+                else
                     walkTo(engine, boarding, positionOf(flow->parcelInteract), 1.2f);
             }
             return;
         case State::PickedUpParcel:
             if (riding) return;
+            // A person watches the parcel handed over into the arms before walking off.
+            if (takenAt_ >= 0.0 && now - takenAt_ < kHandOverSeconds) return;
             if (!tap(engine, "StowParcelButton"))
                 if (engine::SceneObject* stow = engine.findAnywhere(names::kTriggerEnterBag))
                     walkTo(engine, boarding, stow->transform().position(), 1.0f);
@@ -476,6 +521,7 @@ bool Autoplay::tap(engine::Engine& engine, const char* buttonName) {
     engine.input().pointerDown(kMouse, tapAt_);
     tapPending_ = true;
     engine::log::info("autoplay: tap {}", buttonName);
+    askShot(engine.time().unscaledTime, buttonName);
     return true;
 }
 

@@ -37,6 +37,8 @@ class Autoplay : public engine::EngineSystem {
   public:
     // Seconds of game time one mission may take, from its scene's start.
     static constexpr double kMissionTimeLimit = 600.0;
+    // Seconds the giver's hand-over takes, from the press to the parcel in the arms.
+    static constexpr double kHandOverSeconds = 2.2;
 
     explicit Autoplay(int missions);
     // Starting at the splash screen, the menus are walked first (through the real buttons,
@@ -57,7 +59,15 @@ class Autoplay : public engine::EngineSystem {
     // "autoplay: K of N missions delivered in S s game time (W s wall time)"
     std::string summary() const;
 
+    // Pictures of the run: names of the frames worth saving, asked for at each tap (menus too), a
+    // second after it, and every ten seconds of play. Off until switched on.
+    void keepShots() { shots_ = true; }
+    // The names asked for since the last call ("tap-TakeParcelButton", "after-TakeParcelButton",
+    // "play-40s"), for the frame just drawn.
+    std::vector<std::string> takeShots();
+
   private:
+    void askShot(double now, const std::string& name);
     struct Controls {
         glm::vec2 stick{0.0f};  // walking: x right, y forward, camera relative
         float steer = 0.0f;     // riding: -1 left, 1 right
@@ -100,6 +110,7 @@ class Autoplay : public engine::EngineSystem {
     bool counted_ = false;
     bool nextTapped_ = false;
     double exitedAt_ = -1.0;
+    double takenAt_ = -1.0;  // when the parcel was asked for at the giver
     std::map<std::string, engine::Ref<engine::Button>, std::less<>> buttons_;
     std::set<std::string, std::less<>> missing_;
     engine::Ref<BikeNavigationSystem> route_;
@@ -110,6 +121,13 @@ class Autoplay : public engine::EngineSystem {
     bool tapPending_ = false;  // a pointer is down; it goes up next frame
     glm::vec2 tapAt_{0.0f};
     int quietFrames_ = 0;  // frames to wait after a tap before the next one
+
+    // ---- pictures ----
+    bool shots_ = false;
+    std::vector<std::string> shotsDue_;
+    std::vector<std::pair<double, std::string>> shotsLater_;  // game time, name
+    size_t menuStepsSeen_ = 0;
+    double nextPlayShot_ = 0.0;
 
     // ---- riding ----
     double stuckSince_ = -1.0;

@@ -45,6 +45,8 @@ std::string usage() {
   --record FILE          record this session's input to FILE
   --screenshot FILE      save the last frame (see --frames) as a PNG
   --missions FILE        play the missions of FILE (a copy of content/missions/missions.json)
+  --shots DIR            with --autoplay: save a PNG into DIR at each tap, a second after it,
+                         and every ten seconds of play
   --autoplay N           play as a person would and deliver N missions (N >= 1), then exit
   --monkey SEED          random taps, keys and gamepad input from SEED (with --frames), then exit
   --seed N               seed for the game's random draws (default 1)
@@ -109,6 +111,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--missions") {
             if (!value(v) || v.empty()) return fail("courier: --missions needs a file");
             o.missions = v;
+        } else if (a == "--shots") {
+            if (!value(v) || v.empty()) return fail("courier: --shots needs a folder");
+            o.shots = v;
         } else if (a == "--autoplay") {
             if (!value(v) || !parseNumber(v, o.autoplay) || o.autoplay < 1)
                 return fail(fmt::format("courier: --autoplay needs a number of missions from 1, not {}",
@@ -147,6 +152,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.monkey && o.autoplay > 0) return fail("courier: --monkey and --autoplay cannot be combined");
+    if (o.shots && o.autoplay < 1) return fail("courier: --shots needs --autoplay");
     return r;
 }
 

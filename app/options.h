@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> record;
     std::optional<std::string> screenshot;
     std::optional<std::string> missions;  // play these missions instead of the shipped ones
+    std::optional<std::string> shots;     // with autoplay: a PNG at each step into this folder
     int autoplay = -1;                    // deliver this many missions as a player would
     std::optional<unsigned> monkey;       // random input with this seed (see app/monkey.h)
     unsigned seed = 1;

@@ -45,7 +45,7 @@ std::unique_ptr<engine::Window> openWindow(const Options& o, std::string& error)
 }  // namespace
 
 std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Options& o) {
-    const bool wantPicture = !o.headless || o.screenshot.has_value();
+    const bool wantPicture = !o.headless || o.screenshot.has_value() || o.shots.has_value();
     // One line says what the run draws on: a window, an offscreen surface, or nothing and why.
     auto headless = [&](const std::string& why) {
         engine::log::info("courier: running headless at {}x{} ({})", o.width, o.height, why);
@@ -61,8 +61,8 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
         // still serves for a screenshot.
         if (window && !o.headless && window->driverName() == "offscreen") {
             why = "no display";
-            if (!o.screenshot) window.reset();
-        } else if (!window && !o.headless && o.screenshot) {
+            if (!o.screenshot && !o.shots) window.reset();
+        } else if (!window && !o.headless && (o.screenshot || o.shots)) {
             why = error;
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             window = openWindow(o, error);

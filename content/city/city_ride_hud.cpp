@@ -72,8 +72,9 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
         gauge(s, status, "WheelieGauge", {170, 0}, {0.95f, 0.55f, 0.15f, 0.85f}, "WHEELIE 3");
     const Gauge fuel = gauge(s, status, "FuelGauge", {170, -60}, {0.35f, 0.85f, 0.35f, 0.85f}, "FUEL");
 
+    // Above the nitro control and below the message strip, so neither is covered.
     SceneObject& lowFuel =
-        engine::createPanel(s, canvas, "LowFuelPanel", UiPlace::at({0.5f, 0.5f}, {700, 360}, {0, 40}));
+        engine::createPanel(s, canvas, "LowFuelPanel", UiPlace::at({0.5f, 0.5f}, {700, 360}, {0, 90}));
     engine::createImage(s, lowFuel, "Background", UiPlace::fill(), {0.05f, 0.07f, 0.12f, 0.85f});
     engine::createText(s, lowFuel, "Title", UiPlace::at({0.5f, 1.0f}, {660, 90}, {0, -30}), "OUT OF FUEL",
                        56.0f, engine::TextAnchor::MiddleCenter, kYellow);

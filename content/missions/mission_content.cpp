@@ -540,9 +540,18 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         // pose takes it two seconds after the press.
         if (const MissionProps* p = currentProps(); p && p->giverParcel) {
             engine::Ref<SceneObject> given = p->giverParcel;
-            const glm::vec3 to = carried ? carried->position() : given->transform().position();
+            engine::Ref<SceneObject> arms = carried ? &carried->object() : nullptr;
+            const glm::vec3 from = given->transform().position();
+            // The rider may walk on during the hand-over: the parcel flies to where the arms are
+            // now, not to where they were at the press.
             engine::TweenSystem::of(given->engine())
-                .move(given->transform(), to, 1.9f)
+                .value(*given, 0.0f, 1.0f, 1.9f,
+                       [given, arms, from](float t) {
+                           SceneObject* g = given.get();
+                           if (!g) return;
+                           const glm::vec3 to = arms ? arms->transform().position() : from;
+                           g->transform().setPosition(glm::mix(from, to, t));
+                       })
                 .setEase(engine::Ease::InOutQuad)
                 .onComplete([given] {
                     if (SceneObject* g = given.get()) g->setActive(false);

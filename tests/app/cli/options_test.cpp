@@ -7,9 +7,12 @@ namespace courier::app {
 namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
-    auto r = parseOptions({"--headless", "--frames", "600", "--scene", "ZV_PlayGame", "--data-dir", "/tmp/x",
-                           "--fixed-dt", "0.02", "--autoplay", "3", "--size", "2400x1080", "--seed", "9",
-                           "--show-banners", "--quality", "3", "--stats"});
+    auto r = parseOptions({"--headless",   "--frames",   "600",     "--scene",
+                           "ZV_PlayGame",  "--data-dir", "/tmp/x",  "--fixed-dt",
+                           "0.02",         "--autoplay", "3",       "--size",
+                           "2400x1080",    "--seed",     "9",       "--show-banners",
+                           "--quality",    "3",          "--stats", "--shots",
+                           "/tmp/pictures"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 600);
@@ -24,6 +27,7 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.quality.value_or(-1), 3);
     EXPECT_TRUE(r.options.stats);
     EXPECT_FALSE(parseOptions({"--headless"}).options.showBanners);
+    EXPECT_EQ(r.options.shots.value_or(""), "/tmp/pictures");
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
@@ -40,7 +44,9 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
           Case{{"--fixed-dt", "0.2"}, "0.001 to 0.1"}, Case{{"--fixed-dt", "1"}, "--fixed-dt"},
           Case{{"--autoplay", "0"}, "--autoplay"}, Case{{"--monkey", "-"}, "--monkey"},
           Case{{"--monkey", "1", "--autoplay", "1"}, "cannot be combined"},
-          Case{{"--bad\x1b[0m"}, "'--bad\\x1b[0m'"}, Case{{"--quality", "5"}, "--quality"}}) {
+          Case{{"--shots", "/tmp/p"}, "--shots needs --autoplay"},
+          Case{{"--autoplay", "1", "--shots"}, "--shots"}, Case{{"--bad\x1b[0m"}, "'--bad\\x1b[0m'"},
+          Case{{"--quality", "5"}, "--quality"}}) {
         auto r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
