@@ -7,7 +7,8 @@ namespace courier::content {
 void HideWhilePaused::onFrame() {
     engine::SceneObject* t = target.get();
     if (!t) return;
-    const bool still = engine().timeScale() <= 0.0f;
+    const engine::SceneObject* other = whileShown.get();
+    const bool still = engine().timeScale() <= 0.0f || (other && other->activeInHierarchy());
     if (still && t->activeSelf()) {
         t->setActive(false);
         hidden_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a HUD card out of the way while the game stands still (pause, result and loading
-// panels set the time scale to 0), and brings it back when play resumes, unless something else
-// put it away meanwhile.
+// panels set the time scale to 0) and while another object that says the same is shown, and
+// brings it back afterwards, unless something else put it away meanwhile.
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -11,6 +11,8 @@ namespace courier::content {
 class HideWhilePaused : public engine::Behaviour {
   public:
     engine::Ref<engine::SceneObject> target;
+    // While this is shown (the first-ride hint), the target stays away too.
+    engine::Ref<engine::SceneObject> whileShown;
 
     void onFrame() override;
 

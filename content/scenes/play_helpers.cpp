@@ -89,7 +89,11 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
     hide.uniqueKey = kHowToPlayKey;
     bindClick(ok, hide, "OnButtonClick");
     o.addComponent<HideTime>().time = 40.0f;
-    s.create("HowToPlayWhilePaused", &hud).addComponent<HideWhilePaused>().target = &o;
+    // The first-ride hint already tells a new player how to reach the bike, and the card would
+    // cover the bike it points at: the card waits until that hint has gone.
+    auto& away = s.create("HowToPlayWhilePaused", &hud).addComponent<HideWhilePaused>();
+    away.target = &o;
+    away.whileShown = s.findAnywhere("BoardingHint", true);
 
     // The page follows the player on and off the bike.
     auto& events = s.create("BikeEnterExitEvents").addComponent<Bike_EnterExitSystem>();

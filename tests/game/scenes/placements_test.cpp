@@ -167,10 +167,13 @@ TEST_F(Placements, TheSettingsPanelStoresTheRouteDisplayAPlayerPicks) {
 
 TEST_F(Placements, TheHowToPlayCardFollowsThePlayerOnTheBikeAndOnceDismissedStaysAway) {
     play();
-    ASSERT_TRUE(shown("HowToPlayHint"));
-    EXPECT_TRUE(shown("OnFootHint"));
-    EXPECT_FALSE(shown("RidingHint"));
+    // Until the first ride the first-ride hint guides the player, and the card keeps out of its way.
+    ASSERT_TRUE(shown("BoardingHint"));
+    EXPECT_FALSE(shown("HowToPlayHint"));
     getOn();
+    stepFrames(2);
+    EXPECT_FALSE(shown("BoardingHint"));
+    ASSERT_TRUE(shown("HowToPlayHint"));
     EXPECT_FALSE(shown("OnFootHint"));
     EXPECT_TRUE(shown("RidingHint"));
     boarding->ExitBike();
