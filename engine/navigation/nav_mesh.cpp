@@ -117,6 +117,7 @@ NavMesh& NavMesh::operator=(NavMesh&& o) noexcept {
         straight_ = std::move(o.straight_);
         areas_ = std::move(o.areas_);
         maxSearchNodes_ = o.maxSearchNodes_;
+        filterReady_ = false;
     }
     return *this;
 }
@@ -127,6 +128,7 @@ void NavMesh::clear() {
     query_ = nullptr;
     mesh_ = nullptr;
     areas_.clear();
+    filterReady_ = false;
 }
 
 bool NavMesh::fail(std::string_view why) {
@@ -192,6 +194,7 @@ bool NavMesh::loadData(const NavMeshData& data) {
     areas_ = data.areas;
     for (NavArea& a : areas_)
         if (!(a.cost >= 1.0f) || !std::isfinite(a.cost)) a.cost = 1.0f;
+    filterReady_ = false;
     pathPolys_.resize(kMaxPathPolygons);
     straight_.resize(std::size_t(kMaxPathPolygons) * 3);
     return true;
@@ -244,6 +247,18 @@ void NavMesh::setAreaCost(int index, float cost) {
         cost = 1.0f;
     }
     areas_[std::size_t(index)].cost = cost;
+    filterReady_ = false;
+}
+
+const dtQueryFilter& NavMesh::filterFor(NavAreaMask mask) const {
+    // Every query of a route plan asks with the same mask: the filter is built once for it.
+    if (!filter_) filter_ = std::make_unique<dtQueryFilter>();
+    if (!filterReady_ || filterMask_ != mask) {
+        makeFilter(mask, *filter_);
+        filterMask_ = mask;
+        filterReady_ = true;
+    }
+    return *filter_;
 }
 
 void NavMesh::makeFilter(NavAreaMask mask, dtQueryFilter& filter) const {
@@ -291,8 +306,7 @@ bool NavMesh::nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilte
 
 std::optional<NavHit> NavMesh::nearestPoint(glm::vec3 point, float maxDistance, NavAreaMask mask) const {
     if (!query_) return std::nullopt;
-    dtQueryFilter filter;
-    makeFilter(mask, filter);
+    const dtQueryFilter& filter = filterFor(mask);
     Nearest n;
     if (!nearestPoly(point, maxDistance, filter, n)) return std::nullopt;
     unsigned char area = 0;
@@ -311,8 +325,7 @@ void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& 
     out.corners.clear();
     out.polygons.clear();
     if (!query_) return;
-    dtQueryFilter filter;
-    makeFilter(mask, filter);
+    const dtQueryFilter& filter = filterFor(mask);
     Nearest start, end;
     if (!nearestPoly(from, kPathEndSnapDistance, filter, start)) return;
     if (!nearestPoly(to, kPathEndSnapDistance, filter, end)) return;
@@ -324,8 +337,7 @@ void NavMesh::findPath(const NavHit& from, const NavHit& to, NavAreaMask mask, N
     out.corners.clear();
     out.polygons.clear();
     if (!query_) return;
-    dtQueryFilter filter;
-    makeFilter(mask, filter);
+    const dtQueryFilter& filter = filterFor(mask);
     Nearest start, end;
     if (!endFromHit(from, filter, start) || !endFromHit(to, filter, end)) return;
     route(start, end, filter, out);
@@ -396,7 +408,9 @@ bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor, const dtMesh
     for (int i = 0; i < n; ++i) {
         const float* a = &cursor.outline[i * 3];
         const float* b = &cursor.outline[((i + 1) % n) * 3];
-        cursor.edgeSlack[i] = kOnOutline * std::hypot(b[0] - a[0], b[2] - a[2]);
+        // The edge's length in double precision, rounded: what hypot gives, without its call.
+        const double dx = b[0] - a[0], dz = b[2] - a[2];
+        cursor.edgeSlack[i] = kOnOutline * float(std::sqrt(dx * dx + dz * dz));
     }
     cursor.polygon = ref;
     cursor.vertexCount = n;
@@ -541,7 +555,7 @@ std::size_t NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, s
 
 int NavMesh::searchNodes() const {
     // A route search gives each polygon one node, so a pool larger than the mesh is never used;
-    // the city's 8 000 polygons need an eighth of the maximum (and clearing it before each
+    // the city's 15 000 polygons need under a quarter of the maximum (and clearing it before each
     // search costs as much less). Detour's pool hashes into a quarter of its size: tiny meshes
     // keep a few hundred nodes.
     constexpr int kFewest = 256;

@@ -108,6 +108,7 @@ class NavMesh {
     bool endFromHit(const NavHit& hit, const dtQueryFilter& filter, Nearest& out) const;
     void route(const Nearest& start, const Nearest& end, const dtQueryFilter& filter, NavPath& out) const;
     void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
+    const dtQueryFilter& filterFor(NavAreaMask mask) const;
     bool fail(std::string_view why);
     // The node pool's size: the set maximum, or the polygon count when that is less.
     int searchNodes() const;
@@ -130,6 +131,10 @@ class NavMesh {
     mutable std::vector<float> straight_;
     NavAreaTable areas_;
     int maxSearchNodes_ = kDefaultMaxSearchNodes;
+    // The filter of the last mask asked for; rebuilt when the mask or the area costs change.
+    mutable std::unique_ptr<dtQueryFilter> filter_;
+    mutable NavAreaMask filterMask_ = 0;
+    mutable bool filterReady_ = false;
 };
 
 }  // namespace engine

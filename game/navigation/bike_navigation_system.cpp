@@ -349,10 +349,10 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
             if (across > 0.0f)
                 count = int(std::min(float(count), (maxLookaheadDistance - run) / across + 2.0f));
             const std::size_t first = roadSurfacePoints.size();
-            for (int i = 0; i < count; ++i) {
-                const float f = std::clamp(float(m + i) / float(n), 0.0f, 1.0f);
-                roadSurfacePoints.push_back(start + (end - start) * f);
-            }
+            roadSurfacePoints.resize(first + std::size_t(count));
+            glm::vec3* out = roadSurfacePoints.data() + first;
+            for (int i = 0; i < count; ++i)
+                out[i] = start + (end - start) * std::clamp(float(m + i) / float(n), 0.0f, 1.0f);
             placeOnSurface(first, cursor, corridor);
             std::size_t kept = first;
             for (; kept < roadSurfacePoints.size() && run < maxLookaheadDistance; ++kept)
