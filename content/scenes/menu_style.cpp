@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -142,19 +143,21 @@ engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& botto
 }
 
 engine::TexturePtr padlockSprite() {
-    static const engine::TexturePtr t = paint(128, 128, [](glm::vec2 p) {
-        const float body = roundBox(p, {64, 86}, {38, 30}, 10);
-        // The shackle: the upper half of a ring, with legs down into the body.
-        const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
-        const float shackle =
-            p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
-        const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
-        const float lock = std::min(body, shackle);
-        const float a = coverage(lock);
-        const float hole = coverage(keyhole) * coverage(body + 2.0f);
-        return glm::vec4(1, 1, 1, a * (1.0f - hole));
+    return engine::perEngine([] {
+        return paint(128, 128, [](glm::vec2 p) {
+            const float body = roundBox(p, {64, 86}, {38, 30}, 10);
+            // The shackle: the upper half of a ring, with legs down into the body.
+            const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
+            const float shackle =
+                p.y < 52 ? ring
+                         : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
+            const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
+            const float lock = std::min(body, shackle);
+            const float a = coverage(lock);
+            const float hole = coverage(keyhole) * coverage(body + 2.0f);
+            return glm::vec4(1, 1, 1, a * (1.0f - hole));
+        });
     });
-    return t;
 }
 
 engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet) {
