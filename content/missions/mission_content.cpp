@@ -13,6 +13,7 @@
 #include "content/missions/mission_table.h"
 #include "content/missions/on_foot_props.h"
 #include "content/models/rider.h"
+#include "content/scenes/menu_style.h"
 #include "content/scenes/screen_common.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
@@ -449,6 +450,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         MissionFlowData d;
         d.missionTitle = std::string(e.name);
         d.missionDescription = std::string(e.message);
+        d.missionImage = menu::parcelPortrait(e.timed);
         d.startCutscene = child("StartCutscene");
         d.finishCutscene = child("FinishCutscene");
         d.finishCutsceneAutoTime = 4.0f;
