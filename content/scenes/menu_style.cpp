@@ -205,7 +205,7 @@ engine::TexturePtr drawParcelPortrait(bool timed) {
         const float side = roundBox(p, {186, 140}, {10, 46}, 3);
         const float tape =
             std::max(std::min(roundBox(p, {116, 150}, {10, 44}, 0), roundBox(p, {128, 96}, {10, 14}, 0)),
-                     -std::min(front, lid) - 0.0f);
+                     std::min(front, lid));
         glm::vec3 c(0.10f, 0.13f, 0.22f);
         c = glm::mix(c, glm::vec3(0.62f, 0.43f, 0.24f), coverage(side));
         c = glm::mix(c, glm::vec3(0.80f, 0.58f, 0.34f), coverage(front));
