@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
@@ -142,19 +143,21 @@ engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& botto
 }
 
 engine::TexturePtr padlockSprite() {
-    static const engine::TexturePtr t = paint(128, 128, [](glm::vec2 p) {
-        const float body = roundBox(p, {64, 86}, {38, 30}, 10);
-        // The shackle: the upper half of a ring, with legs down into the body.
-        const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
-        const float shackle =
-            p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
-        const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
-        const float lock = std::min(body, shackle);
-        const float a = coverage(lock);
-        const float hole = coverage(keyhole) * coverage(body + 2.0f);
-        return glm::vec4(1, 1, 1, a * (1.0f - hole));
+    return engine::perEngine([] {
+        return paint(128, 128, [](glm::vec2 p) {
+            const float body = roundBox(p, {64, 86}, {38, 30}, 10);
+            // The shackle: the upper half of a ring, with legs down into the body.
+            const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
+            const float shackle =
+                p.y < 52 ? ring
+                         : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
+            const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
+            const float lock = std::min(body, shackle);
+            const float a = coverage(lock);
+            const float hole = coverage(keyhole) * coverage(body + 2.0f);
+            return glm::vec4(1, 1, 1, a * (1.0f - hole));
+        });
     });
-    return t;
 }
 
 engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet) {
@@ -189,6 +192,42 @@ engine::TexturePtr bikePortrait(const glm::vec3& paintColor) {
         c = glm::mix(c, paintColor, rim);
         return glm::vec4(c, coverage(disc));
     });
+}
+
+namespace {
+engine::TexturePtr drawParcelPortrait(bool timed) {
+    return paint(256, 256, [timed](glm::vec2 p) {
+        const glm::vec3 ring = timed ? glm::vec3(0.98f, 0.55f, 0.15f) : glm::vec3(0.30f, 0.80f, 0.45f);
+        const float disc = circle(p, {128, 128}, 124);
+        // The box in three faces, lit from the top left, and a strip of tape over the lid.
+        const float front = roundBox(p, {116, 150}, {62, 44}, 4);
+        const float lid = roundBox(p, {128, 96}, {62, 14}, 4);
+        const float side = roundBox(p, {186, 140}, {10, 46}, 3);
+        const float tape =
+            std::max(std::min(roundBox(p, {116, 150}, {10, 44}, 0), roundBox(p, {128, 96}, {10, 14}, 0)),
+                     std::min(front, lid));
+        glm::vec3 c(0.10f, 0.13f, 0.22f);
+        c = glm::mix(c, glm::vec3(0.62f, 0.43f, 0.24f), coverage(side));
+        c = glm::mix(c, glm::vec3(0.80f, 0.58f, 0.34f), coverage(front));
+        c = glm::mix(c, glm::vec3(0.90f, 0.70f, 0.44f), coverage(lid));
+        c = glm::mix(c, glm::vec3(0.95f, 0.90f, 0.78f), coverage(tape));
+        if (timed) {
+            const float face = circle(p, {188, 68}, 40);
+            const float hands =
+                std::min(roundBox(p, {188, 56}, {4, 16}, 2), roundBox(p, {200, 68}, {14, 4}, 2));
+            c = glm::mix(c, ring, coverage(face));
+            c = glm::mix(c, glm::vec3(0.98f), coverage(std::abs(face + 6.0f) - 3.0f));
+            c = glm::mix(c, glm::vec3(0.10f, 0.13f, 0.22f), coverage(hands));
+        }
+        c = glm::mix(c, ring, coverage(std::abs(disc + 4.0f) - 4.0f));
+        return glm::vec4(c, coverage(disc));
+    });
+}
+}  // namespace
+
+engine::TexturePtr parcelPortrait(bool timed) {
+    return timed ? engine::perEngine([] { return drawParcelPortrait(true); })
+                 : engine::perEngine([] { return drawParcelPortrait(false); });
 }
 
 UiPlace centred(glm::vec2 size, glm::vec2 offset) {

@@ -56,6 +56,9 @@ engine::TexturePtr padlockSprite();
 // A round picture for the reward box: a ring in `color` with a white rider or bike on it.
 engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet);
 engine::TexturePtr bikePortrait(const glm::vec3& paint);
+// The order card's picture: a taped parcel on a disc ringed in `ring`, with a clock face on its
+// corner when the job runs against the clock. One texture of each kind per engine.
+engine::TexturePtr parcelPortrait(bool timed);
 
 engine::UiPlace centred(glm::vec2 size, glm::vec2 offset = {0, 0});
 

@@ -131,6 +131,14 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
                                "Watch video", colors::video, 40);
     auto& play =
         button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", colors::primary, 76);
+    // Where a locked item shows its price, an owned one says so; it lives on Play, which shows
+    // exactly when the item can be ridden.
+    auto& owned = engine::createPanel(s, play.object(), "OwnedRow",
+                                      UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, 135}));
+    label(s, owned, "OwnedText", UiPlace::fill(),
+          setup.bikes ? "Owned - ready to ride" : "Owned - ready to go", 44, TextAnchor::MiddleCenter,
+          colors::cash, true)
+        .raycastTarget = false;
     onClick(buy, screen, setup.bikes ? "BuyBike" : "buyPlayer");
     onClick(videoButton, screen, setup.bikes ? "PurchaseBikeThroughVideoAd" : "PurchaseThoughVideoAd");
     onClick(play, screen, "PlayLevel");
