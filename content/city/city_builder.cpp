@@ -52,17 +52,21 @@ const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
     return materials;
 }
 
-// The city's meshes and colliders are made once per process and shared by every load of the
-// scene: rebuilding them would only repeat the same work.
-const std::vector<CityTileMesh>& cityTiles(bool drawn) {
+// Without a picture the tiles are only outlines, the same for every load: made once per process.
+// Drawn tiles are made for each load (about 25 ms) and belong to the scene: the renderer lets
+// their arrays go once it has them (the city's vertices are its largest allocation), so a copy
+// shared between loads or renderers could not be drawn twice.
+std::vector<CityTileMesh> cityTiles(bool drawn) {
     if (!drawn) {
         static const std::vector<CityTileMesh> outlines = buildCityTileOutlines(cityPlan(), 4);
         return outlines;
     }
-    static const std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan(), 4);
+    std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan(), 4);
+    for (CityTileMesh& t : tiles) t.mesh->releaseAfterUpload = true;
     return tiles;
 }
 
+// The colliders are made once per process and shared by every load of the scene.
 const CityCollision& cityCollision() {
     static const CityCollision collision = buildCityCollision(cityPlan());
     return collision;
