@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -98,6 +99,13 @@ RoundedSprites* roundedSprites() {
     return &e->shared<RoundedSprites>();
 }
 
+// False when the engine's renderer draws nothing (headless), or there is none.
+bool drawsPictures() {
+    engine::Engine* e = engine::Engine::current();
+    const auto* renderer = e ? e->system<engine::RenderSystem>() : nullptr;
+    return renderer && renderer->draws();
+}
+
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
@@ -108,29 +116,33 @@ engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
     const RoundedSprites::Key key{w, h, int(r)};
     if (shared)
         if (engine::TexturePtr t = shared->find(key)) return t;
-    const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
-    auto t = std::make_shared<engine::Texture>(w, h);
-    t->repeat = false;
-    auto& px = t->pixels();
-    std::fill(px.begin(), px.end(), std::uint8_t(255));
     // The box is symmetric about both centre lines, and a pixel's distance to the centre comes
     // out the same on either side, so one quarter is worked out and mirrored. Along a row the
     // box is one run of full coverage between its edges: only the pixels from the edge to where
     // that run starts need their distance.
-    auto alpha = [&](int x, int y) {
-        return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+    auto paintBox = [w, h, r](std::vector<std::uint8_t>& px) {
+        const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
+        std::fill(px.begin(), px.end(), std::uint8_t(255));
+        auto alpha = [&](int x, int y) {
+            return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+        };
+        auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
+        for (int y = 0; y < (h + 1) / 2; ++y)
+            for (int x = 0; x < (w + 1) / 2; ++x) {
+                const std::uint8_t a = alpha(x, y);
+                if (a == 255) break;
+                put(x, y, a);
+                put(w - 1 - x, y, a);
+                put(x, h - 1 - y, a);
+                put(w - 1 - x, h - 1 - y, a);
+            }
     };
-    auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
-    for (int y = 0; y < (h + 1) / 2; ++y)
-        for (int x = 0; x < (w + 1) / 2; ++x) {
-            const std::uint8_t a = alpha(x, y);
-            if (a == 255) break;
-            put(x, y, a);
-            put(w - 1 - x, y, a);
-            put(x, h - 1 - y, a);
-            put(w - 1 - x, h - 1 - y, a);
-        }
-    t->markChanged();
+    // The panels are the menus' largest allocation. With nothing to draw them (headless) they
+    // are painted only if something reads them; a renderer gets them painted now, while the
+    // scene builds, not in its first frame.
+    auto t = std::make_shared<engine::Texture>(w, h, paintBox);
+    t->repeat = false;
+    if (drawsPictures()) t->pixels();
     if (shared) shared->keep(key, t);
     return t;
 }

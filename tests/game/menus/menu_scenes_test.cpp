@@ -60,6 +60,23 @@ class MenuScenesTest : public MenusTest {
     }
 };
 
+// With nothing to draw them, the menus' large panels never hold their pixels unless read.
+TEST_F(MenuScenesTest, RoundedPanelsArePaintedWhenFirstRead) {
+    const engine::TexturePtr t = content::menu::roundedSprite({300, 120}, 20);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 300);
+    EXPECT_EQ(t->height(), 120);
+    EXPECT_FALSE(t->painted());
+    EXPECT_EQ(content::menu::roundedSprite({300, 120}, 20), t) << "one size and radius is shared";
+    auto alpha = [&](int x, int y) { return t->pixels()[(size_t(y) * 300 + size_t(x)) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0) << "rounded corner";
+    EXPECT_EQ(alpha(299, 119), 0);
+    EXPECT_EQ(alpha(150, 60), 255);
+    EXPECT_GT(alpha(150, 0), 100) << "the straight edge is covered";
+    EXPECT_EQ(t->pixels()[0], 255) << "white, for tinting";
+    EXPECT_TRUE(t->painted());
+}
+
 TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDestroyed) {
     open("ZV_Splash");
     engine::Ref<AdsManager> ads = AdsManager::instance;
