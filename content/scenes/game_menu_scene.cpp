@@ -34,7 +34,7 @@ using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
     auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1000});
-    engine::SceneObject& dialogue = *card.parent();
+    engine::SceneObject& dialogue = dialogueOf(card);
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
 
@@ -199,7 +199,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     onClick(reset, page, "Reset");
     onClick(done, menuScreen, "DialogueClose", std::string("ControlsPanel"));
     onClick(done, menuScreen, "playBtnSound");
-    return *card.parent();
+    return dialogueOf(card);
 }
 
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
@@ -213,7 +213,7 @@ engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV
     for (auto* b : {&yes, &no}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(yes, menuScreen, "Exit");
     onClick(no, menuScreen, "DialogueClose", std::string("ExitPanel"));
-    return *card.parent();
+    return dialogueOf(card);
 }
 
 }  // namespace
@@ -231,18 +231,36 @@ void buildGameMenu(engine::Scene& s) {
     screen.RateUs = "https://courier-game.example/rate";
 
     header(s, canvas, "", "");
-    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -212}), "COURIER", 164,
+    auto& brand = group(s, canvas, "Brand", UiPlace::at({0, 1}, {900, 230}, {44, -212}));
+    auto& logo = label(s, brand, "Logo", UiPlace::at({0, 1}, {900, 170}), "COURIER", 164,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
     logo.bestFit = true;
     logo.bestFitMinSize = 96;
     logo.bestFitMaxSize = 164;
-    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -376}), "Deliveries across the city", 46,
+    label(s, brand, "Tagline", UiPlace::at({0, 1}, {900, 60}, {8, -164}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 
-    // The column at the right, centred in the height, below the banner corner.
-    UiPlace col = UiPlace::at({1.0f, 0.5f}, {540, 660}, {-70, -30});
-    auto& column = engine::createPanel(s, canvas, "MenuButtons", col);
+    // The column at the right, centred in the height, below the banner corner; grown past the
+    // screen's height by a large text size, it scrolls.
+    auto& columnFrame = scrollFrame(s, canvas, "MenuColumn", UiPlace::fill());
+    {
+        auto* rt = columnFrame.getComponent<engine::RectTransform>();
+        rt->setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+        rt->pivot = {1.0f, 0.5f};
+        rt->sizeDelta = {560.0f, -(kBannerZone.y + 12.0f + 30.0f)};
+        rt->anchoredPosition = {-60.0f, -(kBannerZone.y + 12.0f - 30.0f) * 0.5f};
+    }
+    // Where the header's row, grown, reaches over to the column, the column starts below it.
+    if (engine::SceneObject* headerRow = canvas.child("HeaderRow")) {
+        auto& below = columnFrame.addComponent<KeepBelow>();
+        below.above = headerRow->getComponent<engine::RectTransform>();
+        below.top = kBannerZone.y + 12.0f;
+        below.when = [](glm::vec2 room, float k) { return 52.0f + 724.0f * k > room.x - 60.0f - 560.0f * k; };
+    }
+    UiPlace col = centred({540, 660});
+    auto& column = group(s, scrollViewport(columnFrame), "MenuButtons", col);
+    scrollContent(columnFrame, column);
     struct Entry {
         const char* name;
         const char* text;

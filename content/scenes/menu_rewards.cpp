@@ -52,9 +52,12 @@ UiPlace bottomPivot(UiPlace p) {
 // the avatar panel.
 void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
                   ZV_GameMenu& menuScreen, MenuRewardPanels& out) {
-    auto& chip =
-        button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
-               "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
+    // In the header's row, after the cash.
+    engine::SceneObject* headerRow = canvas.child("HeaderRow");
+    auto& chip = button(s, headerRow ? *headerRow : controls, "ProfileButton",
+                        headerRow ? UiPlace::at({0, 1}, {400, 88}, {284, 0})
+                                  : UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
+                        "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
     auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), colors::secondary, 36);
@@ -75,7 +78,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     const float rowWidth = kAvatarCount * cell + (kAvatarCount - 1) * gap;
     auto& card = modal(s, canvas, "AvaPannel", "Choose your avatar", {rowWidth + 140, 560});
     auto& profile = chip.object().addComponent<ZV_AvatarSystem>();
-    profile.AvaPannel = card.parent();
+    profile.AvaPannel = &dialogueOf(card);
     for (int i = 0; i < kAvatarCount; ++i) {
         const auto sprite = riderPortrait(kAvatars[i].jacket, kAvatars[i].helmet);
         const float x = -rowWidth * 0.5f + cell * 0.5f + float(i) * (cell + gap);
@@ -101,7 +104,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     onClick(done, profile, "ClosePanel");
     onClick(done, menuScreen, "playBtnSound");
     onClick(chip, menuScreen, "DialogueOpen", std::string("AvaPannel"));
-    out.avatarPanel = card.parent();
+    out.avatarPanel = &dialogueOf(card);
 
     // The name dialog, offered once on the first run.
     auto& nameCard = modal(s, canvas, "EnterYourNamePannel", "What's your name?", {980, 560});
@@ -124,7 +127,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
         button(s, nameCard, "NameLaterButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {-170, 44})),
                "Later", colors::secondary, 46);
     auto& entry = s.create("NameEntry", &canvas).addComponent<JN_EnterYourName>();
-    entry.EnterYourNamePannel = nameCard.parent();
+    entry.EnterYourNamePannel = &dialogueOf(nameCard);
     entry.EnterName = &field;
     entry.ShowName = &name;
     entry.saveButton = &save;
@@ -218,7 +221,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
             }
         });
     });
-    auto& closeDim = *card.parent();
+    auto& closeDim = dialogueOf(card);
     engine::Ref<engine::SceneObject> dim(&closeDim);
     close.onClick.subscribe([dim] {
         if (dim) dim->setActive(false);
@@ -226,8 +229,8 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     out.wheelPanel = &closeDim;
 }
 
-void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
-                   ZV_GameMenu& menuScreen) {
+void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen,
+                   engine::SceneObject& row) {
     auto& host = s.create("DailyRewards", &canvas);
     auto& rewards = host.addComponent<DailyRewards>();
     const engine::TexturePtr coin = roundedSprite({128, 128}, 64);
@@ -240,8 +243,8 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     const float rowW = 7 * tileW + 6 * gap;
     auto& ui = host.addComponent<DailyRewardsInterface>();
     // The menu's calendar button, with the countdown under its caption.
-    auto& open = button(s, controls, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}, {400, 40}), "",
-                        colors::secondary, 44);
+    auto& open =
+        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}), "", colors::secondary, 44);
     auto& caption = label(s, open.object(), "DailyRewardCaption",
                           topPivot(UiPlace::at({0.5f, 1.0f}, {430, 60}, {0, -12})), "Daily Reward", 44,
                           TextAnchor::MiddleCenter, colors::text, true);
@@ -257,7 +260,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     ui.textTimeDueBtn = &dueBtn;
     ui.DailyRewardMainMenuBtn = &open;
     auto& card = modal(s, canvas, "DailyRewardsWindow", "Daily Rewards", {rowW + 120, 740});
-    ui.canvas = card.parent();
+    ui.canvas = &dialogueOf(card);
     auto& group = engine::createPanel(s, card, "DailyRewardsGroup", centred({rowW, tileH}, {0, 70}));
     ui.dailyRewardsGroup = &group;
     for (int i = 0; i < 7; ++i) {
@@ -360,12 +363,21 @@ MenuRewardPanels buildMenuRewards(engine::Scene& s, engine::SceneObject& canvas,
     MenuRewardPanels out;
     // The menu's own controls come first, so every dialogue is drawn over them.
     auto& controls = engine::createPanel(s, canvas, "RewardControls", UiPlace::fill());
-    auto& wheelButton = button(s, controls, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {890, 40}),
+    // The calendar and the wheel in a row at the bottom; stacked at the left where the row, grown
+    // with the text, would run into the menu's column.
+    auto& row = group(s, controls, "RewardButtons", UiPlace::at({0, 0}, {790, 140}, {400, 40}));
+    auto& wheelButton = button(s, row, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {490, 0}),
                                "Lucky Wheel", colors::video, 44);
+    auto& arrange = canvas.addComponent<Arrangements>();
+    arrange.compact = [](glm::vec2 room, float k) {
+        return 400.0f + 790.0f * k + 40.0f + 620.0f * k > room.x;
+    };
+    arrange.add(row, UiPlace::at({0, 0}, {460, 300}, {44, 40}));
+    arrange.add(wheelButton.object(), UiPlace::at({0, 0}, {300, 140}, {0, 160}));
     onClick(wheelButton, menuScreen, "DialogueOpen", std::string("SpinWheelPanel"));
     buildWheel(s, canvas, out);
     // The calendar lies under the name dialog: on a first run the name is asked first.
-    buildCalendar(s, canvas, controls, menuScreen);
+    buildCalendar(s, canvas, menuScreen, row);
     buildProfile(s, canvas, controls, menuScreen, out);
     return out;
 }
