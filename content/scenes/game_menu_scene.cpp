@@ -153,16 +153,36 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
 // The Controls page: every action in two columns, its key and its gamepad button; a press on
 // either listens for the new one.
 engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "ControlsPanel", "Controls", {1500, 900});
-    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
     const auto& actions = controlActions();
     const int perColumn = int(actions.size() + 1) / 2;
+    constexpr float kRow = 76.0f, kTop = 130.0f, kFoot = 250.0f;
+    const glm::vec2 wide{1500.0f, kTop + float(perColumn) * kRow + kFoot};
+    const glm::vec2 narrow{820.0f, kTop + float(actions.size()) * kRow + kFoot};
+    auto& card = modal(s, canvas, "ControlsPanel", "Controls", wide);
+    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
+    // Grown wider than the screen, the two columns become one.
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [wide](glm::vec2 room, float k) { return wide.x * k > room.x - 32.0f; };
+    arrange.add(card, centred(narrow));
+    if (auto* accent = card.child("Accent"))
+        arrange.add(*accent, UiPlace::at({0.5f, 1.0f}, {narrow.x - 64, 8}, {0, -14}));
+    if (auto* heading = card.child("Heading")) {
+        UiPlace tp = UiPlace::at({0.5f, 1.0f}, {narrow.x - 80, 100}, {0, -34});
+        tp.pivot = {0.5f, 1.0f};
+        arrange.add(*heading, tp);
+    }
+    auto moveDown = [&](engine::SceneObject& o, glm::vec2 at, glm::vec2 size) {
+        arrange.add(o, UiPlace::at({0, 1}, size, at));
+    };
     for (size_t i = 0; i < actions.size(); ++i) {
-        const float x = i < size_t(perColumn) ? 50.0f : 770.0f;
-        const float y = -130.0f - float(int(i) % perColumn) * 70.0f;
+        const bool second = i >= size_t(perColumn);
+        const float x = second ? 770.0f : 50.0f;
+        const float y = -kTop - float(int(i) % perColumn) * kRow;
+        const float narrowY = -kTop - float(i) * kRow;
         const std::string id = actions[i].id;
-        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}),
+        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 68}, {x, y}),
                               actions[i].label, 34, TextAnchor::MiddleLeft, colors::text, true);
+        moveDown(caption.object(), {50.0f, narrowY}, {320, 68});
         caption.wrap = false;
         caption.bestFit = true;
         caption.bestFitMinSize = 20;
@@ -171,8 +191,9 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
         for (int pad = 0; pad < 2; ++pad) {
             auto& b =
                 button(s, card, id + (pad ? "PadButton" : "KeyButton"),
-                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 62}, {x + (pad ? 500.0f : 335.0f), y}), "",
+                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 68}, {x + (pad ? 500.0f : 335.0f), y}), "",
                        colors::secondary, 30);
+            moveDown(b.object(), {50.0f + (pad ? 500.0f : 335.0f), narrowY}, {pad ? 200.0f : 150.0f, 68});
             auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
                                 colors::text, true);
             value.wrap = false;
@@ -190,6 +211,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     auto& message =
         label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 150}),
               "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
+    arrange.add(message.object(), UiPlace::at({0.5f, 0.0f}, {narrow.x - 60, 60}, {0, 150}));
     page.message = &message;
     auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),
                          "Reset", colors::secondary, 44);

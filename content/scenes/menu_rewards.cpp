@@ -79,14 +79,35 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     auto& card = modal(s, canvas, "AvaPannel", "Choose your avatar", {rowWidth + 140, 560});
     auto& profile = chip.object().addComponent<ZV_AvatarSystem>();
     profile.AvaPannel = &dialogueOf(card);
+    // Grown wider than the screen, the pictures take two rows of three.
+    const int half = (kAvatarCount + 1) / 2;
+    const float halfWidth = float(half) * cell + float(half - 1) * gap;
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [rowWidth](glm::vec2 room, float k) {
+        return (rowWidth + 140.0f) * k > room.x - 32.0f;
+    };
+    arrange.add(card, centred({halfWidth + 140, 560 + cell + gap}));
+    for (const char* top : {"Accent", "Heading"})
+        if (auto* o = card.child(top)) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            UiPlace p = UiPlace::at({0.5f, 1.0f},
+                                    {halfWidth + 140 - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                                    rt->anchoredPosition);
+            p.pivot = rt->pivot;
+            arrange.add(*o, p);
+        }
     for (int i = 0; i < kAvatarCount; ++i) {
         const auto sprite = riderPortrait(kAvatars[i].jacket, kAvatars[i].helmet);
         const float x = -rowWidth * 0.5f + cell * 0.5f + float(i) * (cell + gap);
+        const glm::vec2 narrowAt{-halfWidth * 0.5f + cell * 0.5f + float(i % half) * (cell + gap),
+                                 10.0f + (i < half ? 1.0f : -1.0f) * (cell + gap) * 0.5f};
         auto& frame = panel(s, card, "AvatarFrame" + std::to_string(i + 1),
                             centred({cell + 20, cell + 20}, {x, 10}), colors::primary, 30);
         frame.raycastTarget = false;
+        arrange.add(frame.object(), centred({cell + 20, cell + 20}, narrowAt));
         auto& b = engine::createButton(s, card, "Avatar" + std::to_string(i + 1) + "Button",
                                        centred({cell, cell}, {x, 10}), "", glm::vec4(1.0f));
+        arrange.add(b.object(), centred({cell, cell}, narrowAt));
         b.object().getComponent<engine::Image>()->sprite = sprite;
         onClick(b, profile, "SetAvatar", i + 1);
         frame.object().setActive(false);
@@ -204,6 +225,29 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     wheels.RewardPanel = &won.object();
     wheels.coinsParticles = &particles;
     onClick(claim, wheels, "claimBtn");
+    // Grown wider than the screen, the controls go under the wheel.
+    {
+        constexpr glm::vec2 narrow{760.0f, 1560.0f};
+        constexpr glm::vec2 shift{-390.0f, -420.0f};
+        auto& arrange = card.addComponent<Arrangements>();
+        arrange.compact = [](glm::vec2 room, float k) { return 1500.0f * k > room.x - 32.0f; };
+        arrange.add(card, centred(narrow));
+        for (const char* top : {"Accent", "Heading"})
+            if (auto* o = card.child(top)) {
+                auto* rt = o->getComponent<engine::RectTransform>();
+                UiPlace p =
+                    UiPlace::at({0.5f, 1.0f}, {narrow.x - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                                rt->anchoredPosition);
+                p.pivot = rt->pivot;
+                arrange.add(*o, p);
+            }
+        arrange.add(wheelObject, centred({580, 580}, {0, 290}));
+        for (engine::SceneObject* o :
+             {&won.object(), &particles, &spin.object(), &hint.object(), &close.object(), &claim.object()}) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            arrange.add(*o, centred(rt->sizeDelta, rt->anchoredPosition + shift));
+        }
+    }
 
     // After the free spin the same control spins again once a rewarded video has been watched to
     // the end; this runs before the wheel's own free-spin handler, which then does nothing.
@@ -263,10 +307,32 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     ui.canvas = &dialogueOf(card);
     auto& group = engine::createPanel(s, card, "DailyRewardsGroup", centred({rowW, tileH}, {0, 70}));
     ui.dailyRewardsGroup = &group;
+    // Grown wider than the screen, the week takes two rows: four days, then three.
+    const float narrowW = 4 * tileW + 3 * gap, rowsH = 2 * tileH + gap;
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [rowW](glm::vec2 room, float k) { return (rowW + 120.0f) * k > room.x - 32.0f; };
+    // The debug row (when shown) goes above the buttons, with room made for it.
+    constexpr float kDebugRow = 130.0f;
+    arrange.add(card, centred({narrowW + 120, 740 + rowsH - tileH + kDebugRow}));
+    arrange.add(group, centred({narrowW, rowsH}, {0, 70 + kDebugRow * 0.5f}));
+    for (const char* top : {"Accent", "Heading"})
+        if (auto* o = card.child(top)) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            UiPlace p =
+                UiPlace::at({0.5f, 1.0f}, {narrowW + 120 - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                            rt->anchoredPosition);
+            p.pivot = rt->pivot;
+            arrange.add(*o, p);
+        }
     for (int i = 0; i < 7; ++i) {
         const float x = -rowW * 0.5f + tileW * 0.5f + float(i) * (tileW + gap);
         auto& tile = panel(s, group, "Day" + std::to_string(i + 1), centred({tileW, tileH}, {x, 0}),
                            colors::secondary, 22);
+        const int inRow = i < 4 ? i : i - 4, count = i < 4 ? 4 : 3;
+        const float across = float(count) * tileW + float(count - 1) * gap;
+        arrange.add(tile.object(),
+                    centred({tileW, tileH}, {-across * 0.5f + tileW * 0.5f + float(inRow) * (tileW + gap),
+                                             i < 4 ? (tileH + gap) * 0.5f : -(tileH + gap) * 0.5f}));
         tile.raycastTarget = false;
         auto& available =
             panel(s, tile.object(), "Available", centred({tileW + 12, tileH + 12}), colors::primary, 26);
@@ -305,6 +371,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     }
     auto& due = label(s, card, "TimeDueText", centred({rowW, 60}, {0, -110}), "", 40,
                       TextAnchor::MiddleCenter, colors::quietText, true);
+    arrange.add(due.object(), centred({narrowW, 110}, {0, -110 - (rowsH - tileH) * 0.5f + kDebugRow * 0.5f}));
     ui.textTimeDue = &due;
     auto& claim =
         button(s, card, "DailyClaimButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
@@ -329,6 +396,11 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     auto& reset = button(s, debug, "DailyResetButton", UiPlace::at({0, 0}, {200, 90}, {240, 0}), "Reset",
                          colors::danger, 40);
     ui.panelDebug = &debug;
+    {
+        UiPlace p = UiPlace::at({0.5f, 0.0f}, {460, 110}, {0, 190});
+        p.pivot = {0.5f, 0.0f};
+        arrange.add(debug, p);
+    }
     ui.buttonAdvanceDay = &advance;
     ui.buttonReset = &reset;
 

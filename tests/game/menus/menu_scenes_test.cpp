@@ -284,6 +284,10 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
               {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",
                "MainMenuSlider", "GamePlaySlider"},
               false);
+        ASSERT_TRUE(press("ControlsButton"));
+        check("controls", {"walkForwardKeyButton", "walkForwardPadButton", "pauseKeyButton", "pausePadButton",
+                           "ControlsResetButton", "ControlsCloseButton"});
+        ASSERT_TRUE(press("ControlsCloseButton"));
         ASSERT_TRUE(press("SettingsCloseButton"));
         ASSERT_TRUE(press("ExitButton"));
         check("exit", {"ExitYesButton", "ExitNoButton"});
