@@ -253,14 +253,19 @@ void buildGameMenu(engine::Scene& s) {
     screen.RateUs = "https://courier-game.example/rate";
 
     header(s, canvas, "", "");
-    auto& brand = group(s, canvas, "Brand", UiPlace::at({0, 1}, {900, 230}, {44, -212}));
-    auto& logo = label(s, brand, "Logo", UiPlace::at({0, 1}, {900, 170}), "COURIER", 164,
+    // The game's name under the header's row, however tall the text size makes that.
+    auto& brand = group(s, canvas, "Brand", UiPlace::at({0, 1}, {900, 210}, {44, -212}));
+    if (engine::SceneObject* headerRow = canvas.child("HeaderRow")) {
+        auto& below = brand.addComponent<KeepBelow>();
+        below.above = headerRow->getComponent<engine::RectTransform>();
+    }
+    auto& logo = label(s, brand, "Logo", UiPlace::at({0, 1}, {900, 150}), "COURIER", 124,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
     logo.bestFit = true;
-    logo.bestFitMinSize = 96;
-    logo.bestFitMaxSize = 164;
-    label(s, brand, "Tagline", UiPlace::at({0, 1}, {900, 60}, {8, -164}), "Deliveries across the city", 46,
+    logo.bestFitMinSize = 80;
+    logo.bestFitMaxSize = 124;
+    label(s, brand, "Tagline", UiPlace::at({0, 1}, {900, 60}, {8, -150}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 
     // The column at the right, centred in the height, below the banner corner; grown past the
@@ -278,7 +283,7 @@ void buildGameMenu(engine::Scene& s) {
         auto& below = columnFrame.addComponent<KeepBelow>();
         below.above = headerRow->getComponent<engine::RectTransform>();
         below.top = kBannerZone.y + 12.0f;
-        below.when = [](glm::vec2 room, float k) { return 52.0f + 724.0f * k > room.x - 60.0f - 560.0f * k; };
+        below.when = [](glm::vec2 room, float k) { return 52.0f + 684.0f * k > room.x - 60.0f - 560.0f * k; };
     }
     UiPlace col = centred({540, 660});
     auto& column = group(s, scrollViewport(columnFrame), "MenuButtons", col);

@@ -288,13 +288,13 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     auto& ui = host.addComponent<DailyRewardsInterface>();
     // The menu's calendar button, with the countdown under its caption.
     auto& open =
-        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}), "", colors::secondary, 44);
+        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {440, 140}), "", colors::secondary, 44);
     auto& caption = label(s, open.object(), "DailyRewardCaption",
-                          topPivot(UiPlace::at({0.5f, 1.0f}, {430, 60}, {0, -12})), "Daily Reward", 44,
+                          topPivot(UiPlace::at({0.5f, 1.0f}, {410, 60}, {0, -12})), "Daily Reward", 44,
                           TextAnchor::MiddleCenter, colors::text, true);
     caption.wrap = false;
     auto& dueBtn = label(s, open.object(), "TimeDueButtonText",
-                         bottomPivot(UiPlace::at({0.5f, 0.0f}, {430, 56}, {0, 12})), "", 28,
+                         bottomPivot(UiPlace::at({0.5f, 0.0f}, {410, 56}, {0, 12})), "", 28,
                          TextAnchor::MiddleCenter, colors::primary, true);
     dueBtn.wrap = true;
     dueBtn.bestFit = true;
@@ -437,14 +437,14 @@ MenuRewardPanels buildMenuRewards(engine::Scene& s, engine::SceneObject& canvas,
     auto& controls = engine::createPanel(s, canvas, "RewardControls", UiPlace::fill());
     // The calendar and the wheel in a row at the bottom; stacked at the left where the row, grown
     // with the text, would run into the menu's column.
-    auto& row = group(s, controls, "RewardButtons", UiPlace::at({0, 0}, {790, 140}, {400, 40}));
-    auto& wheelButton = button(s, row, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {490, 0}),
+    auto& row = group(s, controls, "RewardButtons", UiPlace::at({0, 0}, {760, 140}, {44, 40}));
+    auto& wheelButton = button(s, row, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {460, 0}),
                                "Lucky Wheel", colors::video, 44);
     auto& arrange = canvas.addComponent<Arrangements>();
     arrange.compact = [](glm::vec2 room, float k) {
-        return 400.0f + 790.0f * k + 40.0f + 620.0f * k > room.x;
+        return 44.0f + 760.0f * k + 40.0f + 560.0f * k + 60.0f > room.x;
     };
-    arrange.add(row, UiPlace::at({0, 0}, {460, 300}, {44, 40}));
+    arrange.add(row, UiPlace::at({0, 0}, {440, 300}, {44, 40}));
     arrange.add(wheelButton.object(), UiPlace::at({0, 0}, {300, 140}, {0, 160}));
     onClick(wheelButton, menuScreen, "DialogueOpen", std::string("SpinWheelPanel"));
     buildWheel(s, canvas, out);
