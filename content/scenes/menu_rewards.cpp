@@ -164,8 +164,8 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
 }
 
 void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels& out) {
-    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1500, 760});
-    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({580, 580}, {-380, -45}));
+    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1400, 760});
+    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({580, 580}, {-360, -45}));
     auto& wheel = wheelObject.addComponent<engine::SpinWheel>();
     const glm::vec4 a{0.86f, 0.28f, 0.24f, 1.0f}, b{0.16f, 0.45f, 0.85f, 1.0f}, c{0.18f, 0.66f, 0.46f, 1.0f},
         d{0.60f, 0.30f, 0.80f, 1.0f};
@@ -177,7 +177,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
 
     auto& wheels = card.addComponent<DemoWHEELS>();
     wheels.prizeWheel = &wheel;
-    const float rx = 390.0f;
+    const float rx = 370.0f;
     auto& won = panel(s, card, "RewardPanel", centred({560, 250}, {rx, 110}), {0.0f, 0.0f, 0.0f, 0.35f}, 28);
     won.raycastTarget = false;
     label(s, won.object(), "RewardCaption", topPivot(UiPlace::at({0.5f, 1.0f}, {520, 60}, {0, -20})),
@@ -228,9 +228,9 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     // Grown wider than the screen, the controls go under the wheel.
     {
         constexpr glm::vec2 narrow{760.0f, 1560.0f};
-        constexpr glm::vec2 shift{-390.0f, -420.0f};
+        constexpr glm::vec2 shift{-370.0f, -420.0f};
         auto& arrange = card.addComponent<Arrangements>();
-        arrange.compact = [](glm::vec2 room, float k) { return 1500.0f * k > room.x - 32.0f; };
+        arrange.compact = [](glm::vec2 room, float k) { return 1400.0f * k > room.x - 32.0f; };
         arrange.add(card, centred(narrow));
         for (const char* top : {"Accent", "Heading"})
             if (auto* o = card.child(top)) {

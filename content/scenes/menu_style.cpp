@@ -540,9 +540,10 @@ engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std:
             img->sprite = roundedSprite(place.size, h * 0.5f);
         }
     if (auto* handle = sl.object().child("Handle")) {
-        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.6f, h * 0.6f};
+        // The knob stands a little proud of the track, less than the gap to the next row.
+        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.3f, h * 0.3f};
         if (auto* img = handle->getComponent<engine::Image>())
-            img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
+            img->sprite = roundedSprite({h * 1.3f, h * 1.3f}, h * 0.65f);
     }
     return sl;
 }
