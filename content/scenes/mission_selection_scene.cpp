@@ -1,6 +1,7 @@
 // "ZV_MissionSelectionData": first a choice of two play modes as two large cards; the mission
 // list is a grid of twelve cells (number, name, time limit, fare) with a lock over the closed ones.
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -16,7 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_layout.h"
 #include "game/controls/display_settings.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/progress/jn_hidden_data.h"
@@ -94,6 +96,54 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     icon.raycastTarget = false;
 }
 
+// Places the screen's pages for the room the canvas has and the player's text size: below the
+// header's row as it has grown, clear of the rectangle banner's corner, the modes side by side
+// where they fit, else one above the other, and as many grid columns as fit, up to six. Pages
+// taller than the screen scroll.
+class ScreenLayout : public engine::Behaviour {
+  public:
+    engine::Ref<engine::RectTransform> modesFrame, modes, openCount, gridFrame, grid;
+    std::vector<engine::Ref<engine::RectTransform>> cards, cells;
+
+    void onStart() override { apply(); }
+    void onFrame() override { apply(); }
+
+  private:
+    void apply() {
+        const engine::Canvas* canvas = object().getComponent<engine::Canvas>();
+        if (!canvas || !modesFrame || !gridFrame || !grid || !modes || !openCount) return;
+        const engine::UiNodeLayout l = canvas->rootLayout();
+        const glm::vec2 room = l.size;
+        const float k = std::max(1.0f, l.textScale);
+        if (room == room_ && k == k_) return;
+        room_ = room;
+        k_ = k;
+        const float below = kBannerZone.y + 12.0f + (k > 1.0f ? 88.0f * k + 12.0f : 0.0f);
+        const float left = kRectZone.x + 20.0f, right = 40.0f;
+        modesFrame->stretch(left, 40.0f, right, below);
+        const bool sideBySide = 1130.0f * k <= room.x - left - right;
+        modes->sizeDelta = sideBySide ? glm::vec2(1150, 560) : glm::vec2(600, 1100);
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (engine::RectTransform* c = cards[i].get())
+                c->anchoredPosition = sideBySide ? glm::vec2(i == 0 ? -285.0f : 285.0f, 0.0f)
+                                                 : glm::vec2(0.0f, i == 0 ? 280.0f : -280.0f);
+        openCount->anchoredPosition.y = -below;
+        gridFrame->stretch(left, 40.0f + 96.0f * k + 20.0f, right, below + 60.0f * k + 16.0f);
+        const float across = (room.x - left - right) / k;
+        const int count = int(cells.size());
+        const int columns = std::clamp(int((across + kGap) / (kCell.x + kGap)), 1, 6);
+        const int rows = std::max(1, (count + columns - 1) / columns);
+        grid->sizeDelta = {float(columns) * kCell.x + float(columns - 1) * kGap,
+                           float(rows) * kCell.y + float(rows - 1) * kGap};
+        for (int i = 0; i < count; ++i)
+            if (engine::RectTransform* c = cells[size_t(i)].get())
+                c->anchoredPosition = {(float(i % columns) - float(columns - 1) * 0.5f) * (kCell.x + kGap),
+                                       (float(rows - 1) * 0.5f - float(i / columns)) * (kCell.y + kGap)};
+    }
+    glm::vec2 room_{-1.0f};
+    float k_ = -1.0f;
+};
+
 }  // namespace
 
 void buildMissionSelection(engine::Scene& s) {
@@ -114,24 +164,12 @@ void buildMissionSelection(engine::Scene& s) {
 
     // A stored level past this game's last mission opens them all.
     const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, std::max(count, 1));
-    // The screen is laid out for the player's text size as it opens (it is set on the menu):
-    // below the header's row as it has grown, and clear of the rectangle banner's corner, the
-    // modes side by side where they fit, else one above the other; pages taller than the screen
-    // scroll.
-    const engine::UiSystem* ui = s.engine().system<engine::UiSystem>();
-    const float k = ui ? ui->textScale() : 1.0f;
-    const glm::vec2 window = glm::max(s.engine().input().windowSize, glm::vec2(1.0f));
-    const glm::vec2 room = window / engine::Canvas::scaleFor(window, {1920.0f, 1080.0f}, 0.5f);
-    const float below = kBannerZone.y + 12.0f + (k > 1.0f ? 88.0f * k + 12.0f : 0.0f);
-    const float left = kRectZone.x + 20.0f, right = 60.0f;
+    // Laid out again whenever the window or the text size changes (see ScreenLayout).
+    auto& layout = canvas.addComponent<ScreenLayout>();
     auto& modesFrame = scrollFrame(s, canvas, "ModeSelection", UiPlace::fill());
-    modesFrame.getComponent<engine::RectTransform>()->stretch(left, 40.0f, right, below);
-    const bool sideBySide = 1180.0f * k <= room.x - left - right;
-    auto& modes = group(s, scrollViewport(modesFrame), "ModeCards",
-                        centred(sideBySide ? glm::vec2(1300, 560) : glm::vec2(600, 1100)));
+    auto& modes = group(s, scrollViewport(modesFrame), "ModeCards", centred({1150, 560}));
     scrollContent(modesFrame, modes);
-    const glm::vec2 first = sideBySide ? glm::vec2(-300, 0) : glm::vec2(0, 280);
-    const glm::vec2 second = sideBySide ? glm::vec2(300, 0) : glm::vec2(0, -280);
+    const glm::vec2 first{-285, 0}, second{285, 0};
     auto& career = modeCard(s, modes, "Mode1Button", first, "Missions",
                             "Deliveries in order. Each one you finish opens the next.",
                             fmt::format("{} of {} open", open, count), colors::primary);
@@ -159,24 +197,28 @@ void buildMissionSelection(engine::Scene& s) {
     }
 
     auto& levels = engine::createPanel(s, canvas, "LevelSelection", UiPlace::fill());
-    UiPlace countPlace = UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -below});
+    UiPlace countPlace = UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -112});
     countPlace.pivot = {0.5f, 1.0f};
-    label(s, levels, "OpenCount", countPlace, fmt::format("Missions open: {} of {}", open, count), 40,
-          TextAnchor::MiddleCenter, colors::quietText);
-    // As many columns as fit beside the rectangle banner's corner, up to six; more rows than
-    // the screen holds scroll.
-    const float changeTop = 40.0f + 96.0f * k + 20.0f;
+    auto& openCount =
+        label(s, levels, "OpenCount", countPlace, fmt::format("Missions open: {} of {}", open, count), 40,
+              TextAnchor::MiddleCenter, colors::quietText);
     auto& gridFrame = scrollFrame(s, levels, "LevelsFrame", UiPlace::fill());
-    gridFrame.getComponent<engine::RectTransform>()->stretch(left, changeTop, right,
-                                                             below + 60.0f * k + 16.0f);
-    const float across = (room.x - left - right) / k;
-    const int columns = std::clamp(int((across + kGap) / (kCell.x + kGap)), 1, 6);
-    const int rows = std::max(1, (count + columns - 1) / columns);
+    const int columns = 6, rows = std::max(1, (count + columns - 1) / columns);
     const glm::vec2 gridSize{float(columns) * kCell.x + float(columns - 1) * kGap,
                              float(rows) * kCell.y + float(rows - 1) * kGap};
     auto& grid = group(s, scrollViewport(gridFrame), "LevelsPanel_1", centred(gridSize));
     scrollContent(gridFrame, grid);
     for (int i = 0; i < count; ++i) levelCell(s, grid, missions[size_t(i)], i, columns, rows);
+    auto rect = [](engine::SceneObject& o) { return o.getComponent<engine::RectTransform>(); };
+    layout.modesFrame = rect(modesFrame);
+    layout.modes = rect(modes);
+    layout.cards = {rect(career.object()), rect(quick.object())};
+    layout.openCount = rect(openCount.object());
+    layout.gridFrame = rect(gridFrame);
+    layout.grid = rect(grid);
+    for (int i = 0; i < count; ++i)
+        if (engine::SceneObject* cell = grid.child("Cell" + std::to_string(i + 1)))
+            layout.cells.emplace_back(rect(*cell));
     // Every open mission shows an interstitial as it loads; closed cells do not click.
     for (int i = 0; i < count; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
