@@ -16,10 +16,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/contracts/scene_names.h"
 #include "game/menus/menu_loading_bar.h"
 #include "game/progress/jn_cash_variations.h"
@@ -242,6 +246,17 @@ engine::TexturePtr parcelPortrait(bool timed) {
                  : engine::perEngine([] { return drawParcelPortrait(false); });
 }
 
+void growsWithText(engine::SceneObject& o) {
+    if (auto* rt = o.getComponent<engine::RectTransform>()) rt->growsWithText = true;
+}
+
+engine::SceneObject& group(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                           const UiPlace& place) {
+    auto& g = engine::createPanel(s, parent, name, place);
+    growsWithText(g);
+    return g;
+}
+
 UiPlace centred(glm::vec2 size, glm::vec2 offset) {
     UiPlace p = UiPlace::at({0.5f, 0.5f}, size, offset);
     p.pivot = {0.5f, 0.5f};
@@ -251,7 +266,9 @@ UiPlace centred(glm::vec2 size, glm::vec2 offset) {
 engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                      const UiPlace& place, const glm::vec4& color, float radius) {
     engine::TexturePtr sprite = place.stretch ? nullptr : roundedSprite(place.size, radius);
-    return engine::createImage(s, parent, name, place, color, sprite);
+    auto& image = engine::createImage(s, parent, name, place, color, sprite);
+    growsWithText(image.object());
+    return image;
 }
 
 engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
@@ -259,6 +276,7 @@ engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::st
                     const glm::vec4& color, bool bold) {
     auto& t = engine::createText(s, parent, name, place, text, size, anchor, color);
     setBold(t, bold);
+    growsWithText(t.object());
     return t;
 }
 
@@ -266,6 +284,7 @@ engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std:
                        const UiPlace& place, const std::string& text, const glm::vec4& color,
                        float fontSize) {
     auto& b = engine::createButton(s, parent, name, place, "", color);
+    growsWithText(b.object());
     auto* face = b.object().getComponent<engine::Image>();
     face->sprite = roundedSprite(place.size, std::min(place.size.y * 0.5f, 28.0f));
     const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.55f;
@@ -298,15 +317,25 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
     Header h;
     // Back and the cash sit in a row under the top-left banner, the title between the banners.
     const float rowTop = -(kBannerZone.y + 12.0f);
-    float x = 32.0f;
+    // One row that grows as a whole, so its pieces keep apart at any text size.
+    auto& row = group(s, canvas, "HeaderRow", UiPlace::fill());
+    {
+        auto* rt = row.getComponent<engine::RectTransform>();
+        rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        rt->pivot = {0.5f, 1.0f};
+        rt->sizeDelta = {-64.0f, 88.0f};
+        rt->anchoredPosition = {0.0f, rowTop};
+    }
+    h.row = &row;
+    float x = 0.0f;
     if (!backName.empty()) {
-        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, rowTop}), "<  Back",
+        h.back = &button(s, row, backName, UiPlace::at({0, 1}, {180, 88}, {x, 0}), "<  Back",
                          colors::secondary, 40);
-        x += 224.0f;
+        x += 204.0f;
     }
     if (cash) {
-        auto& pill =
-            panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, rowTop}), {0, 0, 0, 0.45f}, 44);
+        auto& pill = panel(s, row, "Cash", UiPlace::at({0, 1}, {260, 88}, {x, 0}), {0, 0, 0, 0.45f}, 44);
+        x += 284.0f;
         pill.raycastTarget = false;
         auto& coin =
             panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
@@ -315,7 +344,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
               colors::darkText, true);
         auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
                              colors::cash, true);
-        amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 26, 0);
+        amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 22, 0);
         amount.bestFit = true;
         amount.bestFitMinSize = 28;
         amount.bestFitMaxSize = 46;
@@ -323,6 +352,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         follow.CashText = &amount;
         follow.cash = true;
     }
+    h.rowEnd = x;
     if (!title.empty()) {
         auto& t = label(s, canvas, "Title", UiPlace::fill(), title, 76, TextAnchor::MiddleCenter,
                         colors::text, true);
@@ -332,8 +362,12 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         t.wrap = false;
         t.bestFit = true;
         t.bestFitMinSize = 36;
-        t.bestFitMaxSize = 72;
+        t.bestFitMaxSize = 54;
         h.title = &t;
+        // Grown, it no longer fits the band between the banners: it takes the rest of the row.
+        auto& arrange = t.object().addComponent<Arrangements>();
+        arrange.compact = [](glm::vec2, float k) { return k > 1.0f; };
+        arrange.add(t.object(), UiPlace::fill(), &row, {x, 0.0f, 0.0f, 0.0f});
     }
     return h;
 }
@@ -341,7 +375,14 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
 engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
                            const std::string& title, glm::vec2 cardSize) {
     auto& dim = engine::createImage(s, canvas, name, UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.66f});
-    auto& card = panel(s, dim.object(), "Card", centred(cardSize), colors::card, 32);
+    // The card sits in a frame below the banners' band; a card grown past the frame (a large
+    // text size on a short screen) is dragged to show the rest.
+    auto& frame =
+        engine::createImage(s, dim.object(), "CardFrame", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.0f});
+    frame.object().getComponent<engine::RectTransform>()->stretch(16, 16, 16, kBannerZone.y + 12.0f);
+    frame.object().addComponent<engine::RectMask>();
+    auto& scroll = frame.object().addComponent<engine::ScrollView>();
+    auto& card = panel(s, frame.object(), "Card", centred(cardSize), colors::card, 32);
     auto& edge = panel(s, card.object(), "Accent", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 64, 8}, {0, -14}),
                        colors::primary, 4);
     edge.raycastTarget = false;
@@ -351,8 +392,19 @@ engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const 
     t.bestFit = true;
     t.bestFitMinSize = 36;
     t.bestFitMaxSize = 64;
+    auto& thumb = engine::createImage(s, frame.object(), "ScrollThumb",
+                                      UiPlace::at({1, 1}, {10, 100}, {-4, 0}), colors::quietText);
+    thumb.raycastTarget = false;
+    scroll.content = card.object().getComponent<engine::RectTransform>();
+    scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
     dim.object().setActive(false);
     return card.object();
+}
+
+engine::SceneObject& dialogueOf(engine::SceneObject& card) {
+    engine::SceneObject* frame = card.parent();
+    engine::SceneObject* dim = frame ? frame->parent() : nullptr;
+    return dim ? *dim : card;
 }
 
 engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip,
@@ -397,6 +449,126 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
     return fill;
 }
 
+engine::SceneObject& scrollFrame(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                                 const UiPlace& place) {
+    auto& outer = group(s, parent, name, place);
+    auto& view = engine::createImage(s, outer, "Viewport", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.0f});
+    view.object().addComponent<engine::RectMask>();
+    auto& scroll = view.object().addComponent<engine::ScrollView>();
+    auto& thumb = engine::createImage(s, view.object(), "ScrollThumb", UiPlace::at({1, 1}, {8, 100}),
+                                      colors::quietText);
+    thumb.raycastTarget = false;
+    scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
+    return outer;
+}
+
+engine::SceneObject& scrollViewport(engine::SceneObject& frame) {
+    engine::SceneObject* view = frame.child("Viewport");
+    return view ? *view : frame;
+}
+
+void scrollContent(engine::SceneObject& frame, engine::SceneObject& content) {
+    engine::SceneObject& view = scrollViewport(frame);
+    if (auto* scroll = view.getComponent<engine::ScrollView>())
+        scroll->content = content.getComponent<engine::RectTransform>();
+    // The thumb draws over the content.
+    if (engine::SceneObject* thumb = view.child("ScrollThumb"))
+        thumb->transform().setSiblingIndex(view.transform().children().size() - 1);
+}
+
+void Arrangements::add(engine::SceneObject& o, const UiPlace& p, engine::SceneObject* parent,
+                       glm::vec4 inset) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    Place roomy{rt, o.parent(), rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta};
+    Place tight{rt, parent ? parent : o.parent(), p.anchor, p.anchor, p.pivot, p.position, p.size};
+    if (p.stretch) {
+        tight.anchorMin = {0.0f, 0.0f};
+        tight.anchorMax = {1.0f, 1.0f};
+        tight.pivot = {0.5f, 0.5f};
+        tight.size = {-(inset.x + inset.z), -(inset.y + inset.w)};
+        tight.position = glm::vec2(inset.x, inset.y) + tight.size * 0.5f;
+    }
+    if (stretchY) {
+        tight.anchorMin.y = 0.0f;
+        tight.anchorMax.y = 1.0f;
+    }
+    places_.emplace_back(roomy, tight);
+}
+
+void Arrangements::add(engine::SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                       glm::vec2 position, glm::vec2 size) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    Place roomy{rt, o.parent(), rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta};
+    places_.emplace_back(roomy, Place{rt, o.parent(), anchorMin, anchorMax, pivot, position, size});
+}
+
+void Arrangements::apply() {
+    // The whole canvas's room at the player's text size.
+    const engine::Canvas* canvas = object().getComponentInParent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::UiNodeLayout l = canvas->rootLayout();
+    const bool want = compact && compact(l.size, l.textScale);
+    if (applied_ && want == compact_) return;
+    compact_ = want;
+    applied_ = true;
+    for (auto& [roomy, tight] : places_) {
+        const Place& p = want ? tight : roomy;
+        if (engine::RectTransform* rt = p.rect.get()) {
+            if (engine::SceneObject* to = p.parent.get(); to && rt->object().parent() != to)
+                rt->object().transform().setParent(&to->transform(), false);
+            rt->anchorMin = p.anchorMin;
+            rt->anchorMax = p.anchorMax;
+            rt->pivot = p.pivot;
+            rt->anchoredPosition = p.position;
+            rt->sizeDelta = p.size;
+        }
+    }
+}
+
+void KeepBelow::apply() {
+    auto* rt = object().getComponent<engine::RectTransform>();
+    const engine::SceneObject* parent = object().parent();
+    const engine::Canvas* canvas = object().getComponentInParent<engine::Canvas>();
+    if (!rt || !parent || !canvas) return;
+    float inset = top;
+    const engine::UiNodeLayout room = canvas->rootLayout();
+    if (const engine::RectTransform* a = above.get(); a && (!when || when(room.size, room.textScale))) {
+        const engine::UiNodeLayout p = engine::layoutOf(*parent);
+        const engine::UiRect pr = p.windowRect(), ar = a->rect();
+        // Window pixels to the parent's units before its growth, which its children's offsets are in.
+        inset = (ar.y + ar.height - pr.y) / std::max(p.pixelScale().y * p.grow, 1e-6f) + gap;
+    } else if (rt->anchorMin.y == rt->anchorMax.y)
+        return;  // a fixed-height object is only moved while `when` holds
+    if (rt->anchorMin.y == rt->anchorMax.y) {
+        // Fixed height, hanging from the parent's top: moved, not resized.
+        const float y = -inset + rt->sizeDelta.y * (rt->pivot.y - 1.0f);
+        if (std::abs(rt->anchoredPosition.y - y) >= 0.01f) rt->anchoredPosition.y = y;
+        return;
+    }
+    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+    if (std::abs(hi.y + inset) < 0.01f) return;
+    hi.y = -inset;
+    rt->setOffsets(lo, hi);
+}
+
+void KeepLeftOf::apply() {
+    auto* rt = object().getComponent<engine::RectTransform>();
+    const engine::SceneObject* parent = object().parent();
+    const engine::RectTransform* b = beside.get();
+    if (const engine::RectTransform* g = besideGrown.get(); g && engine::layoutOf(object()).textScale > 1.0f)
+        b = g;
+    if (!rt || !parent || !b) return;
+    const engine::UiNodeLayout p = engine::layoutOf(*parent);
+    const engine::UiRect pr = p.windowRect(), br = b->rect();
+    const float inset = (pr.x + pr.width - br.x) / std::max(p.pixelScale().x * p.grow, 1e-6f) + gap;
+    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+    if (std::abs(hi.x + inset) < 0.01f) return;
+    hi.x = -inset;
+    rt->setOffsets(lo, hi);
+}
+
 void onClick(engine::Button& button, engine::Behaviour& target, std::string operation,
              engine::OperationArg arg) {
     engine::Ref<engine::Behaviour> t(&target);
@@ -419,9 +591,10 @@ engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std:
             img->sprite = roundedSprite(place.size, h * 0.5f);
         }
     if (auto* handle = sl.object().child("Handle")) {
-        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.6f, h * 0.6f};
+        // The knob stands a little proud of the track, less than the gap to the next row.
+        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.3f, h * 0.3f};
         if (auto* img = handle->getComponent<engine::Image>())
-            img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
+            img->sprite = roundedSprite({h * 1.3f, h * 1.3f}, h * 0.65f);
     }
     return sl;
 }
