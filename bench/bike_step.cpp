@@ -6,6 +6,11 @@
 // Arg = number of vehicles; both hold the throttle and steer, so they circle, gaining speed
 // through the loop. The Steady pair circles at kSteadySpeed instead: the throttle follows the
 // speed, so every iteration costs the same however long the run.
+//
+// Each timed iteration is one out-of-line call (bikeIteration, referenceIteration), so on a busy
+// machine callgrind can count the instructions of the iterations alone, without the worlds'
+// building and settling: --toggle-collect='*bikeIteration*' or '*referenceIteration*', then the
+// collected Ir over the number of calls.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -62,12 +67,18 @@ struct BikeWorld {
     }
 };
 
+// One timed iteration: the steady variant sets the throttle first.
+[[gnu::noinline]] void bikeIteration(BikeWorld& w, bool steady) {
+    if (steady) w.holdSpeed();
+    w.e.frame(kStep);
+}
+
 void BM_BikeStep(benchmark::State& state) {
     const int n = int(state.range(0));
     BikeWorld w(n);
     w.drive();
     w.e.stepFrames(100, kStep);  // settled and rolling round
-    for (auto _ : state) w.e.frame(kStep);
+    for (auto _ : state) bikeIteration(w, false);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -79,10 +90,7 @@ void BM_BikeStepSteady(benchmark::State& state) {
         w.holdSpeed();
         w.e.frame(kStep);
     }
-    for (auto _ : state) {
-        w.holdSpeed();
-        w.e.frame(kStep);
-    }
+    for (auto _ : state) bikeIteration(w, true);
     float speed = 0.0f;
     for (auto* b : w.bikes) speed += b->localBikeVelocity().z;
     state.counters["speed"] = speed / float(n);
@@ -180,6 +188,14 @@ struct ReferenceWorld {
     }
 };
 
+[[gnu::noinline]] void referenceIteration(ReferenceWorld& w, bool steady) {
+    if (steady)
+        w.holdSpeed();
+    else
+        w.drive();
+    w.world.stepSimulation(kStep, 0, kStep);
+}
+
 void BM_ReferenceRaycastVehicle(benchmark::State& state) {
     const int n = int(state.range(0));
     ReferenceWorld w(n);
@@ -187,10 +203,7 @@ void BM_ReferenceRaycastVehicle(benchmark::State& state) {
         w.drive();
         w.world.stepSimulation(kStep, 0, kStep);
     }
-    for (auto _ : state) {
-        w.drive();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
+    for (auto _ : state) referenceIteration(w, false);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ReferenceRaycastVehicle)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -202,10 +215,7 @@ void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
         w.holdSpeed();
         w.world.stepSimulation(kStep, 0, kStep);
     }
-    for (auto _ : state) {
-        w.holdSpeed();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
+    for (auto _ : state) referenceIteration(w, true);
     state.counters["speed"] = w.meanSpeed();
     state.SetItemsProcessed(state.iterations() * n);
 }
