@@ -10,12 +10,14 @@
 // Each timed iteration is one out-of-line call (bikeIteration, referenceIteration), so on a busy
 // machine callgrind can count the instructions of the iterations alone, without the worlds'
 // building and settling: --toggle-collect='*bikeIteration*' or '*referenceIteration*', then the
-// collected Ir over the number of calls.
+// collected Ir over the number of calls. COURIER_BENCH_ITERATIONS=N fixes every run at N
+// iterations, so such counts do not depend on how busy the machine was.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,11 @@ constexpr float kStep = 0.02f;
 constexpr float kSteadySpeed = 8.0f;
 // Throttle per m/s below the steady speed.
 constexpr float kThrottleGain = 0.5f;
+
+void iterationsFromEnvironment(benchmark::internal::Benchmark* b) {
+    const char* n = std::getenv("COURIER_BENCH_ITERATIONS");
+    if (n && std::atoll(n) > 0) b->Iterations(std::atoll(n));
+}
 
 glm::vec3 slot(int i, int n) {
     // Far enough apart that circling bikes never meet.
@@ -58,6 +65,17 @@ struct BikeWorld {
     void drive() {
         for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
     }
+    // Mean speed and the share of bikes with a wheel on the ground at the end: a long run of the
+    // accelerating variant can carry the bikes off their ground, and then measures something else.
+    void report(benchmark::State& state) const {
+        float speed = 0.0f, grounded = 0.0f;
+        for (auto* b : bikes) {
+            speed += b->localBikeVelocity().z;
+            grounded += b->bikeIsGrounded ? 1.0f : 0.0f;
+        }
+        state.counters["speed"] = speed / float(bikes.size());
+        state.counters["grounded"] = grounded / float(bikes.size());
+    }
     // Throttle in proportion to the speed missing, none above it.
     void holdSpeed() {
         for (auto* b : bikes) {
@@ -79,9 +97,10 @@ void BM_BikeStep(benchmark::State& state) {
     w.drive();
     w.e.stepFrames(100, kStep);  // settled and rolling round
     for (auto _ : state) bikeIteration(w, false);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(iterationsFromEnvironment);
 
 void BM_BikeStepSteady(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -91,12 +110,14 @@ void BM_BikeStepSteady(benchmark::State& state) {
         w.e.frame(kStep);
     }
     for (auto _ : state) bikeIteration(w, true);
-    float speed = 0.0f;
-    for (auto* b : w.bikes) speed += b->localBikeVelocity().z;
-    state.counters["speed"] = speed / float(n);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BikeStepSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BikeStepSteady)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 struct ReferenceWorld {
     btDefaultCollisionConfiguration config;
@@ -181,10 +202,18 @@ struct ReferenceWorld {
             v->setSteeringValue(0.2f, 0);
         }
     }
-    float meanSpeed() const {
-        float sum = 0.0f;
-        for (auto& v : vehicles) sum += v->getCurrentSpeedKmHour() / 3.6f;
-        return sum / float(vehicles.size());
+    // The bike worlds' counters: mean speed, share of vehicles with a wheel in contact.
+    void report(benchmark::State& state) const {
+        float speed = 0.0f, grounded = 0.0f;
+        for (auto& v : vehicles) {
+            speed += v->getCurrentSpeedKmHour() / 3.6f;
+            bool contact = false;
+            for (int i = 0; i < v->getNumWheels(); ++i)
+                contact = contact || v->getWheelInfo(i).m_raycastInfo.m_isInContact;
+            grounded += contact ? 1.0f : 0.0f;
+        }
+        state.counters["speed"] = speed / float(vehicles.size());
+        state.counters["grounded"] = grounded / float(vehicles.size());
     }
 };
 
@@ -204,9 +233,14 @@ void BM_ReferenceRaycastVehicle(benchmark::State& state) {
         w.world.stepSimulation(kStep, 0, kStep);
     }
     for (auto _ : state) referenceIteration(w, false);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReferenceRaycastVehicle)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceRaycastVehicle)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -216,9 +250,13 @@ void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
         w.world.stepSimulation(kStep, 0, kStep);
     }
     for (auto _ : state) referenceIteration(w, true);
-    state.counters["speed"] = w.meanSpeed();
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReferenceRaycastVehicleSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceRaycastVehicleSteady)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 }  // namespace

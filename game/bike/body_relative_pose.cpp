@@ -29,6 +29,16 @@ bool unscaled(const engine::Transform& t) {
     return t.localScale() == glm::vec3(1.0f);
 }
 
+// A link's local pose applied inside pose. Mounts at their parent's origin and unturned pivots
+// (the usual case for most links) leave out the products that would not change anything.
+template <class Pose>
+void applyLink(Pose& pose, const engine::Transform& t) {
+    const glm::vec3& p = t.localPosition();
+    if (p != glm::vec3(0.0f)) pose.offset = pose.offset + pose.rotation * p;
+    const glm::quat& q = t.localRotation();
+    if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) pose.rotation = pose.rotation * q;
+}
+
 }  // namespace
 
 bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
@@ -73,18 +83,10 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
 
     // Top down: each link's local pose applied inside its parent's.
     InBody common;
-    for (size_t i = 0; i < shared; ++i) {
-        const engine::Transform& t = *f[nf - 1 - i];
-        common.offset = common.offset + common.rotation * t.localPosition();
-        common.rotation = common.rotation * t.localRotation();
-    }
+    for (size_t i = 0; i < shared; ++i) applyLink(common, *f[nf - 1 - i]);
     auto tail = [&common](const Chain& c, size_t n, size_t skip) {
         InBody pose = common;
-        for (size_t i = n - skip; i-- > 0;) {
-            const engine::Transform& t = *c[i];
-            pose.offset = pose.offset + pose.rotation * t.localPosition();
-            pose.rotation = pose.rotation * t.localRotation();
-        }
+        for (size_t i = n - skip; i-- > 0;) applyLink(pose, *c[i]);
         return pose;
     };
     frontInBody_ = tail(f, nf, shared);

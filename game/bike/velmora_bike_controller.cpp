@@ -26,6 +26,11 @@ void turnRotator(glm::quat& heading, const glm::vec3& axis, float degrees) {
     heading = m::angleAxis(degrees, axis) * heading;
 }
 
+// math::angleAxis about a unit world axis: the same rotation without normalising the axis again.
+glm::quat turnAbout(float degrees, const glm::vec3& unitAxis) {
+    return glm::angleAxis(degrees * m::kDeg2Rad, unitAxis);
+}
+
 // math::angle(worldUp(), n) > degrees, decided on the cosine: the same double sums, no arc cosine.
 bool tiltedBeyond(const glm::vec3& n, double degrees) {
     const double denom = std::sqrt(static_cast<double>(glm::dot(n, n)));
@@ -254,7 +259,10 @@ void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, 
 
 glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward,
                                               const glm::vec3& up, float dt) {
-    glm::vec3 f = RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
+    // Wheels in line with the heading (the usual model) need no turn: skip the rotation by 0.
+    glm::vec3 f = projectedForwardOffsetAngle == 0.0f
+                      ? forward
+                      : RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
     glm::quat target = m::lookRotation(f, up);
     float rate =
         compression_Total > bikeSuspension.MaxCompression
@@ -269,7 +277,7 @@ void VelmoraBikeController::steeringAnimation(float d, float dt) {
         s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
     float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
     engine::Transform& bar = *bikeReferences.BikeSteering;
-    glm::quat target = m::angleAxis(shown * d, m::worldUp());
+    glm::quat target = turnAbout(shown * d, m::worldUp());
     setLocalRotationIfChanged(bar, m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
 }
 
@@ -296,7 +304,7 @@ void VelmoraBikeController::leaningAnimation(float d, float dt) {
     float k = bikeCurves.LeanCurve(glm::length(localBikeVelocity_) / s.maxSpeed);
     float target = leanSmoother >= 0.0f ? -s.maxLeanAngle * k : s.maxLeanAngle * k;
     engine::Transform& lean = *bikeReferences.LeanTransform;
-    glm::quat roll = m::angleAxis(std::fabs(leanSmoother) * target, m::worldForward());
+    glm::quat roll = turnAbout(std::fabs(leanSmoother) * target, m::worldForward());
     setLocalRotationIfChanged(lean, m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
     currentLeanAngle_ = target * std::fabs(leanSmoother);
 }
@@ -310,7 +318,7 @@ void VelmoraBikeController::ApplyBurnoutRotation(float dt, glm::quat& heading) {
 void VelmoraBikeController::wheelieAnimation(float dt) {
     const BikeSettings& s = bikeSettings;
     engine::Transform& pivot = *bikeReferences.WheelieTransform;
-    float p = wheelieEuler_.of(pivot.localRotation()).x;
+    float p = wheeliePitch_.of(pivot.localRotation());
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
@@ -324,7 +332,7 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     } else {
         p = m::lerpAngle(p, 0.0f, ease);
     }
-    setLocalRotationIfChanged(pivot, m::angleAxis(p, m::worldRight()));
+    setLocalRotationIfChanged(pivot, turnAbout(p, m::worldRight()));
 }
 
 void VelmoraBikeController::tireAnimation(float dt) {
@@ -337,7 +345,7 @@ void VelmoraBikeController::tireAnimation(float dt) {
     // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
     // needs no world pose at all.
     auto spin = [](engine::Transform& wheel, float degrees) {
-        glm::quat q = m::angleAxis(degrees, m::worldRight()) * wheel.localRotation();
+        glm::quat q = turnAbout(degrees, m::worldRight()) * wheel.localRotation();
         wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
     };
     BikeReferences& r = bikeReferences;
@@ -423,7 +431,7 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    const float roll = leanEuler_.of(r.LeanTransform->localRotation()).z;
+    const float roll = leanRoll_.of(r.LeanTransform->localRotation());
     addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
 }
 
@@ -553,10 +561,10 @@ engine::Routine VelmoraBikeController::shiftingGear() {
 
 // ---- helpers -----------------------------------------------------------------------------------
 
-const glm::vec3& VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
+float VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
     if (q.w != rotation.w || q.x != rotation.x || q.y != rotation.y || q.z != rotation.z) {
         rotation = q;
-        degrees = m::eulerFromQuat(q);
+        degrees = angle(q);
     }
     return degrees;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/log/log.h"
+#include "engine/math/math.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/body_relative_pose.h"
@@ -192,14 +193,15 @@ class VelmoraBikeController : public engine::Behaviour {
     engine::PhysicsWorld* world_ = nullptr;
     glm::vec3 stepAcceleration_{0.0f};               // what this fixed step has added so far
     glm::quat stepHeading_{1.0f, 0.0f, 0.0f, 0.0f};  // the Rotator's world rotation in this fixed step
-    // Euler angles of a pivot's local rotation, worked out again only when the rotation changed.
+    // One Euler angle of a pivot's local rotation, worked out again only when the rotation changed.
     struct EulerMemo {
+        float (*angle)(const glm::quat&);
         glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 degrees{0.0f};
-        const glm::vec3& of(const glm::quat& q);
+        float degrees = 0.0f;
+        float of(const glm::quat& q);
     };
-    EulerMemo wheelieEuler_;
-    EulerMemo leanEuler_;
+    EulerMemo wheeliePitch_{&engine::math::eulerXFromQuat};
+    EulerMemo leanRoll_{&engine::math::eulerZFromQuat};
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
     WheelMountPoses mountPoses_;
     engine::log::Once warnings_;  // missing references already logged, by kind
