@@ -25,6 +25,7 @@
 #include "content/scenes/test_track.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "game/bike/bike_fuel_system.h"
 #include "game/bike/velmora_bike_controller.h"
 
 namespace {
@@ -42,9 +43,11 @@ void iterationsFromEnvironment(benchmark::internal::Benchmark* b) {
 }
 
 glm::vec3 slot(int i, int n) {
-    // Far enough apart that circling bikes never meet.
+    // Far enough apart that circling bikes never meet, the grid centred on the ground (200, 200)
+    // so that a widening circle stays on it as long as it can.
     const int side = int(std::ceil(std::sqrt(double(n))));
-    return {float(i % side) * 40.0f, 0.0f, float(i / side) * 40.0f};
+    const float first = 200.0f - float(side - 1) * 20.0f;
+    return {first + float(i % side) * 40.0f, 0.0f, first + float(i / side) * 40.0f};
 }
 
 struct BikeWorld {
@@ -58,8 +61,14 @@ struct BikeWorld {
             o.inputProvider = false;
             o.cameraRig = false;
             o.sounds = false;
-            for (int i = 0; i < n; ++i)
-                bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
+            for (int i = 0; i < n; ++i) {
+                courier::content::CourierBike bike =
+                    courier::content::buildCourierBike(s, slot(i, n), 0.0f, o);
+                // A tank that never runs dry: the gauge is still kept every frame, but a long run
+                // does not end with bikes held still on an empty tank.
+                if (bike.fuel) bike.fuel->fuelDurationSeconds = 1e9f;
+                bikes.push_back(bike.controller);
+            }
         });
     }
     void drive() {
