@@ -6,11 +6,18 @@
 // Arg = number of vehicles; both hold the throttle and steer, so they circle, gaining speed
 // through the loop. The Steady pair circles at kSteadySpeed instead: the throttle follows the
 // speed, so every iteration costs the same however long the run.
+//
+// Each timed iteration is one out-of-line call (bikeIteration, referenceIteration), so on a busy
+// machine callgrind can count the instructions of the iterations alone, without the worlds'
+// building and settling: --toggle-collect='*bikeIteration*' or '*referenceIteration*', then the
+// collected Ir over the number of calls. COURIER_BENCH_ITERATIONS=N fixes every run at N
+// iterations, so such counts do not depend on how busy the machine was.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,6 +25,7 @@
 #include "content/scenes/test_track.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "game/bike/bike_fuel_system.h"
 #include "game/bike/velmora_bike_controller.h"
 
 namespace {
@@ -29,10 +37,17 @@ constexpr float kSteadySpeed = 8.0f;
 // Throttle per m/s below the steady speed.
 constexpr float kThrottleGain = 0.5f;
 
+void iterationsFromEnvironment(benchmark::internal::Benchmark* b) {
+    const char* n = std::getenv("COURIER_BENCH_ITERATIONS");
+    if (n && std::atoll(n) > 0) b->Iterations(std::atoll(n));
+}
+
 glm::vec3 slot(int i, int n) {
-    // Far enough apart that circling bikes never meet.
+    // Far enough apart that circling bikes never meet, the grid centred on the ground (200, 200)
+    // so that a widening circle stays on it as long as it can.
     const int side = int(std::ceil(std::sqrt(double(n))));
-    return {float(i % side) * 40.0f, 0.0f, float(i / side) * 40.0f};
+    const float first = 200.0f - float(side - 1) * 20.0f;
+    return {first + float(i % side) * 40.0f, 0.0f, first + float(i / side) * 40.0f};
 }
 
 struct BikeWorld {
@@ -46,12 +61,29 @@ struct BikeWorld {
             o.inputProvider = false;
             o.cameraRig = false;
             o.sounds = false;
-            for (int i = 0; i < n; ++i)
-                bikes.push_back(courier::content::buildCourierBike(s, slot(i, n), 0.0f, o).controller);
+            for (int i = 0; i < n; ++i) {
+                courier::content::CourierBike bike =
+                    courier::content::buildCourierBike(s, slot(i, n), 0.0f, o);
+                // A tank that never runs dry: the gauge is still kept every frame, but a long run
+                // does not end with bikes held still on an empty tank.
+                if (bike.fuel) bike.fuel->fuelDurationSeconds = 1e9f;
+                bikes.push_back(bike.controller);
+            }
         });
     }
     void drive() {
         for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
+    }
+    // Mean speed and the share of bikes with a wheel on the ground at the end: a long run of the
+    // accelerating variant can carry the bikes off their ground, and then measures something else.
+    void report(benchmark::State& state) const {
+        float speed = 0.0f, grounded = 0.0f;
+        for (auto* b : bikes) {
+            speed += b->localBikeVelocity().z;
+            grounded += b->bikeIsGrounded ? 1.0f : 0.0f;
+        }
+        state.counters["speed"] = speed / float(bikes.size());
+        state.counters["grounded"] = grounded / float(bikes.size());
     }
     // Throttle in proportion to the speed missing, none above it.
     void holdSpeed() {
@@ -62,15 +94,22 @@ struct BikeWorld {
     }
 };
 
+// One timed iteration: the steady variant sets the throttle first.
+[[gnu::noinline]] void bikeIteration(BikeWorld& w, bool steady) {
+    if (steady) w.holdSpeed();
+    w.e.frame(kStep);
+}
+
 void BM_BikeStep(benchmark::State& state) {
     const int n = int(state.range(0));
     BikeWorld w(n);
     w.drive();
     w.e.stepFrames(100, kStep);  // settled and rolling round
-    for (auto _ : state) w.e.frame(kStep);
+    for (auto _ : state) bikeIteration(w, false);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(iterationsFromEnvironment);
 
 void BM_BikeStepSteady(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -79,16 +118,15 @@ void BM_BikeStepSteady(benchmark::State& state) {
         w.holdSpeed();
         w.e.frame(kStep);
     }
-    for (auto _ : state) {
-        w.holdSpeed();
-        w.e.frame(kStep);
-    }
-    float speed = 0.0f;
-    for (auto* b : w.bikes) speed += b->localBikeVelocity().z;
-    state.counters["speed"] = speed / float(n);
+    for (auto _ : state) bikeIteration(w, true);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BikeStepSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BikeStepSteady)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 struct ReferenceWorld {
     btDefaultCollisionConfiguration config;
@@ -173,12 +211,28 @@ struct ReferenceWorld {
             v->setSteeringValue(0.2f, 0);
         }
     }
-    float meanSpeed() const {
-        float sum = 0.0f;
-        for (auto& v : vehicles) sum += v->getCurrentSpeedKmHour() / 3.6f;
-        return sum / float(vehicles.size());
+    // The bike worlds' counters: mean speed, share of vehicles with a wheel in contact.
+    void report(benchmark::State& state) const {
+        float speed = 0.0f, grounded = 0.0f;
+        for (auto& v : vehicles) {
+            speed += v->getCurrentSpeedKmHour() / 3.6f;
+            bool contact = false;
+            for (int i = 0; i < v->getNumWheels(); ++i)
+                contact = contact || v->getWheelInfo(i).m_raycastInfo.m_isInContact;
+            grounded += contact ? 1.0f : 0.0f;
+        }
+        state.counters["speed"] = speed / float(vehicles.size());
+        state.counters["grounded"] = grounded / float(vehicles.size());
     }
 };
+
+[[gnu::noinline]] void referenceIteration(ReferenceWorld& w, bool steady) {
+    if (steady)
+        w.holdSpeed();
+    else
+        w.drive();
+    w.world.stepSimulation(kStep, 0, kStep);
+}
 
 void BM_ReferenceRaycastVehicle(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -187,13 +241,15 @@ void BM_ReferenceRaycastVehicle(benchmark::State& state) {
         w.drive();
         w.world.stepSimulation(kStep, 0, kStep);
     }
-    for (auto _ : state) {
-        w.drive();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
+    for (auto _ : state) referenceIteration(w, false);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReferenceRaycastVehicle)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceRaycastVehicle)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -202,13 +258,14 @@ void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
         w.holdSpeed();
         w.world.stepSimulation(kStep, 0, kStep);
     }
-    for (auto _ : state) {
-        w.holdSpeed();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
-    state.counters["speed"] = w.meanSpeed();
+    for (auto _ : state) referenceIteration(w, true);
+    w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReferenceRaycastVehicleSteady)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceRaycastVehicleSteady)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(iterationsFromEnvironment);
 
 }  // namespace

@@ -101,6 +101,19 @@ Engine::~Engine() {
 //  7. deferred destroys, then scene switches (nothing is freed while a walk is running);
 //  8. render with bodies interpolated between fixed steps, then audio, then storage flushing.
 // ---------------------------------------------------------------------------------------------
+template <class F>
+void Engine::forEachSystem(F&& f) {
+    // A system added by a hook joins after the walk, so the list never changes under it.
+    ++walkingSystems_;
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    --walkingSystems_;
+    if (walkingSystems_ == 0 && !pendingSystems_.empty()) {
+        auto pending = std::move(pendingSystems_);
+        pendingSystems_.clear();
+        for (auto& p : pending) insertSystem(std::move(p));
+    }
+}
+
 void Engine::frame(double realDelta) {
     EngineScope scope(*this);
     if (!(realDelta >= 0.0)) realDelta = 0.0;
@@ -752,18 +765,6 @@ void Engine::setInputSource(std::unique_ptr<InputSource> source) {
 void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
     if (settings_) settings_->flush();
     settings_ = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
-}
-
-void Engine::forEachSystem(const std::function<void(EngineSystem&)>& f) {
-    // A system added by a hook joins after the walk, so the list never changes under it.
-    ++walkingSystems_;
-    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
-    --walkingSystems_;
-    if (walkingSystems_ == 0) {
-        auto pending = std::move(pendingSystems_);
-        pendingSystems_.clear();
-        for (auto& p : pending) insertSystem(std::move(p));
-    }
 }
 
 void Engine::insertSystem(std::unique_ptr<EngineSystem> s) {

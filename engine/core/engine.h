@@ -214,7 +214,8 @@ class Engine {
     };
 
     void insertSystem(std::unique_ptr<EngineSystem> s);
-    void forEachSystem(const std::function<void(EngineSystem&)>& f);
+    template <class F>
+    void forEachSystem(F&& f);
     void runStarts();
     template <class F>
     void forEachLiveBehaviour(F&& f, bool needStarted);

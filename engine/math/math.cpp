@@ -118,22 +118,6 @@ glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& targetIn, glm::v
 
 // ---- vectors ----
 
-glm::vec3 normalize(const glm::vec3& v) {
-    float len = glm::length(v);
-    return len > kNormalizeEpsilon ? v / len : glm::vec3(0.0f);
-}
-
-glm::vec2 normalize(const glm::vec2& v) {
-    float len = glm::length(v);
-    return len > kNormalizeEpsilon ? v / len : glm::vec2(0.0f);
-}
-
-glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal) {
-    float sq = glm::dot(planeNormal, planeNormal);
-    if (sq < FLT_MIN) return v;
-    return v - planeNormal * (glm::dot(v, planeNormal) / sq);
-}
-
 glm::vec3 projectOnVector(const glm::vec3& v, const glm::vec3& onNormal) {
     float sq = glm::dot(onNormal, onNormal);
     if (sq < FLT_MIN) return glm::vec3(0.0f);
@@ -192,13 +176,37 @@ glm::quat quatFromEuler(const glm::vec3& degrees) {
            angleAxis(degrees.z, worldForward());
 }
 
+namespace {
+
+constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+
+// For M = Ry Rx Rz: M(1,2) = -sin x, M(0,2) = sin y cos x, M(2,2) = cos y cos x,
+// M(1,0) = sin z cos x, M(1,1) = cos z cos x. glm matrices are m[column][row].
+struct EulerMatrix {
+    glm::dmat3 m;
+    double cosX;
+    explicit EulerMatrix(const glm::quat& qf)
+        : m(glm::mat3_cast(glm::normalize(glm::dquat(qf.w, qf.x, qf.y, qf.z)))),
+          cosX(std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2))) {}
+    double at(int row, int col) const { return m[col][row]; }
+};
+
+}  // namespace
+
+float eulerXFromQuat(const glm::quat& q) {
+    const EulerMatrix e(q);
+    return wrap360(std::atan2(-e.at(1, 2), e.cosX) * kToDeg);
+}
+
+float eulerZFromQuat(const glm::quat& q) {
+    const EulerMatrix e(q);
+    return e.cosX > 1e-5 ? wrap360(std::atan2(e.at(1, 0), e.at(1, 1)) * kToDeg) : 0.0f;
+}
+
 glm::vec3 eulerFromQuat(const glm::quat& qf) {
-    // For M = Ry Rx Rz: M(1,2) = -sin x, M(0,2) = sin y cos x, M(2,2) = cos y cos x,
-    // M(1,0) = sin z cos x, M(1,1) = cos z cos x. glm matrices are m[column][row].
-    glm::dquat q = glm::normalize(glm::dquat(qf.w, qf.x, qf.y, qf.z));
-    glm::dmat3 m = glm::mat3_cast(q);
-    auto at = [&m](int row, int col) { return m[col][row]; };
-    double cosX = std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2));
+    const EulerMatrix e(qf);
+    auto at = [&e](int row, int col) { return e.at(row, col); };
+    const double cosX = e.cosX;
     double x = std::atan2(-at(1, 2), cosX);
     double y;
     double z;
@@ -210,8 +218,7 @@ glm::vec3 eulerFromQuat(const glm::quat& qf) {
         y = std::atan2(-at(2, 0), at(0, 0));
         z = 0.0;
     }
-    constexpr double toDeg = 180.0 / 3.14159265358979323846;
-    return {wrap360(x * toDeg), wrap360(y * toDeg), wrap360(z * toDeg)};
+    return {wrap360(x * kToDeg), wrap360(y * kToDeg), wrap360(z * kToDeg)};
 }
 
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine::math {
@@ -72,11 +73,22 @@ glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 
 // ---- vectors ----
 
-// Unit vector, or the zero vector when the length is kNormalizeEpsilon or less.
-glm::vec3 normalize(const glm::vec3& v);
-glm::vec2 normalize(const glm::vec2& v);
+// Unit vector, or the zero vector when the length is kNormalizeEpsilon or less. Inline, like
+// projectOnPlane: the ride calls both dozens of times a frame.
+inline glm::vec3 normalize(const glm::vec3& v) {
+    float len = glm::length(v);
+    return len > kNormalizeEpsilon ? v / len : glm::vec3(0.0f);
+}
+inline glm::vec2 normalize(const glm::vec2& v) {
+    float len = glm::length(v);
+    return len > kNormalizeEpsilon ? v / len : glm::vec2(0.0f);
+}
 // v with its component along planeNormal removed; v unchanged when the normal is (near) zero.
-glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal);
+inline glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal) {
+    float sq = glm::dot(planeNormal, planeNormal);
+    if (sq < FLT_MIN) return v;
+    return v - planeNormal * (glm::dot(v, planeNormal) / sq);
+}
 // The component of v along onNormal; zero when onNormal is (near) zero.
 glm::vec3 projectOnVector(const glm::vec3& v, const glm::vec3& onNormal);
 // Unsigned angle in degrees, [0, 180]; 0 when either vector is (near) zero.
@@ -105,6 +117,9 @@ glm::quat quatFromEuler(const glm::vec3& degrees);
 // Inverse of quatFromEuler with each component in [0, 360). At x = 90 or 270 the split between
 // y and z is ambiguous; z is then reported as 0.
 glm::vec3 eulerFromQuat(const glm::quat& q);
+// eulerFromQuat(q).x and .z alone, the same values for less work.
+float eulerXFromQuat(const glm::quat& q);
+float eulerZFromQuat(const glm::quat& q);
 // Rotation whose +Z is forward and whose +Y is as close to up as possible. Identity for a zero
 // forward; when up is parallel to forward the shortest turn from +Z is used.
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = worldUp());

@@ -464,7 +464,7 @@ struct PhysicsWorld::Impl {
         body.setGravity(btVector3(0, 0, 0));
         body.setDamping(0.0f, 0.0f);
         body.setLinearFactor(toBt(rb.linearFactor()));
-        body.setAngularFactor(toBt(rb.angularFactor()));
+        detail::setAngularFactor(body, rb.angularFactor());
         body.setSleepingThresholds(rb.sleepLinear_, rb.sleepAngular_);
         if (!n.parts.empty()) {
             body.setFriction(n.parts[0]->friction());

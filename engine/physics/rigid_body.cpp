@@ -80,7 +80,7 @@ void RigidBody::setConstraints(Freeze f) {
     constraints_ = f;
     if (!native_) return;
     native_->body->setLinearFactor(toBt(linearFactor()));
-    native_->body->setAngularFactor(toBt(angularFactor()));
+    detail::setAngularFactor(*native_->body, angularFactor());
 }
 
 void RigidBody::setInterpolation(Interpolation i) {

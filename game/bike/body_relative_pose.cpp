@@ -6,86 +6,117 @@
 
 namespace {
 
-// T·R·S of one transform, as Transform builds it.
-glm::mat4 localMatrix(const engine::Transform& t) {
-    const glm::mat3 r = glm::mat3_cast(t.localRotation());
-    const glm::vec3& s = t.localScale();
-    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
-                     glm::vec4(t.localPosition(), 1.0f));
+// The chain from a transform up to (not including) an ancestor, nearest first; 0 when the
+// ancestor is not above it within kMaxDepth links.
+constexpr size_t kMaxDepth = 16;
+using Chain = std::array<const engine::Transform*, kMaxDepth>;
+
+size_t chainTo(const engine::Transform& t, const engine::Transform& ancestor, Chain& out, bool& found) {
+    size_t n = 0;
+    found = false;
+    for (const engine::Transform* p = &t; p; p = p->parent()) {
+        if (p == &ancestor) {
+            found = true;
+            return n;
+        }
+        if (n == kMaxDepth) return 0;
+        out[n++] = p;
+    }
+    return 0;
 }
 
-// a·b for affine matrices: the bottom rows are (0, 0, 0, 1), so their terms are left out.
-glm::mat4 compose(const glm::mat4& a, const glm::mat4& b) {
-    const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
-    glm::mat4 out;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& r = b[c];
-        out[c] = glm::vec4(a0 * r.x + a1 * r.y + a2 * r.z + a3 * r.w, r.w);
-    }
-    return out;
+bool unscaled(const engine::Transform& t) {
+    return t.localScale() == glm::vec3(1.0f);
+}
+
+// A link's local pose applied inside pose. Mounts at their parent's origin and unturned pivots
+// (the usual case for most links) leave out the products that would not change anything.
+template <class Pose>
+void applyLink(Pose& pose, const engine::Transform& t) {
+    const glm::vec3& p = t.localPosition();
+    if (p != glm::vec3(0.0f)) pose.offset = pose.offset + pose.rotation * p;
+    const glm::quat& q = t.localRotation();
+    if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) pose.rotation = pose.rotation * q;
 }
 
 }  // namespace
 
-bool BodyRelativePose::holds(const engine::Transform& t, const engine::Transform& ancestor) const {
-    // A transform's version is the sum of its own and its ancestors' counters, each only rising:
-    // the difference changes exactly when something between the two moved (or was re-parented).
-    return t_ == &t && ancestor_ == &ancestor && version_ == t.version() - ancestor.version();
+bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
+    pose.offset = body.localPosition();
+    pose.rotation = body.localRotation();
+    if (!unscaled(body)) return false;
+    for (const engine::Transform* p = body.parent(); p; p = p->parent()) {
+        if (!unscaled(*p)) return false;
+        pose.offset = p->localPosition() + p->localRotation() * pose.offset;
+        pose.rotation = p->localRotation() * pose.rotation;
+    }
+    return true;
 }
 
-glm::vec3 BodyRelativePose::position(const engine::Transform& t, const engine::Transform& ancestor) {
-    if (!holds(t, ancestor)) return read(t, ancestor).position();
-    const glm::mat4& a = ancestor.localToWorld();
-    const glm::vec4& r = inAncestor_[3];
-    return glm::vec3(a[0]) * r.x + glm::vec3(a[1]) * r.y + glm::vec3(a[2]) * r.z + glm::vec3(a[3]) * r.w;
+bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Transform& rear,
+                              const engine::Transform& body) {
+    const unsigned long bodyVersion = body.version();
+    const unsigned long frontVersion = front.version() - bodyVersion;
+    const unsigned long rearVersion = rear.version() - bodyVersion;
+    if (front_ == &front && rear_ == &rear && body_ == &body && frontVersion == frontVersion_ &&
+        rearVersion == rearVersion_)
+        return rigid_;
+    front_ = &front;
+    rear_ = &rear;
+    body_ = &body;
+    frontVersion_ = frontVersion;
+    rearVersion_ = rearVersion;
+    rigid_ = false;
+
+    Chain f, r;
+    bool frontFound = false, rearFound = false;
+    const size_t nf = chainTo(front, body, f, frontFound);
+    const size_t nr = chainTo(rear, body, r, rearFound);
+    if (!frontFound || !rearFound) return false;
+    // The links both chains share are the top ones; they are composed once.
+    size_t shared = 0;
+    while (shared < nf && shared < nr && f[nf - 1 - shared] == r[nr - 1 - shared]) ++shared;
+    for (size_t i = 0; i < nf; ++i)
+        if (!unscaled(*f[i])) return false;
+    for (size_t i = 0; i < nr - shared; ++i)
+        if (!unscaled(*r[i])) return false;
+
+    // Top down: each link's local pose applied inside its parent's.
+    InBody common;
+    for (size_t i = 0; i < shared; ++i) applyLink(common, *f[nf - 1 - i]);
+    auto tail = [&common](const Chain& c, size_t n, size_t skip) {
+        InBody pose = common;
+        for (size_t i = n - skip; i-- > 0;) applyLink(pose, *c[i]);
+        return pose;
+    };
+    frontInBody_ = tail(f, nf, shared);
+    rearInBody_ = tail(r, nr, shared);
+    rigid_ = true;
+    return true;
 }
 
-WorldPose BodyRelativePose::through(const engine::Transform& ancestor) const {
-    const glm::mat4& a = ancestor.localToWorld();
-    const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
-    WorldPose now;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& r = inAncestor_[c];
-        now.matrix[c] = glm::vec4(a0 * r.x + a1 * r.y + a2 * r.z + a3 * r.w, r.w);
+void WheelMountPoses::read(const engine::Transform& front, const engine::Transform& rear,
+                           const engine::Transform& body, WorldPose& frontPose, WorldPose& rearPose) {
+    InBody b;
+    if (!refresh(front, rear, body) || !bodyPose(body, b)) {
+        frontPose = WorldPose{front.position(), front.rotation(), false};
+        rearPose = WorldPose{rear.position(), rear.rotation(), false};
+        return;
     }
-    now.rotation = ancestor.rotation() * rotationInAncestor_;
-    return now;
+    frontPose =
+        WorldPose{b.offset + b.rotation * frontInBody_.offset, b.rotation * frontInBody_.rotation, true};
+    rearPose = WorldPose{b.offset + b.rotation * rearInBody_.offset, b.rotation * rearInBody_.rotation, true};
 }
 
-WorldPose BodyRelativePose::read(const engine::Transform& t, const engine::Transform& ancestor) {
-    if (holds(t, ancestor)) return through(ancestor);
-    if (&t == &ancestor || !t.isChildOf(ancestor)) {
-        t_ = nullptr;
-        return WorldPose{t.localToWorld(), t.rotation()};
+void WheelMountPoses::positions(const engine::Transform& front, const engine::Transform& rear,
+                                const engine::Transform& body, glm::vec3& frontPosition,
+                                glm::vec3& rearPosition) {
+    InBody b;
+    if (!refresh(front, rear, body) || !bodyPose(body, b)) {
+        frontPosition = front.position();
+        rearPosition = rear.position();
+        return;
     }
-    // The chain between is composed from its local poses: the ancestor's world pose is all that
-    // is read through the hierarchy, and nothing needs inverting. Unscaled links (the usual
-    // case) compose as rotation and offset, a third of the work of their matrices.
-    glm::quat rotation = t.localRotation();
-    glm::vec3 offset = t.localPosition();
-    bool rigid = t.localScale() == glm::vec3(1.0f);
-    for (const engine::Transform* p = t.parent(); rigid && p != &ancestor; p = p->parent()) {
-        rigid = p->localScale() == glm::vec3(1.0f);
-        offset = p->localPosition() + p->localRotation() * offset;
-        rotation = p->localRotation() * rotation;
-    }
-    glm::mat4 in;
-    if (rigid) {
-        const glm::mat3 r = glm::mat3_cast(rotation);
-        in = glm::mat4(glm::vec4(r[0], 0.0f), glm::vec4(r[1], 0.0f), glm::vec4(r[2], 0.0f),
-                       glm::vec4(offset, 1.0f));
-    } else {
-        in = localMatrix(t);
-        rotation = t.localRotation();
-        for (const engine::Transform* p = t.parent(); p != &ancestor; p = p->parent()) {
-            in = compose(localMatrix(*p), in);
-            rotation = p->localRotation() * rotation;
-        }
-    }
-    inAncestor_ = in;
-    rotationInAncestor_ = rotation;
-    t_ = &t;
-    ancestor_ = &ancestor;
-    version_ = t.version() - ancestor.version();
-    return through(ancestor);
+    frontPosition = b.offset + b.rotation * frontInBody_.offset;
+    rearPosition = b.offset + b.rotation * rearInBody_.offset;
 }

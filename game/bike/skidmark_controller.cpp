@@ -25,13 +25,8 @@ void SkidmarkController::allocate() {
     marksMesh = std::make_shared<engine::Mesh>();
     marksMesh->dynamic = true;
     renderer->mesh = marksMesh;
-    const size_t n = size_t(MaxSkidMarks) * 4;
-    vertices.assign(n, glm::vec3(0.0f));
-    normals.assign(n, glm::vec3(0.0f));
-    tangents.assign(n, glm::vec4(0.0f));
-    colors.assign(n, SkidColour{});
-    uvs.assign(n, glm::vec2(0.0f));
-    triangles.assign(size_t(MaxSkidMarks) * 6, 0);
+    // Marks spread over the whole city; they must never be culled as out of view.
+    marksMesh->setBounds({glm::vec3(0.0f), glm::vec3(5000.0f)});
     renderer->castShadows = false;
     renderer->receiveShadows = false;
     renderer->useLightProbes = false;
@@ -45,24 +40,18 @@ void SkidmarkController::onPostFrame() {
 void SkidmarkController::uploadMesh() {
     if (!marksMesh) return;
     meshUpdated = false;
-    engine::Mesh& mesh = *marksMesh;
-    mesh.positions = vertices;
-    mesh.normals = normals;
-    mesh.uvs = uvs;
-    mesh.colors.resize(colors.size());
-    for (size_t i = 0; i < colors.size(); ++i) {
-        const SkidColour c = colors[i];
-        mesh.colors[i] = glm::vec4(c.r, c.g, c.b, c.a) * (1.0f / 255.0f);
-    }
-    mesh.indices.resize(triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) mesh.indices[i] = uint32_t(triangles[i]);
-    if (!haveSetBounds) {
-        // Marks spread over the whole city; they must never be culled as out of view.
-        mesh.setBounds({glm::vec3(0.0f), glm::vec3(5000.0f)});
-        haveSetBounds = true;
-    }
-    mesh.markChanged();
+    marksMesh->markChanged();
     if (engine::MeshRenderer* r = mr.get()) r->mesh = marksMesh;
+}
+
+const std::vector<uint32_t>& SkidmarkController::triangleIndices() const {
+    static const std::vector<uint32_t> none;
+    return marksMesh ? marksMesh->indices : none;
+}
+
+const std::vector<glm::vec3>& SkidmarkController::markVertices() const {
+    static const std::vector<glm::vec3> none;
+    return marksMesh ? marksMesh->positions : none;
 }
 
 int SkidmarkController::AddSkidMark(const glm::vec3& position, const glm::vec3& normal, float opacity,
@@ -117,28 +106,38 @@ void SkidmarkController::UpdateSkidmarksMesh() {
     const SkidMarkSection& c = skidmarks[size_t(i)];
     if (c.LastIndex == -1) return;  // a strip's first section has no quad of its own yet
     const SkidMarkSection& l = skidmarks[size_t(c.LastIndex)];
+    engine::Mesh& mesh = *marksMesh;
+    if (mesh.positions.empty()) {
+        // The first quad sizes the ring; until a mark lands in it, a slot is a degenerate quad at
+        // the origin, and the mesh stays empty while no mark was ever laid.
+        const size_t n = size_t(MaxSkidMarks) * 4;
+        mesh.positions.assign(n, glm::vec3(0.0f));
+        mesh.normals.assign(n, glm::vec3(0.0f));
+        mesh.uvs.assign(n, glm::vec2(0.0f));
+        mesh.colors.assign(n, glm::vec4(0.0f));
+        mesh.indices.assign(size_t(MaxSkidMarks) * 6, 0);
+    }
     const size_t v = size_t(i) * 4;
-    vertices[v] = l.Posl;
-    vertices[v + 1] = l.Posr;
-    vertices[v + 2] = c.Posl;
-    vertices[v + 3] = c.Posr;
-    normals[v] = normals[v + 1] = l.Normal;
-    normals[v + 2] = normals[v + 3] = c.Normal;
-    tangents[v] = tangents[v + 1] = l.Tangent;
-    tangents[v + 2] = tangents[v + 3] = c.Tangent;
-    colors[v] = colors[v + 1] = l.Colour;
-    colors[v + 2] = colors[v + 3] = c.Colour;
-    uvs[v] = {0.0f, 0.0f};
-    uvs[v + 1] = {1.0f, 0.0f};
-    uvs[v + 2] = {0.0f, 1.0f};
-    uvs[v + 3] = {1.0f, 1.0f};
+    mesh.positions[v] = l.Posl;
+    mesh.positions[v + 1] = l.Posr;
+    mesh.positions[v + 2] = c.Posl;
+    mesh.positions[v + 3] = c.Posr;
+    mesh.normals[v] = mesh.normals[v + 1] = l.Normal;
+    mesh.normals[v + 2] = mesh.normals[v + 3] = c.Normal;
+    auto colour = [](SkidColour k) { return glm::vec4(k.r, k.g, k.b, k.a) * (1.0f / 255.0f); };
+    mesh.colors[v] = mesh.colors[v + 1] = colour(l.Colour);
+    mesh.colors[v + 2] = mesh.colors[v + 3] = colour(c.Colour);
+    mesh.uvs[v] = {0.0f, 0.0f};
+    mesh.uvs[v + 1] = {1.0f, 0.0f};
+    mesh.uvs[v + 2] = {0.0f, 1.0f};
+    mesh.uvs[v + 3] = {1.0f, 1.0f};
     const size_t t = size_t(i) * 6;
-    const int b = i * 4;
-    triangles[t] = b;
-    triangles[t + 1] = b + 2;
-    triangles[t + 2] = b + 1;
-    triangles[t + 3] = b + 2;
-    triangles[t + 4] = b + 3;
-    triangles[t + 5] = b + 1;
+    const uint32_t b = uint32_t(i) * 4;
+    mesh.indices[t] = b;
+    mesh.indices[t + 1] = b + 2;
+    mesh.indices[t + 2] = b + 1;
+    mesh.indices[t + 3] = b + 2;
+    mesh.indices[t + 4] = b + 3;
+    mesh.indices[t + 5] = b + 1;
     meshUpdated = true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Tyre marks on the road: a ring of mark sections shared by a bike's wheels, drawn as one dynamic
 // mesh in world coordinates, one quad per pair of linked sections. When the ring wraps the oldest
-// sections are overwritten, so the marks never need clearing and never grow.
+// sections are overwritten, so the marks never need clearing and never grow. A new section writes
+// its quad straight into the mesh: a frame's upload is only the mesh's change notice, never a copy
+// of the whole ring.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -49,14 +51,7 @@ class SkidmarkController : public engine::Behaviour {
     std::vector<SkidMarkSection> skidmarks;
     engine::MeshPtr marksMesh;
     engine::Ref<engine::MeshRenderer> mr;
-    std::vector<glm::vec3> vertices;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> tangents;
-    std::vector<SkidColour> colors;
-    std::vector<glm::vec2> uvs;
-    std::vector<int> triangles;
     bool meshUpdated = false;
-    bool haveSetBounds = false;
     SkidColour black{0, 0, 0, 255};
 
   public:
@@ -73,11 +68,12 @@ class SkidmarkController : public engine::Behaviour {
     // ---- read-only views for tests and tools ----
     int nextIndex() const { return markIndex; }
     const SkidMarkSection& section(int i) const { return skidmarks[size_t(i)]; }
-    const std::vector<int>& triangleIndices() const { return triangles; }
-    const std::vector<glm::vec3>& markVertices() const { return vertices; }
+    // The mark mesh's arrays (empty before the first mark or frame).
+    const std::vector<uint32_t>& triangleIndices() const;
+    const std::vector<glm::vec3>& markVertices() const;
     const engine::MeshPtr& mesh() const { return marksMesh; }
     bool pendingUpload() const { return meshUpdated; }
-    // Copies the arrays into the mesh now (what the post-frame step does when marks changed).
+    // Tells the renderer the mesh changed (what the post-frame step does when marks changed).
     void uploadMesh();
 
   private:

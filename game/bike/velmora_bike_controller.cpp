@@ -1,5 +1,6 @@
 #include "game/bike/velmora_bike_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -25,6 +26,19 @@ void turnRotator(glm::quat& heading, const glm::vec3& axis, float degrees) {
     heading = m::angleAxis(degrees, axis) * heading;
 }
 
+// math::angleAxis about a unit world axis: the same rotation without normalising the axis again.
+glm::quat turnAbout(float degrees, const glm::vec3& unitAxis) {
+    return glm::angleAxis(degrees * m::kDeg2Rad, unitAxis);
+}
+
+// math::angle(worldUp(), n) > degrees, decided on the cosine: the same double sums, no arc cosine.
+bool tiltedBeyond(const glm::vec3& n, double degrees) {
+    const double denom = std::sqrt(static_cast<double>(glm::dot(n, n)));
+    if (denom < 1e-15) return false;
+    const double c = std::clamp(static_cast<double>(glm::dot(m::worldUp(), n)) / denom, -1.0, 1.0);
+    return c < std::cos(degrees * (3.14159265358979323846 / 180.0));
+}
+
 // Settled pivots are left alone: every write re-dirties the whole model below them.
 void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
     const glm::quat& now = t.localRotation();
@@ -44,9 +58,10 @@ void VelmoraBikeController::onStart() {
     if (engine::RigidBody* rb = bikeReferences.BikeRb.get()) rb->setUseGravity(false);  // we add our own
     wasGrounded = bikeIsGrounded;
     const BikeGeometry& g = bikeGeometry;
-    maxFrontRaycastDistance =
-        g.FrontWheelRadius + g.FrontWheelRadius / std::cos(g.FrontWheelAngle * m::kDeg2Rad);
-    maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / std::cos(g.RearWheelAngle * m::kDeg2Rad);
+    frontAngleCos_ = std::cos(g.FrontWheelAngle * m::kDeg2Rad);
+    rearAngleCos_ = std::cos(g.RearWheelAngle * m::kDeg2Rad);
+    maxFrontRaycastDistance = g.FrontWheelRadius + g.FrontWheelRadius / frontAngleCos_;
+    maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / rearAngleCos_;
     BikeReferences& r = bikeReferences;
     if (r.FrontWheel && r.RearWheel) updateWheelbase(false);  // a 0 here is looked at again when steering
     if (r.Rotator) {
@@ -63,7 +78,8 @@ void VelmoraBikeController::onFixedStep() {
     if (!referencesPresent()) return;
     const float dtp = engine().time().fixedDeltaTime;
     stepAcceleration_ = glm::vec3(0.0f);
-    localBikeVelocity_ = glm::inverse(bikeReferences.Rotator->rotation()) * bikeReferences.BikeRb->velocity();
+    stepHeading_ = bikeReferences.Rotator->rotation();
+    localBikeVelocity_ = glm::inverse(stepHeading_) * bikeReferences.BikeRb->velocity();
     AddGravity();
     calculateSuspensionParams();
     AddSuspension(dtp);
@@ -78,15 +94,15 @@ void VelmoraBikeController::onFrame() {
     const float dt = engine().time().deltaTime;
     BikeReferences& r = bikeReferences;
     const BikeGeometry& g = bikeGeometry;
-    const WorldPose front = frontMountPose_.read(*r.FrontWheelParent, transform());
-    const WorldPose rear = rearMountPose_.read(*r.RearWheelParent, transform());
-    frontWheelIsGrounded = PlaceWheelOnGround(front, *r.FrontWheel, g.FrontWheelRadius, g.FrontWheelAngle,
+    WorldPose front, rear;
+    readMounts(front, rear);
+    frontWheelIsGrounded = PlaceWheelOnGround(front, *r.FrontWheel, g.FrontWheelRadius,
                                               maxFrontRaycastDistance, frontWheelHit, groundNormal_front, dt);
-    rearWheelIsGrounded = PlaceWheelOnGround(rear, *r.RearWheel, g.RearWheelRadius, g.RearWheelAngle,
-                                             maxRearRaycastDistance, rearWheelHit, groundNormal_rear, dt);
-    calculateSurfaceParams(wheelPosition(front, *r.FrontWheelParent, *r.FrontWheel),
-                           wheelPosition(rear, *r.RearWheelParent, *r.RearWheel));
+    rearWheelIsGrounded = PlaceWheelOnGround(rear, *r.RearWheel, g.RearWheelRadius, maxRearRaycastDistance,
+                                             rearWheelHit, groundNormal_rear, dt);
     const glm::quat headingBefore = r.Rotator->rotation();
+    calculateSurfaceParams(wheelPosition(front, *r.FrontWheelParent, *r.FrontWheel),
+                           wheelPosition(rear, *r.RearWheelParent, *r.RearWheel), headingBefore);
     glm::quat heading = AlignRotator(headingBefore, projectedBikeForward, projectedBikeUp, dt);
 
     CurrentSteerInput_ =
@@ -163,16 +179,15 @@ glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec
 // ---- frame steps -------------------------------------------------------------------------------
 
 bool VelmoraBikeController::PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius,
-                                               float wheelAngle, float rayLength, BikeWheelHit& hit,
-                                               glm::vec3& normal, float dt) {
+                                               float rayLength, BikeWheelHit& hit, glm::vec3& normal,
+                                               float dt) {
     const glm::vec3 up = mount.up();
     std::optional<engine::RaycastHit> h =
         world_->raycast(mount.position() + up * radius, -up, rayLength, bikeSettings.drivableLayerMask,
                         engine::TriggerInteraction::Ignore);
     if (h) {
         hit = BikeWheelHit{h->point, h->normal, h->distance};
-        wheel.setLocalPosition(
-            {0.0f, radius + radius / std::cos(wheelAngle * m::kDeg2Rad) - h->distance, 0.0f});
+        wheel.setLocalPosition({0.0f, rayLength - h->distance, 0.0f});  // rayLength: radius + radius / cos
         normal = h->normal;
         return true;
     }
@@ -184,10 +199,12 @@ bool VelmoraBikeController::PlaceWheelOnGround(const WorldPose& mount, engine::T
 void VelmoraBikeController::settleWheelsOnHits() {
     // The heading, lean and wheelie pivots have turned since the rays were cast; slide each
     // grounded wheel along its new axis back onto the plane its ray hit, without another cast.
+    if (!frontWheelIsGrounded && !rearWheelIsGrounded) return;
     BikeReferences& r = bikeReferences;
-    auto settle = [this](engine::Transform& mountTransform, BodyRelativePose& pose, engine::Transform& wheel,
-                         float radius, float rayLength, const BikeWheelHit& hit) {
-        const WorldPose mount = pose.read(mountTransform, transform());
+    WorldPose front, rear;
+    readMounts(front, rear);
+    auto settle = [](const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
+                     const BikeWheelHit& hit) {
         const glm::vec3 up = mount.up();
         const float facing = glm::dot(up, hit.normal);
         if (facing < 0.2f) return;  // nearly edge-on: keep what the ray gave
@@ -196,15 +213,13 @@ void VelmoraBikeController::settleWheelsOnHits() {
         wheel.setLocalPosition({0.0f, std::clamp(rayLength - d, 0.0f, rayLength), 0.0f});
     };
     if (frontWheelIsGrounded)
-        settle(*r.FrontWheelParent, frontMountPose_, *r.FrontWheel, bikeGeometry.FrontWheelRadius,
-               maxFrontRaycastDistance, frontWheelHit);
+        settle(front, *r.FrontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance, frontWheelHit);
     if (rearWheelIsGrounded)
-        settle(*r.RearWheelParent, rearMountPose_, *r.RearWheel, bikeGeometry.RearWheelRadius,
-               maxRearRaycastDistance, rearWheelHit);
+        settle(rear, *r.RearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
 }
 
-void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel) {
-    BikeReferences& r = bikeReferences;
+void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
+                                                   const glm::quat& heading) {
     bikeIsGrounded = frontWheelIsGrounded || rearWheelIsGrounded;
     if (frontWheelIsGrounded && rearWheelIsGrounded)
         groundNormal = m::normalize(groundNormal_front + groundNormal_rear);
@@ -217,18 +232,19 @@ void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, 
 
     if (bikeIsGrounded) {
         glm::vec3 f = m::normalize(frontWheel - rearWheel);
-        f = m::normalize(m::projectOnPlane(f, r.Rotator->right()));
-        glm::vec3 h = m::normalize(m::projectOnPlane(r.Rotator->right(), m::worldUp()));
+        const glm::vec3 right = heading * m::worldRight();
+        f = m::normalize(m::projectOnPlane(f, right));
+        glm::vec3 h = m::normalize(m::projectOnPlane(right, m::worldUp()));
         glm::vec3 n = m::normalize(m::projectOnPlane(groundNormal, h));
         projectedBikeForward = f;
         projectedBikeUp = m::normalize(m::projectOnPlane(n, f));
         if (rearWheelIsGrounded && isDoingWheelie) {
             // The body frame stays level during a wheelie; the pitch shows on the wheelie pivot.
-            projectedBikeForward = m::normalize(m::projectOnPlane(r.Rotator->forward(), m::worldUp()));
+            projectedBikeForward = m::normalize(m::projectOnPlane(heading * m::worldForward(), m::worldUp()));
             projectedBikeUp = m::worldUp();
         }
     } else {
-        projectedBikeForward = m::normalize(m::projectOnPlane(r.Rotator->forward(), groundNormal));
+        projectedBikeForward = m::normalize(m::projectOnPlane(heading * m::worldForward(), groundNormal));
         projectedBikeUp = groundNormal;
     }
 
@@ -243,7 +259,10 @@ void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, 
 
 glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward,
                                               const glm::vec3& up, float dt) {
-    glm::vec3 f = RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
+    // Wheels in line with the heading (the usual model) need no turn: skip the rotation by 0.
+    glm::vec3 f = projectedForwardOffsetAngle == 0.0f
+                      ? forward
+                      : RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
     glm::quat target = m::lookRotation(f, up);
     float rate =
         compression_Total > bikeSuspension.MaxCompression
@@ -258,7 +277,7 @@ void VelmoraBikeController::steeringAnimation(float d, float dt) {
         s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
     float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
     engine::Transform& bar = *bikeReferences.BikeSteering;
-    glm::quat target = m::angleAxis(shown * d, m::worldUp());
+    glm::quat target = turnAbout(shown * d, m::worldUp());
     setLocalRotationIfChanged(bar, m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
 }
 
@@ -285,7 +304,7 @@ void VelmoraBikeController::leaningAnimation(float d, float dt) {
     float k = bikeCurves.LeanCurve(glm::length(localBikeVelocity_) / s.maxSpeed);
     float target = leanSmoother >= 0.0f ? -s.maxLeanAngle * k : s.maxLeanAngle * k;
     engine::Transform& lean = *bikeReferences.LeanTransform;
-    glm::quat roll = m::angleAxis(std::fabs(leanSmoother) * target, m::worldForward());
+    glm::quat roll = turnAbout(std::fabs(leanSmoother) * target, m::worldForward());
     setLocalRotationIfChanged(lean, m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
     currentLeanAngle_ = target * std::fabs(leanSmoother);
 }
@@ -299,12 +318,12 @@ void VelmoraBikeController::ApplyBurnoutRotation(float dt, glm::quat& heading) {
 void VelmoraBikeController::wheelieAnimation(float dt) {
     const BikeSettings& s = bikeSettings;
     engine::Transform& pivot = *bikeReferences.WheelieTransform;
-    float p = wheelieEuler_.of(pivot.localRotation()).x;
+    float p = wheeliePitch_.of(pivot.localRotation());
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
-    if (m::angle(m::worldUp(), groundNormal_rear) > 20.0f ||
-        m::angle(m::worldUp(), groundNormal_front) > 20.0f || m::angle(m::worldUp(), groundNormal) > 20.0f) {
+    if (tiltedBeyond(groundNormal_rear, 20.0) || tiltedBeyond(groundNormal_front, 20.0) ||
+        tiltedBeyond(groundNormal, 20.0)) {
         bool wasWheelie = isDoingWheelie;
         isDoingWheelie = false;
         p = m::lerpAngle(p, 0.0f, wasWheelie ? m::clamp01(dt * s.alignRotatorSpeed_Ground) : ease);
@@ -313,7 +332,7 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     } else {
         p = m::lerpAngle(p, 0.0f, ease);
     }
-    setLocalRotationIfChanged(pivot, m::angleAxis(p, m::worldRight()));
+    setLocalRotationIfChanged(pivot, turnAbout(p, m::worldRight()));
 }
 
 void VelmoraBikeController::tireAnimation(float dt) {
@@ -326,7 +345,7 @@ void VelmoraBikeController::tireAnimation(float dt) {
     // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
     // needs no world pose at all.
     auto spin = [](engine::Transform& wheel, float degrees) {
-        glm::quat q = m::angleAxis(degrees, m::worldRight()) * wheel.localRotation();
+        glm::quat q = turnAbout(degrees, m::worldRight()) * wheel.localRotation();
         wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
     };
     BikeReferences& r = bikeReferences;
@@ -377,8 +396,8 @@ void VelmoraBikeController::calculateSuspensionParams() {
             ? m::clamp01((maxRearRaycastDistance - rearWheelHit.distance) / maxRearRaycastDistance)
             : 0.0f;
     compression_Total = m::clamp01((compression_f + compression_r) * 0.5f);
-    const float cf = std::cos(bikeGeometry.FrontWheelAngle * m::kDeg2Rad);
-    const float cr = std::cos(bikeGeometry.RearWheelAngle * m::kDeg2Rad);
+    const float cf = frontAngleCos_;
+    const float cr = rearAngleCos_;
     compressionForSnap = (cr * compression_r + cf * compression_f) * 0.5f;
     snapDistance = ((cr * maxRearRaycastDistance + cf * maxFrontRaycastDistance) * 0.5f) *
                    (compressionForSnap - bikeSuspension.MaxCompression);
@@ -390,9 +409,10 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
                   : rearWheelIsGrounded                       ? rearWheelHit.normal
                                                               : m::worldUp();
-    glm::vec3 a = m::normalize(frontMountPose_.position(*r.FrontWheelParent, transform()) -
-                               rearMountPose_.position(*r.RearWheelParent, transform()));
-    glm::vec3 s = m::normalize(m::worldUp() * glm::dot(r.Rotator->up(), transform().up()));
+    glm::vec3 frontMount, rearMount;
+    mountPoses_.positions(*r.FrontWheelParent, *r.RearWheelParent, transform(), frontMount, rearMount);
+    glm::vec3 a = m::normalize(frontMount - rearMount);
+    glm::vec3 s = m::normalize(m::worldUp() * glm::dot(stepHeading_ * m::worldUp(), transform().up()));
     glm::vec3 c = m::normalize(glm::cross(a, s));
     glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
     float v = glm::dot(d, rb.velocity());
@@ -411,7 +431,7 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    const float roll = leanEuler_.of(r.LeanTransform->localRotation()).z;
+    const float roll = leanRoll_.of(r.LeanTransform->localRotation());
     addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
 }
 
@@ -427,7 +447,7 @@ void VelmoraBikeController::AddFriction(float dtp) {
     float factor = pressed(bikeInput.HandBrake) ? s.driftFrictionFactor : 1.0f;
     float k = bikeCurves.FrictionCurve(std::fabs(localBikeVelocity_.x / s.maxSpeed));
     float a = -(localBikeVelocity_.x * s.frictionCoefficient) / dtp * k;
-    addAcceleration(bikeReferences.Rotator->right() * a * factor);
+    addAcceleration(stepHeading_ * m::worldRight() * a * factor);
 }
 
 void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
@@ -541,10 +561,10 @@ engine::Routine VelmoraBikeController::shiftingGear() {
 
 // ---- helpers -----------------------------------------------------------------------------------
 
-const glm::vec3& VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
+float VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
     if (q.w != rotation.w || q.x != rotation.x || q.y != rotation.y || q.z != rotation.z) {
         rotation = q;
-        degrees = m::eulerFromQuat(q);
+        degrees = angle(q);
     }
     return degrees;
 }
@@ -552,7 +572,13 @@ const glm::vec3& VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
 glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount,
                                                const engine::Transform& mountTransform,
                                                const engine::Transform& wheel) {
-    return wheel.parent() == &mountTransform ? mount.transformPoint(wheel.localPosition()) : wheel.position();
+    return mount.rigid && wheel.parent() == &mountTransform ? mount.transformPoint(wheel.localPosition())
+                                                            : wheel.position();
+}
+
+void VelmoraBikeController::readMounts(WorldPose& front, WorldPose& rear) {
+    const BikeReferences& r = bikeReferences;
+    mountPoses_.read(*r.FrontWheelParent, *r.RearWheelParent, transform(), front, rear);
 }
 
 glm::vec3 VelmoraBikeController::forwardOnGround() const {

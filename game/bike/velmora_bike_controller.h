@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/log/log.h"
+#include "engine/math/math.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/body_relative_pose.h"
@@ -48,6 +49,8 @@ class VelmoraBikeController : public engine::Behaviour {
   private:
     float maxFrontRaycastDistance = 0.0f;
     float maxRearRaycastDistance = 0.0f;
+    float frontAngleCos_ = 1.0f;  // cosines of the wheel angles, as the ray lengths use them
+    float rearAngleCos_ = 1.0f;
     float wheelbase = 0.0f;
     float snapDistance = 0.0f;
     glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
@@ -137,9 +140,11 @@ class VelmoraBikeController : public engine::Behaviour {
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
 
     // Frame steps.
-    bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float wheelAngle,
-                            float rayLength, BikeWheelHit& hit, glm::vec3& normal, float dt);
-    void calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel);
+    bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
+                            BikeWheelHit& hit, glm::vec3& normal, float dt);
+    // `heading` is the Rotator's world rotation.
+    void calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
+                                const glm::quat& heading);
     // The heading steps take and return the Rotator's world rotation; onFrame writes it once.
     glm::quat AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up, float dt);
     void steeringAnimation(float d, float dt);
@@ -171,6 +176,8 @@ class VelmoraBikeController : public engine::Behaviour {
     engine::Routine shiftingGear();
 
     glm::vec3 forwardOnGround() const;
+    // Both wheel mounts' world poses.
+    void readMounts(WorldPose& front, WorldPose& rear);
     // World position of a wheel from its mount's pose (its parent, as the model builds it).
     static glm::vec3 wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
                                    const engine::Transform& wheel);
@@ -184,18 +191,19 @@ class VelmoraBikeController : public engine::Behaviour {
     void report(std::string_view key, const char* what);
 
     engine::PhysicsWorld* world_ = nullptr;
-    glm::vec3 stepAcceleration_{0.0f};  // what this fixed step has added so far
-    // Euler angles of a pivot's local rotation, worked out again only when the rotation changed.
+    glm::vec3 stepAcceleration_{0.0f};               // what this fixed step has added so far
+    glm::quat stepHeading_{1.0f, 0.0f, 0.0f, 0.0f};  // the Rotator's world rotation in this fixed step
+    // One Euler angle of a pivot's local rotation, worked out again only when the rotation changed.
     struct EulerMemo {
+        float (*angle)(const glm::quat&);
         glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 degrees{0.0f};
-        const glm::vec3& of(const glm::quat& q);
+        float degrees = 0.0f;
+        float of(const glm::quat& q);
     };
-    EulerMemo wheelieEuler_;
-    EulerMemo leanEuler_;
+    EulerMemo wheeliePitch_{&engine::math::eulerXFromQuat};
+    EulerMemo leanRoll_{&engine::math::eulerZFromQuat};
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
-    BodyRelativePose frontMountPose_;
-    BodyRelativePose rearMountPose_;
+    WheelMountPoses mountPoses_;
     engine::log::Once warnings_;  // missing references already logged, by kind
     engine::log::Once effectsWarned_;
     bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back

@@ -22,4 +22,12 @@ inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
     return btTransform(toBt(q), toBt(p));
 }
 
+// Sets which axes may turn. A body that may not turn at all skips the gyroscopic term: it only
+// ever works on an angular velocity the body cannot use.
+inline void setAngularFactor(btRigidBody& body, const glm::vec3& factor) {
+    body.setAngularFactor(toBt(factor));
+    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(factor == glm::vec3(0.0f) ? body.getFlags() & ~gyro : body.getFlags() | gyro);
+}
+
 }  // namespace engine::detail

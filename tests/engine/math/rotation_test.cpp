@@ -81,6 +81,9 @@ TEST(MathRotation, EulerRoundTripOverAGrid) {
                 glm::quat q = quatFromEuler({x, y, z});
                 glm::vec3 e = eulerFromQuat(q);
                 ASSERT_TRUE(sameRotation(quatFromEuler(e), q, 1e-5f)) << x << " " << y << " " << z;
+                // The single-angle reads give exactly the same angles, poles included.
+                ASSERT_EQ(eulerXFromQuat(q), e.x) << x << " " << y << " " << z;
+                ASSERT_EQ(eulerZFromQuat(q), e.z) << x << " " << y << " " << z;
             }
         }
     }
