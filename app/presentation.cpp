@@ -58,10 +58,10 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
         auto window = openWindow(o, error);
         std::string why;  // why there is no window on screen
         // With no display SDL may settle for its offscreen driver: that is no window, though it
-        // still serves for a screenshot.
+        // still serves for a screenshot, and for render figures that measure real drawing.
         if (window && !o.headless && window->driverName() == "offscreen") {
             why = "no display";
-            if (!o.screenshot && !o.shots) window.reset();
+            if (!o.screenshot && !o.shots && !o.stats) window.reset();
         } else if (!window && !o.headless && (o.screenshot || o.shots)) {
             why = error;
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -79,8 +79,8 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
                 engine::log::info("courier: window {}x{} on the '{}' video driver, {}", o.width, o.height,
                                   renderer.window().driverName(), renderer.window().glDescription());
             else
-                engine::log::info("courier: no window ({}); drawing {}x{} offscreen for the screenshot, {}",
-                                  why, o.width, o.height, renderer.window().glDescription());
+                engine::log::info("courier: no window ({}); drawing {}x{} offscreen, {}", why, o.width,
+                                  o.height, renderer.window().glDescription());
             // Keys, mouse, touch and controllers come from SDL unless a replay already feeds input.
             bool pump = true;
             if (!engine.inputSource()) {

@@ -3,8 +3,10 @@
 // Detour's own nearest-polygon, path and straight-path queries for the same endpoints.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -83,7 +85,15 @@ struct RawDetour {
             if (dtStatusFailed(mesh->addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, nullptr)))
                 throw std::runtime_error("Detour refused a tile");
         }
-        if (dtStatusFailed(query->init(mesh, engine::NavMesh::kDefaultMaxSearchNodes)))
+        // A search gives each polygon at most one node, so a plain user sizes the pool to the
+        // mesh's polygon count, as NavMesh does (the nodePool counters of both benchmarks show
+        // the two agree). A larger pool costs every findPath more, since Detour clears its hash
+        // table, a quarter of the pool's size, before each search.
+        int polygons = 0;
+        for (int i = 0; i < mesh->getMaxTiles(); ++i)
+            if (const dtMeshTile* t = std::as_const(*mesh).getTile(i); t && t->header)
+                polygons += t->header->polyCount;
+        if (dtStatusFailed(query->init(mesh, std::min(polygons, engine::NavMesh::kDefaultMaxSearchNodes))))
             throw std::runtime_error("no query object");
         int road = -1;
         for (size_t i = 0; i < d.areas.size(); ++i)
@@ -95,7 +105,7 @@ struct RawDetour {
         dtFreeNavMesh(mesh);
     }
 
-    int route(const glm::vec3& from, const glm::vec3& to) {
+    [[gnu::noinline]] int route(const glm::vec3& from, const glm::vec3& to) {
         const float extents[3] = {engine::NavMesh::kPathEndSnapDistance,
                                   engine::NavMesh::kPathEndSnapDistance,
                                   engine::NavMesh::kPathEndSnapDistance};
@@ -124,6 +134,7 @@ void BM_DetourPathRaw(benchmark::State& state) {
     }
     if (corners == 0) state.SkipWithError("no route");
     state.counters["legs"] = double(all.size());
+    state.counters["nodePool"] = raw.query->getNodePool()->getMaxNodes();
 }
 BENCHMARK(BM_DetourPathRaw)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -161,6 +172,7 @@ void BM_RoutePlan(benchmark::State& state) {
     }
     if (routes != size_t(state.iterations())) state.SkipWithError("a leg had no route");
     state.counters["ribbonPoints"] = double(points) / double(state.iterations());
+    state.counters["nodePool"] = mesh.searchNodePoolSize();
 }
 BENCHMARK(BM_RoutePlan)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "content/bikes/bike_effects.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
@@ -12,11 +13,11 @@ namespace {
 
 engine::MaterialPtr skidMaterial() {
     // Unlit and blended: the marks take their darkness from the vertex colour's alpha.
-    static const engine::MaterialPtr m = [] {
+    const engine::MaterialPtr m = engine::perEngine([] {
         auto mat = engine::Material::create(engine::Shader::Transparent, {0.03f, 0.03f, 0.03f, 0.85f});
         mat->name = "Bike/Skidmarks";
         return mat;
-    }();
+    });
     return m;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/character/character_input.h"
 #include "engine/character/touch_joystick.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
@@ -55,13 +56,14 @@ using engine::SceneObject;
 
 // A soft ring on the ground and a marker floating over the seat, both off until offered.
 void glowMarkers(Scene& s, SceneObject& dummy) {
-    static const engine::MaterialPtr glow = [] {
+    const engine::MaterialPtr glow = engine::perEngine([] {
         auto m = engine::Material::create(engine::Shader::Transparent, {0.35f, 1.0f, 0.45f, 0.45f});
         m->name = "Bike/Glow";
         return m;
-    }();
-    static const engine::MeshPtr ring = engine::primitives::cylinder(1.1f, 0.02f, 32);
-    static const engine::MeshPtr gem = engine::primitives::sphere(0.16f, 10, 6);
+    });
+    const engine::MeshPtr ring =
+        engine::perEngine([] { return engine::primitives::cylinder(1.1f, 0.02f, 32); });
+    const engine::MeshPtr gem = engine::perEngine([] { return engine::primitives::sphere(0.16f, 10, 6); });
     SceneObject& a = s.create(names::kGlowBike, &dummy);
     a.transform().setLocalPosition({0.0f, 0.03f, 0.0f});
     a.addComponent<engine::MeshRenderer>(ring, glow).castShadows = false;
@@ -89,7 +91,7 @@ void keepCameraThroughCrashes(RagdollActivator& crash, SceneObject& bike, SceneO
 
 // A soft-edged disc for the walking stick's base and knob.
 engine::TexturePtr discSprite() {
-    static const engine::TexturePtr t = [] {
+    const engine::TexturePtr t = engine::perEngine([] {
         const int n = 128;
         auto tex = std::make_shared<engine::Texture>(n, n);
         auto& px = tex->pixels();
@@ -105,7 +107,7 @@ engine::TexturePtr discSprite() {
             }
         tex->markChanged();
         return tex;
-    }();
+    });
     return t;
 }
 

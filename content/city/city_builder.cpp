@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/render_system.h"
 
 #include <fmt/format.h>
 
@@ -51,16 +52,24 @@ const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
     return materials;
 }
 
-struct CityGeometry {
-    std::vector<CityTileMesh> tiles;
-    CityCollision collision;
-};
+// Without a picture the tiles are only outlines, the same for every load: made once per process.
+// Drawn tiles are made for each load (about 25 ms) and belong to the scene: the renderer lets
+// their arrays go once it has them (the city's vertices are its largest allocation), so a copy
+// shared between loads or renderers could not be drawn twice.
+std::vector<CityTileMesh> cityTiles(bool drawn) {
+    if (!drawn) {
+        static const std::vector<CityTileMesh> outlines = buildCityTileOutlines(cityPlan(), 4);
+        return outlines;
+    }
+    std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan(), 4);
+    for (CityTileMesh& t : tiles) t.mesh->releaseAfterUpload = true;
+    return tiles;
+}
 
-// The meshes are made once per process and shared by every load of the scene: rebuilding
-// them would only repeat the same work.
-const CityGeometry& cityGeometry() {
-    static const CityGeometry g{buildCityMeshes(cityPlan(), 4), buildCityCollision(cityPlan())};
-    return g;
+// The colliders are made once per process and shared by every load of the scene.
+const CityCollision& cityCollision() {
+    static const CityCollision collision = buildCityCollision(cityPlan());
+    return collision;
 }
 
 }  // namespace
@@ -85,7 +94,9 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
 
     engine::SceneObject& geometry = scene.create("Geometry", &root);
     const auto& materials = cityMaterials();
-    for (const CityTileMesh& tile : cityGeometry().tiles) {
+    // A renderer that draws nothing (headless) gets the tiles without their vertices.
+    const auto* renderer = scene.engine().system<engine::RenderSystem>();
+    for (const CityTileMesh& tile : cityTiles(renderer && renderer->draws())) {
         engine::SceneObject& o = scene.create(fmt::format("CityTile_{}_{}", tile.tx, tile.tz), &geometry);
         auto& r = o.addComponent<engine::MeshRenderer>();
         r.mesh = tile.mesh;
@@ -94,7 +105,7 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
         r.setSharedMaterials(std::move(mats));
     }
 
-    const CityCollision& c = cityGeometry().collision;
+    const CityCollision& c = cityCollision();
     const std::pair<const char*, std::pair<engine::CollisionMeshPtr, int>> colliders[] = {
         {"RoadCollider", {c.road, layers::kRoad}},
         {"GroundCollider", {c.ground, layers::kGround}},

@@ -22,12 +22,13 @@ const glm::vec4 kConcrete{0.72f, 0.71f, 0.68f, 1.0f};
 
 struct TileMeshes {
     std::array<engine::Mesh, kSurfaces> part;
-    engine::Mesh& operator[](CitySurface s) { return part[size_t(s)]; }
+    std::array<MeshExtent, kSurfaces> extent;  // instead of the parts, when only the extent is kept
 };
 
 class Tiler {
   public:
-    Tiler(const CityPlan& plan, int n) : plan_(plan), n_(n), tiles_(size_t(n * n)) {}
+    Tiler(const CityPlan& plan, int n, bool extentsOnly)
+        : plan_(plan), n_(n), extentsOnly_(extentsOnly), tiles_(size_t(n * n)) {}
     TileMeshes& at(glm::vec2 p) {
         const CityRect& b = plan_.bounds;
         int tx = int((p.x - b.minX) / b.width() * float(n_)),
@@ -36,13 +37,17 @@ class Tiler {
         tz = std::clamp(tz, 0, n_ - 1);
         return tiles_[size_t(tz * n_ + tx)];
     }
-    MeshBuilder builder(glm::vec2 p, CitySurface s) { return MeshBuilder(at(p)[s]); }
+    MeshBuilder builder(glm::vec2 p, CitySurface s) {
+        TileMeshes& tile = at(p);
+        return extentsOnly_ ? MeshBuilder(tile.extent[size_t(s)]) : MeshBuilder(tile.part[size_t(s)]);
+    }
     std::vector<TileMeshes>& tiles() { return tiles_; }
     int n() const { return n_; }
 
   private:
     const CityPlan& plan_;
     int n_;
+    bool extentsOnly_;
     std::vector<TileMeshes> tiles_;
 };
 
@@ -264,10 +269,8 @@ void ramp(Tiler& t, const Ramp& r) {
     mb.triangle(c.lowRight, c.highRight + down, c.highRight, side);
 }
 
-}  // namespace
-
-std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide) {
-    Tiler t(plan, std::max(1, tilesPerSide));
+// Every shape of the city, made into the tiler's tiles.
+void buildShapes(Tiler& t, const CityPlan& plan) {
     CityRandom rng(plan.params.seed * 31u + 5u);
     for (const RoadSegment& s : plan.segments) roadSegment(t, plan, s);
     for (const Junction& j : plan.junctions) junction(t, plan, j);
@@ -276,6 +279,13 @@ std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide
     const PropShapes shapes;
     for (const Prop& p : plan.props) prop(t, p, shapes, rng);
     for (const Ramp& r : plan.ramps) ramp(t, r);
+}
+
+}  // namespace
+
+std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide) {
+    Tiler t(plan, std::max(1, tilesPerSide), false);
+    buildShapes(t, plan);
 
     std::vector<CityTileMesh> out;
     for (int tz = 0; tz < t.n(); ++tz)
@@ -313,6 +323,31 @@ std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide
             }
             if (tile.surfaces.empty()) continue;
             m.markChanged();
+            out.push_back(std::move(tile));
+        }
+    return out;
+}
+
+std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide) {
+    Tiler t(plan, std::max(1, tilesPerSide), true);
+    buildShapes(t, plan);
+
+    std::vector<CityTileMesh> out;
+    for (int tz = 0; tz < t.n(); ++tz)
+        for (int tx = 0; tx < t.n(); ++tx) {
+            const TileMeshes& parts = t.tiles()[size_t(tz * t.n() + tx)];
+            CityTileMesh tile;
+            tile.tx = tx;
+            tile.tz = tz;
+            MeshExtent all;
+            for (int s = 0; s < kSurfaces; ++s) {
+                if (parts.extent[size_t(s)].empty()) continue;
+                all.add(parts.extent[size_t(s)]);
+                tile.surfaces.push_back(CitySurface(s));
+            }
+            if (tile.surfaces.empty()) continue;
+            tile.mesh = std::make_shared<engine::Mesh>();
+            tile.mesh->setBounds(engine::Bounds::fromMinMax(all.lo, all.hi));
             out.push_back(std::move(tile));
         }
     return out;

@@ -17,5 +17,8 @@ struct CityTileMesh {
 };
 
 std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = 4);
+// The same tiles with the same surfaces and bounds but no vertices, for a run that draws nothing:
+// the vertex data is the city's largest allocation and only a renderer reads it.
+std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide = 4);
 
 }  // namespace courier::content

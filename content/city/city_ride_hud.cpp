@@ -6,6 +6,7 @@
 #include "content/city/city_builder.h"
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/physics/box_collider.h"
@@ -127,12 +128,15 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
 
 SceneObject& buildFuelStation(Scene& s, SceneObject* parent, const std::string& name, const glm::vec3& ground,
                               float yaw) {
-    static const engine::MaterialPtr pumpPaint =
-        engine::Material::create(engine::Shader::Lit, {0.85f, 0.12f, 0.1f, 1.0f});
-    static const engine::MaterialPtr roof =
-        engine::Material::create(engine::Shader::Lit, {0.92f, 0.92f, 0.9f, 1.0f});
-    static const engine::MaterialPtr sign =
-        engine::Material::create(engine::Shader::Unlit, {1.0f, 0.8f, 0.15f, 1.0f});
+    const engine::MaterialPtr pumpPaint = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Lit, {0.85f, 0.12f, 0.1f, 1.0f});
+    });
+    const engine::MaterialPtr roof = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Lit, {0.92f, 0.92f, 0.9f, 1.0f});
+    });
+    const engine::MaterialPtr sign = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Unlit, {1.0f, 0.8f, 0.15f, 1.0f});
+    });
     SceneObject& station = s.create(name, parent);
     station.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
     SceneObject& pump = s.create("Pump", &station);

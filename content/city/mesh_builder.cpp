@@ -5,30 +5,39 @@
 namespace courier::content {
 
 uint32_t MeshBuilder::vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv, glm::vec4 c) {
-    mesh_.positions.push_back(p);
-    mesh_.normals.push_back(n);
-    mesh_.uvs.push_back(uv);
-    mesh_.colors.push_back(c);
-    return uint32_t(mesh_.positions.size() - 1);
+    if (turn_) {
+        p = turn_->centre + turn_->apply(p);
+        n = turn_->apply(n);
+    }
+    if (!mesh_) {
+        extent_->add(p);
+        return uint32_t(extent_->vertices - 1);
+    }
+    mesh_->positions.push_back(p);
+    mesh_->normals.push_back(n);
+    mesh_->uvs.push_back(uv);
+    mesh_->colors.push_back(c);
+    return uint32_t(mesh_->positions.size() - 1);
 }
 
 void MeshBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, glm::vec4 colour,
                        glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC, glm::vec2 uvD) {
     const uint32_t ia = vertex(a, normal, uvA, colour), ib = vertex(b, normal, uvB, colour);
     const uint32_t ic = vertex(c, normal, uvC, colour), id = vertex(d, normal, uvD, colour);
+    // The winding is judged before any turn: turning about Y keeps it.
     if (glm::dot(glm::cross(b - a, c - a), normal) >= 0.0f)
-        mesh_.indices.insert(mesh_.indices.end(), {ia, ib, ic, ia, ic, id});
+        addIndices({ia, ib, ic, ia, ic, id});
     else
-        mesh_.indices.insert(mesh_.indices.end(), {ia, ic, ib, ia, id, ic});
+        addIndices({ia, ic, ib, ia, id, ic});
 }
 
 void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colour) {
     const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
-    const uint32_t base = uint32_t(mesh_.positions.size());
+    const uint32_t base = vertexCount();
     vertex(a, n, {0, 0}, colour);
     vertex(b, n, {1, 0}, colour);
     vertex(c, n, {0, 1}, colour);
-    mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+    addIndices({base, base + 1, base + 2});
 }
 
 void MeshBuilder::floor(float minX, float minZ, float maxX, float maxZ, float y, glm::vec4 colour,
@@ -54,19 +63,15 @@ void MeshBuilder::box(glm::vec3 lo, glm::vec3 hi, glm::vec4 colour, glm::vec2 uv
 }
 
 void MeshBuilder::orientedBox(glm::vec3 centre, glm::vec3 size, float yawDegrees, glm::vec4 colour) {
-    const size_t first = mesh_.positions.size();
-    box(-size * 0.5f, size * 0.5f, colour);
-    const float r = yawDegrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    const float r = yawDegrees * 3.14159265f / 180.0f;
     // Yaw turns +Z towards +X.
-    auto turn = [&](glm::vec3 v) { return glm::vec3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c); };
-    for (size_t i = first; i < mesh_.positions.size(); ++i) {
-        mesh_.positions[i] = centre + turn(mesh_.positions[i]);
-        mesh_.normals[i] = turn(mesh_.normals[i]);
-    }
+    turn_ = Turn{centre, std::cos(r), std::sin(r)};
+    box(-size * 0.5f, size * 0.5f, colour);
+    turn_.reset();
 }
 
 void MeshBuilder::shape(const engine::Mesh& source, const glm::mat4& m, glm::vec4 colour) {
-    const uint32_t base = uint32_t(mesh_.positions.size());
+    const uint32_t base = vertexCount();
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t i = 0; i < source.positions.size(); ++i) {
         const glm::vec3 n =
@@ -74,7 +79,8 @@ void MeshBuilder::shape(const engine::Mesh& source, const glm::mat4& m, glm::vec
         vertex(glm::vec3(m * glm::vec4(source.positions[i], 1.0f)), n,
                i < source.uvs.size() ? source.uvs[i] : glm::vec2(0), colour);
     }
-    for (uint32_t idx : source.indices) mesh_.indices.push_back(base + idx);
+    if (mesh_)
+        for (uint32_t idx : source.indices) mesh_->indices.push_back(base + idx);
 }
 
 }  // namespace courier::content

@@ -5,11 +5,33 @@
 
 #include <glm/glm.hpp>
 
+#include <cfloat>
+#include <optional>
+
 namespace courier::content {
+
+// The box around the points a builder would have made, for geometry that nothing will draw.
+struct MeshExtent {
+    glm::vec3 lo{FLT_MAX}, hi{-FLT_MAX};
+    size_t vertices = 0;
+    void add(glm::vec3 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        ++vertices;
+    }
+    void add(const MeshExtent& o) {
+        lo = glm::min(lo, o.lo);
+        hi = glm::max(hi, o.hi);
+        vertices += o.vertices;
+    }
+    bool empty() const { return vertices == 0; }
+};
 
 class MeshBuilder {
   public:
-    explicit MeshBuilder(engine::Mesh& mesh) : mesh_(mesh) {}
+    explicit MeshBuilder(engine::Mesh& mesh) : mesh_(&mesh) {}
+    // Makes the same shapes but keeps only their extent.
+    explicit MeshBuilder(MeshExtent& extent) : extent_(&extent) {}
 
     // A quad a-b-c-d (in either winding) facing `normal`, with the given corner UVs.
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, glm::vec4 colour,
@@ -27,8 +49,20 @@ class MeshBuilder {
     void shape(const engine::Mesh& source, const glm::mat4& m, glm::vec4 colour);
 
   private:
+    // Yaw about Y then a move, applied to each vertex as it is made (orientedBox).
+    struct Turn {
+        glm::vec3 centre;
+        float c, s;
+        glm::vec3 apply(glm::vec3 v) const { return glm::vec3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c); }
+    };
     uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv, glm::vec4 c);
-    engine::Mesh& mesh_;
+    uint32_t vertexCount() const { return uint32_t(mesh_ ? mesh_->positions.size() : extent_->vertices); }
+    void addIndices(std::initializer_list<uint32_t> ids) {
+        if (mesh_) mesh_->indices.insert(mesh_->indices.end(), ids);
+    }
+    engine::Mesh* mesh_ = nullptr;
+    MeshExtent* extent_ = nullptr;
+    std::optional<Turn> turn_;
 };
 
 }  // namespace courier::content

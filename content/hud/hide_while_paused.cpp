@@ -7,8 +7,9 @@ namespace courier::content {
 void HideWhilePaused::onFrame() {
     engine::SceneObject* t = target.get();
     if (!t) return;
-    const engine::SceneObject* other = whileShown.get();
-    const bool still = engine().timeScale() <= 0.0f || (other && other->activeInHierarchy());
+    bool still = engine().timeScale() <= 0.0f;
+    for (const auto& other : whileShown)
+        if (const engine::SceneObject* o = other.get(); o && o->activeInHierarchy()) still = true;
     if (still && t->activeSelf()) {
         t->setActive(false);
         hidden_ = true;

@@ -1,7 +1,10 @@
 #pragma once
 // Keeps a HUD card out of the way while the game stands still (pause, result and loading
-// panels set the time scale to 0) and while another object that says the same is shown, and
-// brings it back afterwards, unless something else put it away meanwhile.
+// panels set the time scale to 0) and while any of the panels it would cover is shown (the
+// first-ride hint, an order offer, the crash and fuel panels), and brings it back afterwards,
+// unless something else put it away meanwhile.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -11,8 +14,8 @@ namespace courier::content {
 class HideWhilePaused : public engine::Behaviour {
   public:
     engine::Ref<engine::SceneObject> target;
-    // While this is shown (the first-ride hint), the target stays away too.
-    engine::Ref<engine::SceneObject> whileShown;
+    // While any of these is shown, the target stays away too.
+    std::vector<engine::Ref<engine::SceneObject>> whileShown;
 
     void onFrame() override;
 

@@ -17,7 +17,6 @@
 #include "engine/ui/text.h"
 #include "game/controls/control_bindings.h"
 #include "game/controls/display_settings.h"
-#include "game/controls/pause_shortcut.h"
 #include "game/level/level_debug_keys.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"
@@ -191,11 +190,11 @@ void wirePlayHud(Scene& s, ZV_GameManger& m) {
     bindButton(s, "PauseButton", m, "gamePause");
     if (auto* pause = needComponent<engine::Button>(s, "PauseButton")) {
         const ControlBindings keys = ControlBindings::load(s.engine().settings());
-        auto& shortcut = s.create("PauseShortcut").addComponent<PauseShortcut>();
-        shortcut.pauseButton = pause;
-        shortcut.resumeButton = needComponent<engine::Button>(s, "ResumeButton");
+        // Resume first: the same key pauses and, while paused, resumes.
+        auto& shortcut = s.create("PauseShortcut").addComponent<engine::KeyShortcut>();
+        shortcut.buttons = {needComponent<engine::Button>(s, "ResumeButton"), pause};
         shortcut.key = keys.key("pause");
-        shortcut.pad = keys.pad("pause");
+        shortcut.padButton = keys.pad("pause");
     }
     bindButton(s, "ResumeButton", m, "resume");
     bindButton(s, "PauseRestartButton", m, "restart");

@@ -13,11 +13,13 @@
 #include "content/missions/mission_table.h"
 #include "content/missions/on_foot_props.h"
 #include "content/models/rider.h"
+#include "content/scenes/menu_style.h"
 #include "content/scenes/screen_common.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
@@ -64,12 +66,6 @@ namespace prim = engine::primitives;
 
 const glm::vec4 kParcelColour{0.72f, 0.52f, 0.30f, 1.0f};
 
-engine::MaterialPtr material(engine::Shader shader, glm::vec4 colour, const char* name) {
-    auto m = engine::Material::create(shader, colour);
-    m->name = name;
-    return m;
-}
-
 SceneObject& shape(Scene& s, const std::string& name, SceneObject* parent, engine::MeshPtr mesh,
                    engine::MaterialPtr mat, glm::vec3 local) {
     SceneObject& o = s.create(name, parent);
@@ -80,8 +76,9 @@ SceneObject& shape(Scene& s, const std::string& name, SceneObject* parent, engin
 }
 
 SceneObject& parcel(Scene& s, const std::string& name, SceneObject* parent, glm::vec3 local) {
-    static const engine::MeshPtr mesh = prim::box({0.34f, 0.26f, 0.3f});
-    static const engine::MaterialPtr mat = material(engine::Shader::Lit, kParcelColour, "Mission/Parcel");
+    const engine::MeshPtr mesh = engine::perEngine([] { return prim::box({0.34f, 0.26f, 0.3f}); });
+    const engine::MaterialPtr mat = engine::perEngine(
+        [] { return engine::Material::create(engine::Shader::Lit, kParcelColour, "Mission/Parcel"); });
     SceneObject& o = shape(s, name, parent, mesh, mat, local);
     o.getComponent<engine::MeshRenderer>()->castShadows = true;
     return o;
@@ -91,7 +88,7 @@ SceneObject& parcel(Scene& s, const std::string& name, SceneObject* parent, glm:
 void groundRing(Scene& s, SceneObject& parent, glm::vec4 colour, float radius) {
     glm::vec4 c = colour;
     c.a = 0.4f;
-    auto mat = material(engine::Shader::Transparent, c, "Mission/Ring");
+    auto mat = engine::Material::create(engine::Shader::Transparent, c, "Mission/Ring");
     shape(s, "Ring", &parent, prim::cylinder(radius, 0.02f, 40), mat, {0.0f, 0.03f, 0.0f});
 }
 
@@ -249,7 +246,7 @@ BikeBag* fitBag(Scene& s, SceneObject& bike, bool parked) {
     glm::vec4 glowColour = kParcelColour + glm::vec4(0.3f, 0.3f, 0.1f, 0.0f);
     glowColour.a = 0.45f;
     shape(s, "Glow", &holder, prim::box({0.62f, 0.54f, 0.6f}),
-          material(engine::Shader::Transparent, glowColour, "Mission/BagGlow"), {})
+          engine::Material::create(engine::Shader::Transparent, glowColour, "Mission/BagGlow"), {})
         .setActive(false);
     auto& b = bag.addComponent<BikeBag>();
     b.animatedBag = &bag;
@@ -453,6 +450,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         MissionFlowData d;
         d.missionTitle = std::string(e.name);
         d.missionDescription = std::string(e.message);
+        d.missionImage = menu::parcelPortrait(e.timed);
         d.startCutscene = child("StartCutscene");
         d.finishCutscene = child("FinishCutscene");
         d.finishCutsceneAutoTime = 4.0f;
@@ -598,8 +596,8 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     // ---- the route on the road ----
     SceneObject& routeObject = s.create("BikeNavigation");
     auto& line = routeObject.addComponent<engine::LineRenderer>();
-    line.setSharedMaterial(
-        material(engine::Shader::Transparent, currentPalette(s.engine()).route, "Mission/Route"));
+    line.setSharedMaterial(engine::Material::create(engine::Shader::Transparent,
+                                                    currentPalette(s.engine()).route, "Mission/Route"));
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);
@@ -612,8 +610,8 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     // same bike and target, drawn thin over every area.
     SceneObject& lightObject = s.create("LightRoute", &routeObject);
     auto& lightLine = lightObject.addComponent<engine::LineRenderer>();
-    lightLine.setSharedMaterial(
-        material(engine::Shader::Transparent, {1.0f, 0.86f, 0.2f, 0.85f}, "Mission/LightRoute"));
+    lightLine.setSharedMaterial(engine::Material::create(engine::Shader::Transparent,
+                                                         {1.0f, 0.86f, 0.2f, 0.85f}, "Mission/LightRoute"));
     lightLine.castShadows = false;
     lightLine.startWidth = lightLine.endWidth = 0.5f;
     // Flat on the road like the ribbon: this object turns with its parent, whose forward is up.

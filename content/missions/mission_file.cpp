@@ -288,17 +288,13 @@ std::filesystem::path shippedMissionFile() {
 }
 
 const MissionSet& missionsOf(engine::Engine& engine) {
-    if (const MissionBook* book = engine.system<MissionBook>()) return book->set();
+    if (const MissionBook* book = engine.findShared<MissionBook>(); book && book->set) return *book->set;
     return shippedMissions();
 }
 
 const MissionSet& installMissions(engine::Engine& engine, const std::optional<std::filesystem::path>& file) {
     auto install = [&engine](MissionSet set) -> const MissionSet& {
-        if (MissionBook* book = engine.system<MissionBook>()) {
-            book->reset(std::move(set));
-            return book->set();
-        }
-        return engine.addSystem<MissionBook>(std::move(set)).set();
+        return engine.shared<MissionBook>().set.emplace(std::move(set));
     };
     const std::filesystem::path path = file ? *file : shippedMissionFile();
     if (path.empty()) return install(shippedMissions());

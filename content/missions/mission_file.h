@@ -52,15 +52,9 @@ std::string_view shippedMissionText();
 // beside the executable's folder, then the source tree's copy.
 std::filesystem::path shippedMissionFile();
 
-// The missions this engine plays, kept by the engine for every scene that is built.
-class MissionBook : public engine::EngineSystem {
-  public:
-    explicit MissionBook(MissionSet set) : set_(std::move(set)) {}
-    const MissionSet& set() const { return set_; }
-    void reset(MissionSet set) { set_ = std::move(set); }
-
-  private:
-    MissionSet set_;
+// The missions this engine plays, kept in the engine's shared state for every scene that is built.
+struct MissionBook {
+    std::optional<MissionSet> set;
 };
 
 // The engine's missions, or the shipped ones when none were installed (tests).

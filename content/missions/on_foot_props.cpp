@@ -6,6 +6,7 @@
 #include "content/city/city_layers.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
@@ -36,12 +37,6 @@ const float kGripHalfWidth = 0.18f;
 // Missions (by index) whose start lane is closed behind the bike, and the one with a pit.
 constexpr int kClosedRoadMissions[] = {2, 6};
 constexpr int kPitMissions[] = {4, 9};
-
-engine::MaterialPtr colour(engine::Shader shader, glm::vec4 c, const char* name) {
-    auto m = engine::Material::create(shader, c);
-    m->name = name;
-    return m;
-}
 
 SceneObject& solid(Scene& s, const std::string& name, SceneObject* parent, engine::MeshPtr mesh,
                    engine::MaterialPtr mat, glm::vec3 local) {
@@ -78,16 +73,18 @@ SceneObject& knockable(Scene& s, SceneObject& root, const std::string& name, glm
 }
 
 SceneObject& cone(Scene& s, SceneObject& root, const std::string& name, glm::vec3 at) {
-    static const engine::MeshPtr mesh = prim::cylinder(0.16f, 0.6f, 12);
-    static const engine::MaterialPtr mat =
-        colour(engine::Shader::Lit, {1.0f, 0.42f, 0.08f, 1.0f}, "Prop/Cone");
+    const engine::MeshPtr mesh = engine::perEngine([] { return prim::cylinder(0.16f, 0.6f, 12); });
+    const engine::MaterialPtr mat = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Lit, {1.0f, 0.42f, 0.08f, 1.0f}, "Prop/Cone");
+    });
     return knockable(s, root, name, at, {0.32f, 0.6f, 0.32f}, mesh, mat);
 }
 
 SceneObject& bin(Scene& s, SceneObject& root, const std::string& name, glm::vec3 at) {
-    static const engine::MeshPtr mesh = prim::cylinder(0.26f, 0.9f, 14);
-    static const engine::MaterialPtr mat =
-        colour(engine::Shader::Lit, {0.16f, 0.42f, 0.22f, 1.0f}, "Prop/Bin");
+    const engine::MeshPtr mesh = engine::perEngine([] { return prim::cylinder(0.26f, 0.9f, 14); });
+    const engine::MaterialPtr mat = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Lit, {0.16f, 0.42f, 0.22f, 1.0f}, "Prop/Bin");
+    });
     return knockable(s, root, name, at, {0.52f, 0.9f, 0.52f}, mesh, mat);
 }
 
@@ -97,7 +94,7 @@ void hazard(Scene& s, SceneObject& root, const char* name, glm::vec3 at, float y
             glm::vec4 look) {
     SceneObject& o = s.create(name, &root);
     o.transform().setPositionAndRotation(at, yawRotation(yaw));
-    solid(s, "Model", &o, prim::box(size), colour(engine::Shader::Lit, look, "Hazard"),
+    solid(s, "Model", &o, prim::box(size), engine::Material::create(engine::Shader::Lit, look, "Hazard"),
           {0.0f, size.y * 0.5f, 0.0f});
     auto& trigger = o.addComponent<engine::BoxCollider>();
     trigger.setSize(size + glm::vec3(0.0f, 0.5f, 0.0f));
@@ -117,11 +114,18 @@ void arrowRow(Scene& s, SceneObject& holder) {
 }
 
 SceneObject& routeArrow(Scene& s) {
-    static const engine::MeshPtr mesh = prim::extrudedPolygon(
-        {{-0.28f, -0.22f}, {0.0f, 0.12f}, {0.28f, -0.22f}, {0.28f, -0.06f}, {0.0f, 0.30f}, {-0.28f, -0.06f}},
-        0.02f);
-    static const engine::MaterialPtr mat =
-        colour(engine::Shader::Unlit, {1.0f, 0.86f, 0.15f, 1.0f}, "Route/Arrow");
+    const engine::MeshPtr mesh = engine::perEngine([] {
+        return prim::extrudedPolygon({{-0.28f, -0.22f},
+                                      {0.0f, 0.12f},
+                                      {0.28f, -0.22f},
+                                      {0.28f, -0.06f},
+                                      {0.0f, 0.30f},
+                                      {-0.28f, -0.06f}},
+                                     0.02f);
+    });
+    const engine::MaterialPtr mat = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Unlit, {1.0f, 0.86f, 0.15f, 1.0f}, "Route/Arrow");
+    });
     SceneObject& o = s.create("RouteArrow");
     auto& r = o.addComponent<engine::MeshRenderer>(mesh, mat);
     r.castShadows = false;
@@ -154,9 +158,11 @@ void buildOnFootProps(Scene& s, SceneObject& root, const MissionPlace& m, int in
 
     // A parcel turning over the pickup point, seen from far down the street.
     if (engine::Transform* pickup = root.transform().findDeep("PickupPoint")) {
-        static const engine::MeshPtr mesh = prim::box({0.5f, 0.38f, 0.44f});
-        static const engine::MaterialPtr mat =
-            colour(engine::Shader::Lit, {0.85f, 0.62f, 0.34f, 1.0f}, "Mission/BeaconParcel");
+        const engine::MeshPtr mesh = engine::perEngine([] { return prim::box({0.5f, 0.38f, 0.44f}); });
+        const engine::MaterialPtr mat = engine::perEngine([] {
+            return engine::Material::create(engine::Shader::Lit, {0.85f, 0.62f, 0.34f, 1.0f},
+                                            "Mission/BeaconParcel");
+        });
         SceneObject& beacon = solid(s, "ParcelBeacon", &pickup->object(), mesh, mat, {0.0f, 3.0f, 0.0f});
         beacon.addComponent<moveObstacle>().speed = 90.0f;
     }
@@ -172,9 +178,10 @@ void buildOnFootProps(Scene& s, SceneObject& root, const MissionPlace& m, int in
 }
 
 void fitCarryingPose(Scene& s, SceneObject& rider) {
-    static const engine::MeshPtr mesh = prim::box({0.34f, 0.26f, 0.3f});
-    static const engine::MaterialPtr mat =
-        colour(engine::Shader::Lit, {0.72f, 0.52f, 0.30f, 1.0f}, "Mission/Parcel");
+    const engine::MeshPtr mesh = engine::perEngine([] { return prim::box({0.34f, 0.26f, 0.3f}); });
+    const engine::MaterialPtr mat = engine::perEngine([] {
+        return engine::Material::create(engine::Shader::Lit, {0.72f, 0.52f, 0.30f, 1.0f}, "Mission/Parcel");
+    });
     auto holder = [&](const char* name, const char* parcelName) -> SceneObject& {
         SceneObject& h = s.create(name, &rider);
         h.transform().setLocalPosition(kCarryAt);

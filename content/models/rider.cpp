@@ -3,6 +3,7 @@
 #include "content/models/humanoid.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -122,13 +123,13 @@ engine::SceneObject& buildRiderFigure(engine::Scene& scene, engine::SceneObject*
     engine::SceneObject& root = scene.create("RiderModel", parent);
     auto bones = buildHumanoidBones(scene, root);
     auto b = [&](HumanBone h) { return bones[size_t(h)]; };
-    static const engine::MeshPtr cube = box(glm::vec3(1.0f));
-    static const engine::MeshPtr ball = sphere(0.5f, 14, 10);
-    static const engine::MeshPtr upperArm = capsule(0.055f, 0.32f, 10, 4);
-    static const engine::MeshPtr lowerArm = capsule(0.047f, 0.28f, 10, 4);
-    static const engine::MeshPtr thigh = capsule(0.078f, 0.46f, 10, 4);
-    static const engine::MeshPtr shin = capsule(0.062f, 0.44f, 10, 4);
-    static const engine::MeshPtr neck = cylinder(0.05f, 0.12f, 10);
+    const engine::MeshPtr cube = engine::perEngine([] { return box(glm::vec3(1.0f)); });
+    const engine::MeshPtr ball = engine::perEngine([] { return sphere(0.5f, 14, 10); });
+    const engine::MeshPtr upperArm = engine::perEngine([] { return capsule(0.055f, 0.32f, 10, 4); });
+    const engine::MeshPtr lowerArm = engine::perEngine([] { return capsule(0.047f, 0.28f, 10, 4); });
+    const engine::MeshPtr thigh = engine::perEngine([] { return capsule(0.078f, 0.46f, 10, 4); });
+    const engine::MeshPtr shin = engine::perEngine([] { return capsule(0.062f, 0.44f, 10, 4); });
+    const engine::MeshPtr neck = engine::perEngine([] { return cylinder(0.05f, 0.12f, 10); });
 
     part(scene, b(HumanBone::Hips), "Pelvis", cube, {0, -0.02f, 0}, look.trousers, {0.34f, 0.18f, 0.22f});
     part(scene, b(HumanBone::Spine), "Belly", cube, {0, 0.07f, 0}, look.jacket, {0.31f, 0.16f, 0.20f});

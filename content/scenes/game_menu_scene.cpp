@@ -34,7 +34,7 @@ using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
     auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1000});
-    engine::SceneObject& dialogue = *card.parent();
+    engine::SceneObject& dialogue = dialogueOf(card);
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
 
@@ -153,16 +153,36 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
 // The Controls page: every action in two columns, its key and its gamepad button; a press on
 // either listens for the new one.
 engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "ControlsPanel", "Controls", {1500, 900});
-    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
     const auto& actions = controlActions();
     const int perColumn = int(actions.size() + 1) / 2;
+    constexpr float kRow = 76.0f, kTop = 130.0f, kFoot = 250.0f;
+    const glm::vec2 wide{1500.0f, kTop + float(perColumn) * kRow + kFoot};
+    const glm::vec2 narrow{820.0f, kTop + float(actions.size()) * kRow + kFoot};
+    auto& card = modal(s, canvas, "ControlsPanel", "Controls", wide);
+    auto& page = s.create("ControlsPage", &card).addComponent<ControlsPage>();
+    // Grown wider than the screen, the two columns become one.
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [wide](glm::vec2 room, float k) { return wide.x * k > room.x - 32.0f; };
+    arrange.add(card, centred(narrow));
+    if (auto* accent = card.child("Accent"))
+        arrange.add(*accent, UiPlace::at({0.5f, 1.0f}, {narrow.x - 64, 8}, {0, -14}));
+    if (auto* heading = card.child("Heading")) {
+        UiPlace tp = UiPlace::at({0.5f, 1.0f}, {narrow.x - 80, 100}, {0, -34});
+        tp.pivot = {0.5f, 1.0f};
+        arrange.add(*heading, tp);
+    }
+    auto moveDown = [&](engine::SceneObject& o, glm::vec2 at, glm::vec2 size) {
+        arrange.add(o, UiPlace::at({0, 1}, size, at));
+    };
     for (size_t i = 0; i < actions.size(); ++i) {
-        const float x = i < size_t(perColumn) ? 50.0f : 770.0f;
-        const float y = -130.0f - float(int(i) % perColumn) * 70.0f;
+        const bool second = i >= size_t(perColumn);
+        const float x = second ? 770.0f : 50.0f;
+        const float y = -kTop - float(int(i) % perColumn) * kRow;
+        const float narrowY = -kTop - float(i) * kRow;
         const std::string id = actions[i].id;
-        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 62}, {x, y}),
+        auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 68}, {x, y}),
                               actions[i].label, 34, TextAnchor::MiddleLeft, colors::text, true);
+        moveDown(caption.object(), {50.0f, narrowY}, {320, 68});
         caption.wrap = false;
         caption.bestFit = true;
         caption.bestFitMinSize = 20;
@@ -171,8 +191,9 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
         for (int pad = 0; pad < 2; ++pad) {
             auto& b =
                 button(s, card, id + (pad ? "PadButton" : "KeyButton"),
-                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 62}, {x + (pad ? 500.0f : 335.0f), y}), "",
+                       UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 68}, {x + (pad ? 500.0f : 335.0f), y}), "",
                        colors::secondary, 30);
+            moveDown(b.object(), {50.0f + (pad ? 500.0f : 335.0f), narrowY}, {pad ? 200.0f : 150.0f, 68});
             auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
                                 colors::text, true);
             value.wrap = false;
@@ -190,6 +211,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     auto& message =
         label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 150}),
               "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
+    arrange.add(message.object(), UiPlace::at({0.5f, 0.0f}, {narrow.x - 60, 60}, {0, 150}));
     page.message = &message;
     auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),
                          "Reset", colors::secondary, 44);
@@ -199,7 +221,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     onClick(reset, page, "Reset");
     onClick(done, menuScreen, "DialogueClose", std::string("ControlsPanel"));
     onClick(done, menuScreen, "playBtnSound");
-    return *card.parent();
+    return dialogueOf(card);
 }
 
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
@@ -213,7 +235,7 @@ engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV
     for (auto* b : {&yes, &no}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(yes, menuScreen, "Exit");
     onClick(no, menuScreen, "DialogueClose", std::string("ExitPanel"));
-    return *card.parent();
+    return dialogueOf(card);
 }
 
 }  // namespace
@@ -231,18 +253,41 @@ void buildGameMenu(engine::Scene& s) {
     screen.RateUs = "https://courier-game.example/rate";
 
     header(s, canvas, "", "");
-    auto& logo = label(s, canvas, "Logo", UiPlace::at({0, 1}, {900, 170}, {44, -212}), "COURIER", 164,
+    // The game's name under the header's row, however tall the text size makes that.
+    auto& brand = group(s, canvas, "Brand", UiPlace::at({0, 1}, {900, 210}, {44, -212}));
+    if (engine::SceneObject* headerRow = canvas.child("HeaderRow")) {
+        auto& below = brand.addComponent<KeepBelow>();
+        below.above = headerRow->getComponent<engine::RectTransform>();
+    }
+    auto& logo = label(s, brand, "Logo", UiPlace::at({0, 1}, {900, 150}), "COURIER", 124,
                        TextAnchor::MiddleLeft, colors::primary, true);
     logo.wrap = false;
     logo.bestFit = true;
-    logo.bestFitMinSize = 96;
-    logo.bestFitMaxSize = 164;
-    label(s, canvas, "Tagline", UiPlace::at({0, 1}, {900, 60}, {52, -376}), "Deliveries across the city", 46,
+    logo.bestFitMinSize = 80;
+    logo.bestFitMaxSize = 124;
+    label(s, brand, "Tagline", UiPlace::at({0, 1}, {900, 60}, {8, -150}), "Deliveries across the city", 46,
           TextAnchor::MiddleLeft, colors::quietText);
 
-    // The column at the right, centred in the height, below the banner corner.
-    UiPlace col = UiPlace::at({1.0f, 0.5f}, {540, 660}, {-70, -30});
-    auto& column = engine::createPanel(s, canvas, "MenuButtons", col);
+    // The column at the right, centred in the height, below the banner corner; grown past the
+    // screen's height by a large text size, it scrolls.
+    auto& columnFrame = scrollFrame(s, canvas, "MenuColumn", UiPlace::fill());
+    {
+        auto* rt = columnFrame.getComponent<engine::RectTransform>();
+        rt->setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+        rt->pivot = {1.0f, 0.5f};
+        rt->sizeDelta = {560.0f, -(kBannerZone.y + 12.0f + 30.0f)};
+        rt->anchoredPosition = {-60.0f, -(kBannerZone.y + 12.0f - 30.0f) * 0.5f};
+    }
+    // Where the header's row, grown, reaches over to the column, the column starts below it.
+    if (engine::SceneObject* headerRow = canvas.child("HeaderRow")) {
+        auto& below = columnFrame.addComponent<KeepBelow>();
+        below.above = headerRow->getComponent<engine::RectTransform>();
+        below.top = kBannerZone.y + 12.0f;
+        below.when = [](glm::vec2 room, float k) { return 52.0f + 684.0f * k > room.x - 60.0f - 560.0f * k; };
+    }
+    UiPlace col = centred({540, 660});
+    auto& column = group(s, scrollViewport(columnFrame), "MenuButtons", col);
+    scrollContent(columnFrame, column);
     struct Entry {
         const char* name;
         const char* text;

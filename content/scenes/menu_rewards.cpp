@@ -52,9 +52,12 @@ UiPlace bottomPivot(UiPlace p) {
 // the avatar panel.
 void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
                   ZV_GameMenu& menuScreen, MenuRewardPanels& out) {
-    auto& chip =
-        button(s, controls, "ProfileButton", UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
-               "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
+    // In the header's row, after the cash.
+    engine::SceneObject* headerRow = canvas.child("HeaderRow");
+    auto& chip = button(s, headerRow ? *headerRow : controls, "ProfileButton",
+                        headerRow ? UiPlace::at({0, 1}, {400, 88}, {284, 0})
+                                  : UiPlace::at({0, 1}, {400, 88}, {356, -(kBannerZone.y + 12.0f)}),
+                        "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
     auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), colors::secondary, 36);
@@ -75,15 +78,36 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     const float rowWidth = kAvatarCount * cell + (kAvatarCount - 1) * gap;
     auto& card = modal(s, canvas, "AvaPannel", "Choose your avatar", {rowWidth + 140, 560});
     auto& profile = chip.object().addComponent<ZV_AvatarSystem>();
-    profile.AvaPannel = card.parent();
+    profile.AvaPannel = &dialogueOf(card);
+    // Grown wider than the screen, the pictures take two rows of three.
+    const int half = (kAvatarCount + 1) / 2;
+    const float halfWidth = float(half) * cell + float(half - 1) * gap;
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [rowWidth](glm::vec2 room, float k) {
+        return (rowWidth + 140.0f) * k > room.x - 32.0f;
+    };
+    arrange.add(card, centred({halfWidth + 140, 560 + cell + gap}));
+    for (const char* top : {"Accent", "Heading"})
+        if (auto* o = card.child(top)) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            UiPlace p = UiPlace::at({0.5f, 1.0f},
+                                    {halfWidth + 140 - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                                    rt->anchoredPosition);
+            p.pivot = rt->pivot;
+            arrange.add(*o, p);
+        }
     for (int i = 0; i < kAvatarCount; ++i) {
         const auto sprite = riderPortrait(kAvatars[i].jacket, kAvatars[i].helmet);
         const float x = -rowWidth * 0.5f + cell * 0.5f + float(i) * (cell + gap);
+        const glm::vec2 narrowAt{-halfWidth * 0.5f + cell * 0.5f + float(i % half) * (cell + gap),
+                                 10.0f + (i < half ? 1.0f : -1.0f) * (cell + gap) * 0.5f};
         auto& frame = panel(s, card, "AvatarFrame" + std::to_string(i + 1),
                             centred({cell + 20, cell + 20}, {x, 10}), colors::primary, 30);
         frame.raycastTarget = false;
+        arrange.add(frame.object(), centred({cell + 20, cell + 20}, narrowAt));
         auto& b = engine::createButton(s, card, "Avatar" + std::to_string(i + 1) + "Button",
                                        centred({cell, cell}, {x, 10}), "", glm::vec4(1.0f));
+        arrange.add(b.object(), centred({cell, cell}, narrowAt));
         b.object().getComponent<engine::Image>()->sprite = sprite;
         onClick(b, profile, "SetAvatar", i + 1);
         frame.object().setActive(false);
@@ -101,7 +125,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     onClick(done, profile, "ClosePanel");
     onClick(done, menuScreen, "playBtnSound");
     onClick(chip, menuScreen, "DialogueOpen", std::string("AvaPannel"));
-    out.avatarPanel = card.parent();
+    out.avatarPanel = &dialogueOf(card);
 
     // The name dialog, offered once on the first run.
     auto& nameCard = modal(s, canvas, "EnterYourNamePannel", "What's your name?", {980, 560});
@@ -124,7 +148,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
         button(s, nameCard, "NameLaterButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {-170, 44})),
                "Later", colors::secondary, 46);
     auto& entry = s.create("NameEntry", &canvas).addComponent<JN_EnterYourName>();
-    entry.EnterYourNamePannel = nameCard.parent();
+    entry.EnterYourNamePannel = &dialogueOf(nameCard);
     entry.EnterName = &field;
     entry.ShowName = &name;
     entry.saveButton = &save;
@@ -140,8 +164,8 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
 }
 
 void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels& out) {
-    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1500, 760});
-    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({580, 580}, {-380, -45}));
+    auto& card = modal(s, canvas, "SpinWheelPanel", "Lucky Wheel", {1400, 760});
+    auto& wheelObject = engine::createPanel(s, card, "PrizeWheel", centred({580, 580}, {-360, -45}));
     auto& wheel = wheelObject.addComponent<engine::SpinWheel>();
     const glm::vec4 a{0.86f, 0.28f, 0.24f, 1.0f}, b{0.16f, 0.45f, 0.85f, 1.0f}, c{0.18f, 0.66f, 0.46f, 1.0f},
         d{0.60f, 0.30f, 0.80f, 1.0f};
@@ -153,7 +177,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
 
     auto& wheels = card.addComponent<DemoWHEELS>();
     wheels.prizeWheel = &wheel;
-    const float rx = 390.0f;
+    const float rx = 370.0f;
     auto& won = panel(s, card, "RewardPanel", centred({560, 250}, {rx, 110}), {0.0f, 0.0f, 0.0f, 0.35f}, 28);
     won.raycastTarget = false;
     label(s, won.object(), "RewardCaption", topPivot(UiPlace::at({0.5f, 1.0f}, {520, 60}, {0, -20})),
@@ -201,6 +225,29 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     wheels.RewardPanel = &won.object();
     wheels.coinsParticles = &particles;
     onClick(claim, wheels, "claimBtn");
+    // Grown wider than the screen, the controls go under the wheel.
+    {
+        constexpr glm::vec2 narrow{760.0f, 1560.0f};
+        constexpr glm::vec2 shift{-370.0f, -420.0f};
+        auto& arrange = card.addComponent<Arrangements>();
+        arrange.compact = [](glm::vec2 room, float k) { return 1400.0f * k > room.x - 32.0f; };
+        arrange.add(card, centred(narrow));
+        for (const char* top : {"Accent", "Heading"})
+            if (auto* o = card.child(top)) {
+                auto* rt = o->getComponent<engine::RectTransform>();
+                UiPlace p =
+                    UiPlace::at({0.5f, 1.0f}, {narrow.x - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                                rt->anchoredPosition);
+                p.pivot = rt->pivot;
+                arrange.add(*o, p);
+            }
+        arrange.add(wheelObject, centred({580, 580}, {0, 290}));
+        for (engine::SceneObject* o :
+             {&won.object(), &particles, &spin.object(), &hint.object(), &close.object(), &claim.object()}) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            arrange.add(*o, centred(rt->sizeDelta, rt->anchoredPosition + shift));
+        }
+    }
 
     // After the free spin the same control spins again once a rewarded video has been watched to
     // the end; this runs before the wheel's own free-spin handler, which then does nothing.
@@ -218,7 +265,7 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
             }
         });
     });
-    auto& closeDim = *card.parent();
+    auto& closeDim = dialogueOf(card);
     engine::Ref<engine::SceneObject> dim(&closeDim);
     close.onClick.subscribe([dim] {
         if (dim) dim->setActive(false);
@@ -226,8 +273,8 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     out.wheelPanel = &closeDim;
 }
 
-void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& controls,
-                   ZV_GameMenu& menuScreen) {
+void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen,
+                   engine::SceneObject& row) {
     auto& host = s.create("DailyRewards", &canvas);
     auto& rewards = host.addComponent<DailyRewards>();
     const engine::TexturePtr coin = roundedSprite({128, 128}, 64);
@@ -240,14 +287,14 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     const float rowW = 7 * tileW + 6 * gap;
     auto& ui = host.addComponent<DailyRewardsInterface>();
     // The menu's calendar button, with the countdown under its caption.
-    auto& open = button(s, controls, "DailyRewardButton", UiPlace::at({0, 0}, {460, 140}, {400, 40}), "",
-                        colors::secondary, 44);
+    auto& open =
+        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {440, 140}), "", colors::secondary, 44);
     auto& caption = label(s, open.object(), "DailyRewardCaption",
-                          topPivot(UiPlace::at({0.5f, 1.0f}, {430, 60}, {0, -12})), "Daily Reward", 44,
+                          topPivot(UiPlace::at({0.5f, 1.0f}, {410, 60}, {0, -12})), "Daily Reward", 44,
                           TextAnchor::MiddleCenter, colors::text, true);
     caption.wrap = false;
     auto& dueBtn = label(s, open.object(), "TimeDueButtonText",
-                         bottomPivot(UiPlace::at({0.5f, 0.0f}, {430, 56}, {0, 12})), "", 28,
+                         bottomPivot(UiPlace::at({0.5f, 0.0f}, {410, 56}, {0, 12})), "", 28,
                          TextAnchor::MiddleCenter, colors::primary, true);
     dueBtn.wrap = true;
     dueBtn.bestFit = true;
@@ -257,13 +304,35 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     ui.textTimeDueBtn = &dueBtn;
     ui.DailyRewardMainMenuBtn = &open;
     auto& card = modal(s, canvas, "DailyRewardsWindow", "Daily Rewards", {rowW + 120, 740});
-    ui.canvas = card.parent();
+    ui.canvas = &dialogueOf(card);
     auto& group = engine::createPanel(s, card, "DailyRewardsGroup", centred({rowW, tileH}, {0, 70}));
     ui.dailyRewardsGroup = &group;
+    // Grown wider than the screen, the week takes two rows: four days, then three.
+    const float narrowW = 4 * tileW + 3 * gap, rowsH = 2 * tileH + gap;
+    auto& arrange = card.addComponent<Arrangements>();
+    arrange.compact = [rowW](glm::vec2 room, float k) { return (rowW + 120.0f) * k > room.x - 32.0f; };
+    // The debug row (when shown) goes above the buttons, with room made for it.
+    constexpr float kDebugRow = 130.0f;
+    arrange.add(card, centred({narrowW + 120, 740 + rowsH - tileH + kDebugRow}));
+    arrange.add(group, centred({narrowW, rowsH}, {0, 70 + kDebugRow * 0.5f}));
+    for (const char* top : {"Accent", "Heading"})
+        if (auto* o = card.child(top)) {
+            auto* rt = o->getComponent<engine::RectTransform>();
+            UiPlace p =
+                UiPlace::at({0.5f, 1.0f}, {narrowW + 120 - (top[0] == 'A' ? 64.0f : 80.0f), rt->sizeDelta.y},
+                            rt->anchoredPosition);
+            p.pivot = rt->pivot;
+            arrange.add(*o, p);
+        }
     for (int i = 0; i < 7; ++i) {
         const float x = -rowW * 0.5f + tileW * 0.5f + float(i) * (tileW + gap);
         auto& tile = panel(s, group, "Day" + std::to_string(i + 1), centred({tileW, tileH}, {x, 0}),
                            colors::secondary, 22);
+        const int inRow = i < 4 ? i : i - 4, count = i < 4 ? 4 : 3;
+        const float across = float(count) * tileW + float(count - 1) * gap;
+        arrange.add(tile.object(),
+                    centred({tileW, tileH}, {-across * 0.5f + tileW * 0.5f + float(inRow) * (tileW + gap),
+                                             i < 4 ? (tileH + gap) * 0.5f : -(tileH + gap) * 0.5f}));
         tile.raycastTarget = false;
         auto& available =
             panel(s, tile.object(), "Available", centred({tileW + 12, tileH + 12}), colors::primary, 26);
@@ -302,6 +371,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     }
     auto& due = label(s, card, "TimeDueText", centred({rowW, 60}, {0, -110}), "", 40,
                       TextAnchor::MiddleCenter, colors::quietText, true);
+    arrange.add(due.object(), centred({narrowW, 110}, {0, -110 - (rowsH - tileH) * 0.5f + kDebugRow * 0.5f}));
     ui.textTimeDue = &due;
     auto& claim =
         button(s, card, "DailyClaimButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
@@ -326,6 +396,11 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, engine::SceneO
     auto& reset = button(s, debug, "DailyResetButton", UiPlace::at({0, 0}, {200, 90}, {240, 0}), "Reset",
                          colors::danger, 40);
     ui.panelDebug = &debug;
+    {
+        UiPlace p = UiPlace::at({0.5f, 0.0f}, {460, 110}, {0, 190});
+        p.pivot = {0.5f, 0.0f};
+        arrange.add(debug, p);
+    }
     ui.buttonAdvanceDay = &advance;
     ui.buttonReset = &reset;
 
@@ -360,12 +435,21 @@ MenuRewardPanels buildMenuRewards(engine::Scene& s, engine::SceneObject& canvas,
     MenuRewardPanels out;
     // The menu's own controls come first, so every dialogue is drawn over them.
     auto& controls = engine::createPanel(s, canvas, "RewardControls", UiPlace::fill());
-    auto& wheelButton = button(s, controls, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {890, 40}),
+    // The calendar and the wheel in a row at the bottom; stacked at the left where the row, grown
+    // with the text, would run into the menu's column.
+    auto& row = group(s, controls, "RewardButtons", UiPlace::at({0, 0}, {760, 140}, {44, 40}));
+    auto& wheelButton = button(s, row, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {460, 0}),
                                "Lucky Wheel", colors::video, 44);
+    auto& arrange = canvas.addComponent<Arrangements>();
+    arrange.compact = [](glm::vec2 room, float k) {
+        return 44.0f + 760.0f * k + 40.0f + 560.0f * k + 60.0f > room.x;
+    };
+    arrange.add(row, UiPlace::at({0, 0}, {440, 300}, {44, 40}));
+    arrange.add(wheelButton.object(), UiPlace::at({0, 0}, {300, 140}, {0, 160}));
     onClick(wheelButton, menuScreen, "DialogueOpen", std::string("SpinWheelPanel"));
     buildWheel(s, canvas, out);
     // The calendar lies under the name dialog: on a first run the name is asked first.
-    buildCalendar(s, canvas, controls, menuScreen);
+    buildCalendar(s, canvas, menuScreen, row);
     buildProfile(s, canvas, controls, menuScreen, out);
     return out;
 }

@@ -10,14 +10,20 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/contracts/scene_names.h"
 #include "game/menus/menu_loading_bar.h"
 #include "game/progress/jn_cash_variations.h"
@@ -97,6 +103,13 @@ RoundedSprites* roundedSprites() {
     return &e->shared<RoundedSprites>();
 }
 
+// False when the engine's renderer draws nothing (headless), or there is none.
+bool drawsPictures() {
+    engine::Engine* e = engine::Engine::current();
+    const auto* renderer = e ? e->system<engine::RenderSystem>() : nullptr;
+    return renderer && renderer->draws();
+}
+
 }  // namespace
 
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
@@ -107,29 +120,33 @@ engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
     const RoundedSprites::Key key{w, h, int(r)};
     if (shared)
         if (engine::TexturePtr t = shared->find(key)) return t;
-    const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
-    auto t = std::make_shared<engine::Texture>(w, h);
-    t->repeat = false;
-    auto& px = t->pixels();
-    std::fill(px.begin(), px.end(), std::uint8_t(255));
     // The box is symmetric about both centre lines, and a pixel's distance to the centre comes
     // out the same on either side, so one quarter is worked out and mirrored. Along a row the
     // box is one run of full coverage between its edges: only the pixels from the edge to where
     // that run starts need their distance.
-    auto alpha = [&](int x, int y) {
-        return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+    auto paintBox = [w, h, r](std::vector<std::uint8_t>& px) {
+        const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
+        std::fill(px.begin(), px.end(), std::uint8_t(255));
+        auto alpha = [&](int x, int y) {
+            return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
+        };
+        auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
+        for (int y = 0; y < (h + 1) / 2; ++y)
+            for (int x = 0; x < (w + 1) / 2; ++x) {
+                const std::uint8_t a = alpha(x, y);
+                if (a == 255) break;
+                put(x, y, a);
+                put(w - 1 - x, y, a);
+                put(x, h - 1 - y, a);
+                put(w - 1 - x, h - 1 - y, a);
+            }
     };
-    auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
-    for (int y = 0; y < (h + 1) / 2; ++y)
-        for (int x = 0; x < (w + 1) / 2; ++x) {
-            const std::uint8_t a = alpha(x, y);
-            if (a == 255) break;
-            put(x, y, a);
-            put(w - 1 - x, y, a);
-            put(x, h - 1 - y, a);
-            put(w - 1 - x, h - 1 - y, a);
-        }
-    t->markChanged();
+    // The panels are the menus' largest allocation. With nothing to draw them (headless) they
+    // are painted only if something reads them; a renderer gets them painted now, while the
+    // scene builds, not in its first frame.
+    auto t = std::make_shared<engine::Texture>(w, h, paintBox);
+    t->repeat = false;
+    if (drawsPictures()) t->pixels();
     if (shared) shared->keep(key, t);
     return t;
 }
@@ -142,19 +159,21 @@ engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& botto
 }
 
 engine::TexturePtr padlockSprite() {
-    static const engine::TexturePtr t = paint(128, 128, [](glm::vec2 p) {
-        const float body = roundBox(p, {64, 86}, {38, 30}, 10);
-        // The shackle: the upper half of a ring, with legs down into the body.
-        const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
-        const float shackle =
-            p.y < 52 ? ring : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
-        const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
-        const float lock = std::min(body, shackle);
-        const float a = coverage(lock);
-        const float hole = coverage(keyhole) * coverage(body + 2.0f);
-        return glm::vec4(1, 1, 1, a * (1.0f - hole));
+    return engine::perEngine([] {
+        return paint(128, 128, [](glm::vec2 p) {
+            const float body = roundBox(p, {64, 86}, {38, 30}, 10);
+            // The shackle: the upper half of a ring, with legs down into the body.
+            const float ring = std::abs(circle(p, {64, 52}, 24)) - 7.0f;
+            const float shackle =
+                p.y < 52 ? ring
+                         : std::min(roundBox(p, {40, 62}, {7, 12}, 2), roundBox(p, {88, 62}, {7, 12}, 2));
+            const float keyhole = std::min(circle(p, {64, 80}, 7), roundBox(p, {64, 92}, {3, 9}, 2));
+            const float lock = std::min(body, shackle);
+            const float a = coverage(lock);
+            const float hole = coverage(keyhole) * coverage(body + 2.0f);
+            return glm::vec4(1, 1, 1, a * (1.0f - hole));
+        });
     });
-    return t;
 }
 
 engine::TexturePtr riderPortrait(const glm::vec3& jacket, const glm::vec3& helmet) {
@@ -191,6 +210,53 @@ engine::TexturePtr bikePortrait(const glm::vec3& paintColor) {
     });
 }
 
+namespace {
+engine::TexturePtr drawParcelPortrait(bool timed) {
+    return paint(256, 256, [timed](glm::vec2 p) {
+        const glm::vec3 ring = timed ? glm::vec3(0.98f, 0.55f, 0.15f) : glm::vec3(0.30f, 0.80f, 0.45f);
+        const float disc = circle(p, {128, 128}, 124);
+        // The box in three faces, lit from the top left, and a strip of tape over the lid.
+        const float front = roundBox(p, {116, 150}, {62, 44}, 4);
+        const float lid = roundBox(p, {128, 96}, {62, 14}, 4);
+        const float side = roundBox(p, {186, 140}, {10, 46}, 3);
+        const float tape =
+            std::max(std::min(roundBox(p, {116, 150}, {10, 44}, 0), roundBox(p, {128, 96}, {10, 14}, 0)),
+                     std::min(front, lid));
+        glm::vec3 c(0.10f, 0.13f, 0.22f);
+        c = glm::mix(c, glm::vec3(0.62f, 0.43f, 0.24f), coverage(side));
+        c = glm::mix(c, glm::vec3(0.80f, 0.58f, 0.34f), coverage(front));
+        c = glm::mix(c, glm::vec3(0.90f, 0.70f, 0.44f), coverage(lid));
+        c = glm::mix(c, glm::vec3(0.95f, 0.90f, 0.78f), coverage(tape));
+        if (timed) {
+            const float face = circle(p, {188, 68}, 40);
+            const float hands =
+                std::min(roundBox(p, {188, 56}, {4, 16}, 2), roundBox(p, {200, 68}, {14, 4}, 2));
+            c = glm::mix(c, ring, coverage(face));
+            c = glm::mix(c, glm::vec3(0.98f), coverage(std::abs(face + 6.0f) - 3.0f));
+            c = glm::mix(c, glm::vec3(0.10f, 0.13f, 0.22f), coverage(hands));
+        }
+        c = glm::mix(c, ring, coverage(std::abs(disc + 4.0f) - 4.0f));
+        return glm::vec4(c, coverage(disc));
+    });
+}
+}  // namespace
+
+engine::TexturePtr parcelPortrait(bool timed) {
+    return timed ? engine::perEngine([] { return drawParcelPortrait(true); })
+                 : engine::perEngine([] { return drawParcelPortrait(false); });
+}
+
+void growsWithText(engine::SceneObject& o) {
+    if (auto* rt = o.getComponent<engine::RectTransform>()) rt->growsWithText = true;
+}
+
+engine::SceneObject& group(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                           const UiPlace& place) {
+    auto& g = engine::createPanel(s, parent, name, place);
+    growsWithText(g);
+    return g;
+}
+
 UiPlace centred(glm::vec2 size, glm::vec2 offset) {
     UiPlace p = UiPlace::at({0.5f, 0.5f}, size, offset);
     p.pivot = {0.5f, 0.5f};
@@ -200,7 +266,9 @@ UiPlace centred(glm::vec2 size, glm::vec2 offset) {
 engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                      const UiPlace& place, const glm::vec4& color, float radius) {
     engine::TexturePtr sprite = place.stretch ? nullptr : roundedSprite(place.size, radius);
-    return engine::createImage(s, parent, name, place, color, sprite);
+    auto& image = engine::createImage(s, parent, name, place, color, sprite);
+    growsWithText(image.object());
+    return image;
 }
 
 engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
@@ -208,6 +276,7 @@ engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::st
                     const glm::vec4& color, bool bold) {
     auto& t = engine::createText(s, parent, name, place, text, size, anchor, color);
     setBold(t, bold);
+    growsWithText(t.object());
     return t;
 }
 
@@ -215,6 +284,7 @@ engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std:
                        const UiPlace& place, const std::string& text, const glm::vec4& color,
                        float fontSize) {
     auto& b = engine::createButton(s, parent, name, place, "", color);
+    growsWithText(b.object());
     auto* face = b.object().getComponent<engine::Image>();
     face->sprite = roundedSprite(place.size, std::min(place.size.y * 0.5f, 28.0f));
     const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.55f;
@@ -247,15 +317,25 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
     Header h;
     // Back and the cash sit in a row under the top-left banner, the title between the banners.
     const float rowTop = -(kBannerZone.y + 12.0f);
-    float x = 32.0f;
+    // One row that grows as a whole, so its pieces keep apart at any text size.
+    auto& row = group(s, canvas, "HeaderRow", UiPlace::fill());
+    {
+        auto* rt = row.getComponent<engine::RectTransform>();
+        rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        rt->pivot = {0.5f, 1.0f};
+        rt->sizeDelta = {-64.0f, 88.0f};
+        rt->anchoredPosition = {0.0f, rowTop};
+    }
+    h.row = &row;
+    float x = 0.0f;
     if (!backName.empty()) {
-        h.back = &button(s, canvas, backName, UiPlace::at({0, 1}, {200, 88}, {x, rowTop}), "<  Back",
+        h.back = &button(s, row, backName, UiPlace::at({0, 1}, {180, 88}, {x, 0}), "<  Back",
                          colors::secondary, 40);
-        x += 224.0f;
+        x += 204.0f;
     }
     if (cash) {
-        auto& pill =
-            panel(s, canvas, "Cash", UiPlace::at({0, 1}, {300, 88}, {x, rowTop}), {0, 0, 0, 0.45f}, 44);
+        auto& pill = panel(s, row, "Cash", UiPlace::at({0, 1}, {260, 88}, {x, 0}), {0, 0, 0, 0.45f}, 44);
+        x += 284.0f;
         pill.raycastTarget = false;
         auto& coin =
             panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
@@ -264,7 +344,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
               colors::darkText, true);
         auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
                              colors::cash, true);
-        amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 26, 0);
+        amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 22, 0);
         amount.bestFit = true;
         amount.bestFitMinSize = 28;
         amount.bestFitMaxSize = 46;
@@ -272,6 +352,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         follow.CashText = &amount;
         follow.cash = true;
     }
+    h.rowEnd = x;
     if (!title.empty()) {
         auto& t = label(s, canvas, "Title", UiPlace::fill(), title, 76, TextAnchor::MiddleCenter,
                         colors::text, true);
@@ -281,8 +362,12 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         t.wrap = false;
         t.bestFit = true;
         t.bestFitMinSize = 36;
-        t.bestFitMaxSize = 72;
+        t.bestFitMaxSize = 54;
         h.title = &t;
+        // Grown, it no longer fits the band between the banners: it takes the rest of the row.
+        auto& arrange = t.object().addComponent<Arrangements>();
+        arrange.compact = [](glm::vec2, float k) { return k > 1.0f; };
+        arrange.add(t.object(), UiPlace::fill(), &row, {x, 0.0f, 0.0f, 0.0f});
     }
     return h;
 }
@@ -290,7 +375,14 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
 engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const std::string& name,
                            const std::string& title, glm::vec2 cardSize) {
     auto& dim = engine::createImage(s, canvas, name, UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.66f});
-    auto& card = panel(s, dim.object(), "Card", centred(cardSize), colors::card, 32);
+    // The card sits in a frame below the banners' band; a card grown past the frame (a large
+    // text size on a short screen) is dragged to show the rest.
+    auto& frame =
+        engine::createImage(s, dim.object(), "CardFrame", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.0f});
+    frame.object().getComponent<engine::RectTransform>()->stretch(16, 16, 16, kBannerZone.y + 12.0f);
+    frame.object().addComponent<engine::RectMask>();
+    auto& scroll = frame.object().addComponent<engine::ScrollView>();
+    auto& card = panel(s, frame.object(), "Card", centred(cardSize), colors::card, 32);
     auto& edge = panel(s, card.object(), "Accent", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 64, 8}, {0, -14}),
                        colors::primary, 4);
     edge.raycastTarget = false;
@@ -300,8 +392,19 @@ engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const 
     t.bestFit = true;
     t.bestFitMinSize = 36;
     t.bestFitMaxSize = 64;
+    auto& thumb = engine::createImage(s, frame.object(), "ScrollThumb",
+                                      UiPlace::at({1, 1}, {10, 100}, {-4, 0}), colors::quietText);
+    thumb.raycastTarget = false;
+    scroll.content = card.object().getComponent<engine::RectTransform>();
+    scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
     dim.object().setActive(false);
     return card.object();
+}
+
+engine::SceneObject& dialogueOf(engine::SceneObject& card) {
+    engine::SceneObject* frame = card.parent();
+    engine::SceneObject* dim = frame ? frame->parent() : nullptr;
+    return dim ? *dim : card;
 }
 
 engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas, const std::string& tip,
@@ -346,6 +449,126 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
     return fill;
 }
 
+engine::SceneObject& scrollFrame(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                                 const UiPlace& place) {
+    auto& outer = group(s, parent, name, place);
+    auto& view = engine::createImage(s, outer, "Viewport", UiPlace::fill(), {0.0f, 0.0f, 0.0f, 0.0f});
+    view.object().addComponent<engine::RectMask>();
+    auto& scroll = view.object().addComponent<engine::ScrollView>();
+    auto& thumb = engine::createImage(s, view.object(), "ScrollThumb", UiPlace::at({1, 1}, {8, 100}),
+                                      colors::quietText);
+    thumb.raycastTarget = false;
+    scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
+    return outer;
+}
+
+engine::SceneObject& scrollViewport(engine::SceneObject& frame) {
+    engine::SceneObject* view = frame.child("Viewport");
+    return view ? *view : frame;
+}
+
+void scrollContent(engine::SceneObject& frame, engine::SceneObject& content) {
+    engine::SceneObject& view = scrollViewport(frame);
+    if (auto* scroll = view.getComponent<engine::ScrollView>())
+        scroll->content = content.getComponent<engine::RectTransform>();
+    // The thumb draws over the content.
+    if (engine::SceneObject* thumb = view.child("ScrollThumb"))
+        thumb->transform().setSiblingIndex(view.transform().children().size() - 1);
+}
+
+void Arrangements::add(engine::SceneObject& o, const UiPlace& p, engine::SceneObject* parent,
+                       glm::vec4 inset) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    Place roomy{rt, o.parent(), rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta};
+    Place tight{rt, parent ? parent : o.parent(), p.anchor, p.anchor, p.pivot, p.position, p.size};
+    if (p.stretch) {
+        tight.anchorMin = {0.0f, 0.0f};
+        tight.anchorMax = {1.0f, 1.0f};
+        tight.pivot = {0.5f, 0.5f};
+        tight.size = {-(inset.x + inset.z), -(inset.y + inset.w)};
+        tight.position = glm::vec2(inset.x, inset.y) + tight.size * 0.5f;
+    }
+    if (stretchY) {
+        tight.anchorMin.y = 0.0f;
+        tight.anchorMax.y = 1.0f;
+    }
+    places_.emplace_back(roomy, tight);
+}
+
+void Arrangements::add(engine::SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                       glm::vec2 position, glm::vec2 size) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    if (!rt) return;
+    Place roomy{rt, o.parent(), rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta};
+    places_.emplace_back(roomy, Place{rt, o.parent(), anchorMin, anchorMax, pivot, position, size});
+}
+
+void Arrangements::apply() {
+    // The whole canvas's room at the player's text size.
+    const engine::Canvas* canvas = object().getComponentInParent<engine::Canvas>();
+    if (!canvas) return;
+    const engine::UiNodeLayout l = canvas->rootLayout();
+    const bool want = compact && compact(l.size, l.textScale);
+    if (applied_ && want == compact_) return;
+    compact_ = want;
+    applied_ = true;
+    for (auto& [roomy, tight] : places_) {
+        const Place& p = want ? tight : roomy;
+        if (engine::RectTransform* rt = p.rect.get()) {
+            if (engine::SceneObject* to = p.parent.get(); to && rt->object().parent() != to)
+                rt->object().transform().setParent(&to->transform(), false);
+            rt->anchorMin = p.anchorMin;
+            rt->anchorMax = p.anchorMax;
+            rt->pivot = p.pivot;
+            rt->anchoredPosition = p.position;
+            rt->sizeDelta = p.size;
+        }
+    }
+}
+
+void KeepBelow::apply() {
+    auto* rt = object().getComponent<engine::RectTransform>();
+    const engine::SceneObject* parent = object().parent();
+    const engine::Canvas* canvas = object().getComponentInParent<engine::Canvas>();
+    if (!rt || !parent || !canvas) return;
+    float inset = top;
+    const engine::UiNodeLayout room = canvas->rootLayout();
+    if (const engine::RectTransform* a = above.get(); a && (!when || when(room.size, room.textScale))) {
+        const engine::UiNodeLayout p = engine::layoutOf(*parent);
+        const engine::UiRect pr = p.windowRect(), ar = a->rect();
+        // Window pixels to the parent's units before its growth, which its children's offsets are in.
+        inset = (ar.y + ar.height - pr.y) / std::max(p.pixelScale().y * p.grow, 1e-6f) + gap;
+    } else if (rt->anchorMin.y == rt->anchorMax.y)
+        return;  // a fixed-height object is only moved while `when` holds
+    if (rt->anchorMin.y == rt->anchorMax.y) {
+        // Fixed height, hanging from the parent's top: moved, not resized.
+        const float y = -inset + rt->sizeDelta.y * (rt->pivot.y - 1.0f);
+        if (std::abs(rt->anchoredPosition.y - y) >= 0.01f) rt->anchoredPosition.y = y;
+        return;
+    }
+    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+    if (std::abs(hi.y + inset) < 0.01f) return;
+    hi.y = -inset;
+    rt->setOffsets(lo, hi);
+}
+
+void KeepLeftOf::apply() {
+    auto* rt = object().getComponent<engine::RectTransform>();
+    const engine::SceneObject* parent = object().parent();
+    const engine::RectTransform* b = beside.get();
+    if (const engine::RectTransform* g = besideGrown.get(); g && engine::layoutOf(object()).textScale > 1.0f)
+        b = g;
+    if (!rt || !parent || !b) return;
+    const engine::UiNodeLayout p = engine::layoutOf(*parent);
+    const engine::UiRect pr = p.windowRect(), br = b->rect();
+    const float inset = (pr.x + pr.width - br.x) / std::max(p.pixelScale().x * p.grow, 1e-6f) + gap;
+    glm::vec2 lo = rt->offsetMin(), hi = rt->offsetMax();
+    if (std::abs(hi.x + inset) < 0.01f) return;
+    hi.x = -inset;
+    rt->setOffsets(lo, hi);
+}
+
 void onClick(engine::Button& button, engine::Behaviour& target, std::string operation,
              engine::OperationArg arg) {
     engine::Ref<engine::Behaviour> t(&target);
@@ -368,9 +591,10 @@ engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std:
             img->sprite = roundedSprite(place.size, h * 0.5f);
         }
     if (auto* handle = sl.object().child("Handle")) {
-        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.6f, h * 0.6f};
+        // The knob stands a little proud of the track, less than the gap to the next row.
+        if (auto* rt = handle->getComponent<engine::RectTransform>()) rt->sizeDelta = {h * 1.3f, h * 0.3f};
         if (auto* img = handle->getComponent<engine::Image>())
-            img->sprite = roundedSprite({h * 1.6f, h * 1.6f}, h * 0.8f);
+            img->sprite = roundedSprite({h * 1.3f, h * 1.3f}, h * 0.65f);
     }
     return sl;
 }

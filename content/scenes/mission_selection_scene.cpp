@@ -1,6 +1,7 @@
 // "ZV_MissionSelectionData": first a choice of two play modes as two large cards; the mission
 // list is a grid of twelve cells (number, name, time limit, fare) with a lock over the closed ones.
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -8,15 +9,16 @@
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/fit_in_parent.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/controls/display_settings.h"
 #include "game/menus/zv_mission_selection_data.h"
 #include "game/progress/jn_hidden_data.h"
@@ -33,10 +35,10 @@ constexpr glm::vec2 kCell{250.0f, 228.0f};
 constexpr float kGap = 22.0f;
 
 // One mode card: the whole card is the button.
-engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, float x,
+engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, glm::vec2 at,
                          const char* title, const std::string& text, const std::string& footer,
                          const glm::vec4& accent) {
-    auto& b = button(s, parent, name, centred({560, 520}, {x, 0}), "", colors::card);
+    auto& b = button(s, parent, name, centred({560, 520}, at), "", colors::card);
     auto& stripe = panel(s, b.object(), "Stripe", UiPlace::at({0.5f, 1.0f}, {480, 10}, {0, -26}), accent, 5);
     stripe.raycastTarget = false;
     label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70,
@@ -94,6 +96,54 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     icon.raycastTarget = false;
 }
 
+// Places the screen's pages for the room the canvas has and the player's text size: below the
+// header's row as it has grown, clear of the rectangle banner's corner, the modes side by side
+// where they fit, else one above the other, and as many grid columns as fit, up to six. Pages
+// taller than the screen scroll.
+class ScreenLayout : public engine::Behaviour {
+  public:
+    engine::Ref<engine::RectTransform> modesFrame, modes, openCount, gridFrame, grid;
+    std::vector<engine::Ref<engine::RectTransform>> cards, cells;
+
+    void onStart() override { apply(); }
+    void onFrame() override { apply(); }
+
+  private:
+    void apply() {
+        const engine::Canvas* canvas = object().getComponent<engine::Canvas>();
+        if (!canvas || !modesFrame || !gridFrame || !grid || !modes || !openCount) return;
+        const engine::UiNodeLayout l = canvas->rootLayout();
+        const glm::vec2 room = l.size;
+        const float k = std::max(1.0f, l.textScale);
+        if (room == room_ && k == k_) return;
+        room_ = room;
+        k_ = k;
+        const float below = kBannerZone.y + 12.0f + (k > 1.0f ? 88.0f * k + 12.0f : 0.0f);
+        const float left = kRectZone.x + 20.0f, right = 40.0f;
+        modesFrame->stretch(left, 40.0f, right, below);
+        const bool sideBySide = 1130.0f * k <= room.x - left - right;
+        modes->sizeDelta = sideBySide ? glm::vec2(1150, 560) : glm::vec2(600, 1100);
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (engine::RectTransform* c = cards[i].get())
+                c->anchoredPosition = sideBySide ? glm::vec2(i == 0 ? -285.0f : 285.0f, 0.0f)
+                                                 : glm::vec2(0.0f, i == 0 ? 280.0f : -280.0f);
+        openCount->anchoredPosition.y = -below;
+        gridFrame->stretch(left, 40.0f + 96.0f * k + 20.0f, right, below + 60.0f * k + 16.0f);
+        const float across = (room.x - left - right) / k;
+        const int count = int(cells.size());
+        const int columns = std::clamp(int((across + kGap) / (kCell.x + kGap)), 1, 6);
+        const int rows = std::max(1, (count + columns - 1) / columns);
+        grid->sizeDelta = {float(columns) * kCell.x + float(columns - 1) * kGap,
+                           float(rows) * kCell.y + float(rows - 1) * kGap};
+        for (int i = 0; i < count; ++i)
+            if (engine::RectTransform* c = cells[size_t(i)].get())
+                c->anchoredPosition = {(float(i % columns) - float(columns - 1) * 0.5f) * (kCell.x + kGap),
+                                       (float(rows - 1) * 0.5f - float(i / columns)) * (kCell.y + kGap)};
+    }
+    glm::vec2 room_{-1.0f};
+    float k_ = -1.0f;
+};
+
 }  // namespace
 
 void buildMissionSelection(engine::Scene& s) {
@@ -114,8 +164,13 @@ void buildMissionSelection(engine::Scene& s) {
 
     // A stored level past this game's last mission opens them all.
     const int open = std::clamp(JN_HiddenData::instance.Mission(), 1, std::max(count, 1));
-    auto& modes = engine::createPanel(s, canvas, "ModeSelection", centred({1300, 560}, {0, -10}));
-    auto& career = modeCard(s, modes, "Mode1Button", -300, "Missions",
+    // Laid out again whenever the window or the text size changes (see ScreenLayout).
+    auto& layout = canvas.addComponent<ScreenLayout>();
+    auto& modesFrame = scrollFrame(s, canvas, "ModeSelection", UiPlace::fill());
+    auto& modes = group(s, scrollViewport(modesFrame), "ModeCards", centred({1150, 560}));
+    scrollContent(modesFrame, modes);
+    const glm::vec2 first{-285, 0}, second{285, 0};
+    auto& career = modeCard(s, modes, "Mode1Button", first, "Missions",
                             "Deliveries in order. Each one you finish opens the next.",
                             fmt::format("{} of {} open", open, count), colors::primary);
     constexpr int kRush = ZV_MissionSelectionData::kDirectStartMission;
@@ -124,7 +179,7 @@ void buildMissionSelection(engine::Scene& s) {
         rushOpen ? "Straight into the city's toughest job: " + missions[kRush].name + "."
                  : fmt::format("Needs a game of {} missions; this one has {}.", kRush + 1, count);
     auto& quick =
-        modeCard(s, modes, "Mode2Button", 300, "Rush Order", rushText,
+        modeCard(s, modes, "Mode2Button", second, "Rush Order", rushText,
                  rushOpen ? fmt::format("{}:{:02} min", missions[kRush].minutes, missions[kRush].seconds)
                           : std::string("Locked"),
                  colors::video);
@@ -142,26 +197,35 @@ void buildMissionSelection(engine::Scene& s) {
     }
 
     auto& levels = engine::createPanel(s, canvas, "LevelSelection", UiPlace::fill());
-    label(s, levels, "OpenCount", UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -140}),
-          fmt::format("Missions open: {} of {}", open, count), 40, TextAnchor::MiddleCenter,
-          colors::quietText);
-    // Six across on a wide screen, four across on a squarer one; the grid keeps right of the
-    // rectangle banner's corner and shrinks if the window is squarer still, or the rows many.
-    const glm::vec2 window = s.engine().input().windowSize;
-    const bool wide = window.y <= 0.0f || window.x / window.y >= 1.6f;
-    const int columns = wide ? 6 : 4, rows = std::max(1, (count + columns - 1) / columns);
+    UiPlace countPlace = UiPlace::at({0.5f, 1.0f}, {900, 60}, {100, -112});
+    countPlace.pivot = {0.5f, 1.0f};
+    auto& openCount =
+        label(s, levels, "OpenCount", countPlace, fmt::format("Missions open: {} of {}", open, count), 40,
+              TextAnchor::MiddleCenter, colors::quietText);
+    auto& gridFrame = scrollFrame(s, levels, "LevelsFrame", UiPlace::fill());
+    const int columns = 6, rows = std::max(1, (count + columns - 1) / columns);
     const glm::vec2 gridSize{float(columns) * kCell.x + float(columns - 1) * kGap,
                              float(rows) * kCell.y + float(rows - 1) * kGap};
-    auto& grid = engine::createPanel(s, levels, "LevelsPanel_1", centred(gridSize, {100, 10}));
-    grid.addComponent<engine::FitInParent>().margins = {140.0f, 180.0f, 140.0f, 260.0f};
+    auto& grid = group(s, scrollViewport(gridFrame), "LevelsPanel_1", centred(gridSize));
+    scrollContent(gridFrame, grid);
     for (int i = 0; i < count; ++i) levelCell(s, grid, missions[size_t(i)], i, columns, rows);
+    auto rect = [](engine::SceneObject& o) { return o.getComponent<engine::RectTransform>(); };
+    layout.modesFrame = rect(modesFrame);
+    layout.modes = rect(modes);
+    layout.cards = {rect(career.object()), rect(quick.object())};
+    layout.openCount = rect(openCount.object());
+    layout.gridFrame = rect(gridFrame);
+    layout.grid = rect(grid);
+    for (int i = 0; i < count; ++i)
+        if (engine::SceneObject* cell = grid.child("Cell" + std::to_string(i + 1)))
+            layout.cells.emplace_back(rect(*cell));
     // Every open mission shows an interstitial as it loads; closed cells do not click.
     for (int i = 0; i < count; ++i)
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
             if (auto* b = o->getComponent<engine::Button>()) onClick(*b, screen, "Showinterstital");
     auto& change = button(s, levels, "ChangeModeButton", UiPlace::at({1.0f, 0.0f}, {380, 96}, {-60, 40}),
                           "Change mode", colors::secondary, 42);
-    engine::Ref<engine::SceneObject> modesRef(&modes), levelsRef(&levels);
+    engine::Ref<engine::SceneObject> modesRef(&modesFrame), levelsRef(&levels);
     onClick(change, screen, "PlayButtonSound");
     change.onClick.subscribe([modesRef, levelsRef] {
         if (levelsRef) levelsRef->setActive(false);
@@ -169,7 +233,7 @@ void buildMissionSelection(engine::Scene& s) {
     });
 
     screen.LevelsPanel_1 = &grid;
-    screen.ModeSelection = &modes;
+    screen.ModeSelection = &modesFrame;
     screen.LevelSelection = &levels;
     screen.LoadingScreen =
         &loadingPanel(s, canvas, "Tip: a red clock means fifteen seconds are left.", screen.LoadToNextScene);

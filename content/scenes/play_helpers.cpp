@@ -93,7 +93,12 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
     // cover the bike it points at: the card waits until that hint has gone.
     auto& away = s.create("HowToPlayWhilePaused", &hud).addComponent<HideWhilePaused>();
     away.target = &o;
-    away.whileShown = s.findAnywhere("BoardingHint", true);
+    for (const char* panel : {"BoardingHint", "MissionPanel", "NoOrderPanel", "CrashPanel", "LowFuelPanel"}) {
+        if (SceneObject* p = s.findAnywhere(panel, true))
+            away.whileShown.emplace_back(p);
+        else
+            engine::log::warn("buildHowToPlay: no {} to keep the card clear of", panel);
+    }
 
     // The page follows the player on and off the bike.
     auto& events = s.create("BikeEnterExitEvents").addComponent<Bike_EnterExitSystem>();

@@ -28,7 +28,7 @@ using engine::TextAnchor;
 using engine::UiPlace;
 using namespace menu;
 
-constexpr glm::vec2 kCardSize{700.0f, 740.0f};
+constexpr glm::vec2 kCardSize{640.0f, 740.0f};
 constexpr float kCardRight = 70.0f;
 
 UiPlace bottomCentre(glm::vec2 size, float y, float x = 0.0f) {
@@ -69,11 +69,27 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     onClick(*h.back, screen, "BackBtn");
 
     // Browsing: arrows either side of the showpiece, its name and place under it.
-    auto& prev = button(s, canvas, "PreviousItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {40, -20}),
-                        "<", colors::secondary, 80);
-    const float nextX = -(kCardRight + kCardSize.x + 40.0f);
-    auto& next = button(s, canvas, "NextItemButton", UiPlace::at({1.0f, 0.5f}, {120, 150}, {nextX, -20}), ">",
+    // Grown, both arrows sit together at the left, the name above them under the header.
+    auto& arrows = group(s, canvas, "Arrows", UiPlace::at({0.0f, 0.5f}, {300, 150}, {40, -20}));
+    auto& prev = button(s, arrows, "PreviousItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}), "<",
                         colors::secondary, 80);
+    // The card at the right, in a column below the header that scrolls where the card, grown with
+    // the text, is taller than the screen; the Next arrow stays just left of it.
+    auto& column = scrollFrame(s, canvas, "InfoColumn", UiPlace::fill());
+    {
+        auto* rt = column.getComponent<engine::RectTransform>();
+        rt->setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+        rt->pivot = {1.0f, 0.5f};
+        rt->setOffsets({-(kCardRight + kCardSize.x), 30.0f}, {-kCardRight, -(kBannerZone.y + 12.0f)});
+        auto& below = column.addComponent<KeepBelow>();
+        below.above = h.row->getComponent<engine::RectTransform>();
+        below.top = kBannerZone.y + 12.0f;
+        below.when = [](glm::vec2, float k) { return k > 1.0f; };
+    }
+    auto& next = button(s, column, "NextItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {-40, -20}), ">",
+                        colors::secondary, 80);
+    next.object().getComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
+    const float nextX = -(kCardRight + kCardSize.x + 40.0f + 120.0f);
     onClick(prev, screen, "PreviousItem");
     onClick(next, screen, "NextItem");
     auto& plate = engine::createPanel(s, canvas, "NamePlate", UiPlace::fill());
@@ -82,6 +98,17 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     plateRt->pivot = {0.5f, 0.0f};
     // Right of the rectangle banner's corner, which the dialogues show.
     plateRt->setOffsets({kRectZone.x + 20.0f, 40.0f}, {nextX - 20.0f, 190.0f});
+    // Grown, it keeps clear of the Next arrow, which moves left as the card grows.
+    auto& clear = plate.addComponent<KeepLeftOf>();
+    clear.beside = next.object().getComponent<engine::RectTransform>();
+    clear.besideGrown = column.getComponent<engine::RectTransform>();
+    auto& arrange = canvas.addComponent<Arrangements>();
+    arrange.compact = [](glm::vec2, float k) { return k > 1.0f; };
+    arrange.add(next.object(), UiPlace::at({0.0f, 0.5f}, {120, 150}, {160, 0}), &arrows);
+    arrange.add(plate, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -300.0f}, {-64.0f, 230.0f});
+    auto& below = plate.addComponent<KeepBelow>();
+    below.above = h.row->getComponent<engine::RectTransform>();
+    below.when = [](glm::vec2, float k) { return k > 1.0f; };
     auto& name =
         label(s, plate, "ItemName", UiPlace::fill(), "", 72, TextAnchor::MiddleCenter, colors::text, true);
     {
@@ -92,14 +119,14 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     name.wrap = false;
     name.bestFit = true;
     name.bestFitMinSize = 40;
-    name.bestFitMaxSize = 72;
+    name.bestFitMaxSize = 64;
     auto& counter = label(s, plate, "ItemCounter", UiPlace::at({0.5f, 0.0f}, {400, 50}), "", 38,
                           TextAnchor::MiddleCenter, colors::quietText);
     counter.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
 
     // The card at the right.
-    auto& card = panel(s, canvas, "InfoCard", UiPlace::at({1.0f, 0.5f}, kCardSize, {-kCardRight, -40}),
-                       colors::card, 32);
+    auto& card = panel(s, scrollViewport(column), "InfoCard", centred(kCardSize), colors::card, 32);
+    scrollContent(column, card.object());
     card.raycastTarget = false;
     const float barWidth = kCardSize.x - 100.0f;
     auto& speed = statBar(s, card.object(), "Speed_Bar", "Speed", -36, barWidth);
@@ -131,6 +158,15 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
                                "Watch video", colors::video, 40);
     auto& play =
         button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", colors::primary, 76);
+    // Where a locked item shows its price, an owned one says so; it lives on Play, which shows
+    // exactly when the item can be ridden.
+    auto& owned = engine::createPanel(s, play.object(), "OwnedRow",
+                                      UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, 135}));
+    auto& ownedText =
+        label(s, owned, "OwnedText", UiPlace::fill(), setup.bikes ? "Yours to ride" : "Ready to ride", 44,
+              TextAnchor::MiddleCenter, colors::cash, true);
+    ownedText.raycastTarget = false;
+    ownedText.wrap = false;
     onClick(buy, screen, setup.bikes ? "BuyBike" : "buyPlayer");
     onClick(videoButton, screen, setup.bikes ? "PurchaseBikeThroughVideoAd" : "PurchaseThoughVideoAd");
     onClick(play, screen, "PlayLevel");
@@ -159,7 +195,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
           colors::quietText);
     auto& poorOk =
         button(s, poor, "InfuCashOkButton", bottomCentre({300, 100}, 44), "OK", colors::primary, 48);
-    closeOnClick(poorOk, *poor.parent(), screen);
+    closeOnClick(poorOk, dialogueOf(poor), screen);
 
     auto& reward = modal(s, canvas, "RewardBox", "Unlocked!", {900, 640});
     auto& picture = engine::createImage(s, reward, "ShowPlayerImage", centred({240, 240}, {0, 40}));
@@ -169,16 +205,16 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
           colors::quietText);
     auto& rewardOk =
         button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
-    closeOnClick(rewardOk, *reward.parent(), screen);
+    closeOnClick(rewardOk, dialogueOf(reward), screen);
 
     // While either dialogue is up, the rectangle banner shows beside it. On the bike screen the
     // new bike's card shows it by itself.
     auto& listener = s.create("RectBannerListener").addComponent<MediumRectListener>();
-    listener.watchedObjects = {poor.parent()};
+    listener.watchedObjects = {&dialogueOf(poor)};
     if (setup.bikes)
-        reward.parent()->addComponent<OnBikeSelection>();
+        dialogueOf(reward).addComponent<OnBikeSelection>();
     else
-        listener.watchedObjects.emplace_back(reward.parent());
+        listener.watchedObjects.emplace_back(&dialogueOf(reward));
 
     auto& ui = screen.Selection_UI;
     ui.Speed_Bar = &speed;
@@ -189,10 +225,10 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     ui.PurchaseThoughVideoAd = &videoButton;
     ui.playerPrice = &amount;
     ui.priceObject = &price;
-    ui.InfuCash = poor.parent();
+    ui.InfuCash = &dialogueOf(poor);
     ui.DailyRewardLockImage = &daily.object();
     ui.ShowPlayerImage = &picture;
-    ui.RewardBox = reward.parent();
+    ui.RewardBox = &dialogueOf(reward);
     ui.ItemName = &name;
     ui.ItemCounter = &counter;
     ui.VideoNotice = &notice;

@@ -19,18 +19,19 @@ void buildSplash(engine::Scene& s) {
     auto& canvas = engine::createCanvas(s, "Canvas").object();
     backdrop(s, canvas);
 
-    // A parcel: a box with a strap across it, above the name.
-    auto& parcel = panel(s, canvas, "Parcel", centred({190, 170}, {0, 250}), {0.80f, 0.56f, 0.30f, 1.0f}, 22);
+    // A parcel: a box with a strap across it, above the name; the three grow as one with the text.
+    auto& brand = group(s, canvas, "Brand", centred({1400, 420}, {0, 40}));
+    auto& parcel = panel(s, brand, "Parcel", centred({160, 140}, {0, 170}), {0.80f, 0.56f, 0.30f, 1.0f}, 20);
     parcel.raycastTarget = false;
-    auto& strap = panel(s, parcel.object(), "Strap", centred({190, 34}), colors::primary, 4);
+    auto& strap = panel(s, parcel.object(), "Strap", centred({160, 30}), colors::primary, 4);
     strap.raycastTarget = false;
-    auto& strapV = panel(s, parcel.object(), "StrapV", centred({34, 170}), colors::primary, 4);
+    auto& strapV = panel(s, parcel.object(), "StrapV", centred({30, 140}), colors::primary, 4);
     strapV.raycastTarget = false;
 
-    auto& name = label(s, canvas, "Logo", centred({1400, 250}, {0, 50}), "COURIER", 200,
+    auto& name = label(s, brand, "Logo", centred({1400, 200}, {0, 10}), "COURIER", 160,
                        TextAnchor::MiddleCenter, colors::text, true);
     name.wrap = false;
-    label(s, canvas, "Tagline", centred({1400, 80}, {0, -90}), "Deliveries across the city", 54,
+    label(s, brand, "Tagline", centred({1400, 70}, {0, -125}), "Deliveries across the city", 50,
           TextAnchor::MiddleCenter, colors::primary);
 
     auto& track = panel(s, canvas, "ProgressTrack", UiPlace::at({0.5f, 0.0f}, {720, 22}, {0, 150}),

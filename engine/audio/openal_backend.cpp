@@ -3,6 +3,7 @@
 // at the origin).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -173,7 +174,10 @@ class OpenAlBackend : public AudioBackend {
 std::unique_ptr<AudioBackend> openOpenAlBackend() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The game sends nothing to effect slots; without sends the library keeps less mixing state
+    // for each of its 256 voices (about 0.8 MB less).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);
         return nullptr;

@@ -4,6 +4,7 @@
 // shared entries (Engine::shared). The facades themselves hold nothing.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -199,6 +200,21 @@ class ServiceSlot {
         bool owned = false;
     };
 };
+
+// A value the current engine makes once and keeps, for assets built in code (a marker's mesh, a
+// prop's material): `perEngine([] { return makeRing(); })`. Each call site's lambda is its own
+// key, so two engines never share (or see each other's edits to) one object. Without a current
+// engine it makes a fresh value each time.
+template <class Make>
+auto perEngine(Make make) -> std::invoke_result_t<Make> {
+    struct Slot {
+        std::optional<std::invoke_result_t<Make>> value;
+    };
+    Slot* slot = detail::makeSharedIn<Slot>();
+    if (!slot) return make();
+    if (!slot->value) slot->value = make();
+    return *slot->value;
+}
 
 }  // namespace engine
 

@@ -19,6 +19,7 @@
 namespace engine {
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "Detour built with 64-bit polygon references");
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "corners are copied from Detour's float triples");
 
 namespace {
 
@@ -116,6 +117,7 @@ NavMesh& NavMesh::operator=(NavMesh&& o) noexcept {
         straight_ = std::move(o.straight_);
         areas_ = std::move(o.areas_);
         maxSearchNodes_ = o.maxSearchNodes_;
+        filterReady_ = false;
     }
     return *this;
 }
@@ -126,6 +128,7 @@ void NavMesh::clear() {
     query_ = nullptr;
     mesh_ = nullptr;
     areas_.clear();
+    filterReady_ = false;
 }
 
 bool NavMesh::fail(std::string_view why) {
@@ -191,6 +194,7 @@ bool NavMesh::loadData(const NavMeshData& data) {
     areas_ = data.areas;
     for (NavArea& a : areas_)
         if (!(a.cost >= 1.0f) || !std::isfinite(a.cost)) a.cost = 1.0f;
+    filterReady_ = false;
     pathPolys_.resize(kMaxPathPolygons);
     straight_.resize(std::size_t(kMaxPathPolygons) * 3);
     return true;
@@ -243,6 +247,18 @@ void NavMesh::setAreaCost(int index, float cost) {
         cost = 1.0f;
     }
     areas_[std::size_t(index)].cost = cost;
+    filterReady_ = false;
+}
+
+const dtQueryFilter& NavMesh::filterFor(NavAreaMask mask) const {
+    // Every query of a route plan asks with the same mask: the filter is built once for it.
+    if (!filter_) filter_ = std::make_unique<dtQueryFilter>();
+    if (!filterReady_ || filterMask_ != mask) {
+        makeFilter(mask, *filter_);
+        filterMask_ = mask;
+        filterReady_ = true;
+    }
+    return *filter_;
 }
 
 void NavMesh::makeFilter(NavAreaMask mask, dtQueryFilter& filter) const {
@@ -290,13 +306,12 @@ bool NavMesh::nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilte
 
 std::optional<NavHit> NavMesh::nearestPoint(glm::vec3 point, float maxDistance, NavAreaMask mask) const {
     if (!query_) return std::nullopt;
-    dtQueryFilter filter;
-    makeFilter(mask, filter);
+    const dtQueryFilter& filter = filterFor(mask);
     Nearest n;
     if (!nearestPoly(point, maxDistance, filter, n)) return std::nullopt;
     unsigned char area = 0;
     mesh_->getPolyArea(n.ref, &area);
-    return NavHit{n.point, n.distance, int(area)};
+    return NavHit{n.point, n.distance, int(area), n.ref};
 }
 
 NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
@@ -310,12 +325,40 @@ void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& 
     out.corners.clear();
     out.polygons.clear();
     if (!query_) return;
-    dtQueryFilter filter;
-    makeFilter(mask, filter);
+    const dtQueryFilter& filter = filterFor(mask);
     Nearest start, end;
     if (!nearestPoly(from, kPathEndSnapDistance, filter, start)) return;
     if (!nearestPoly(to, kPathEndSnapDistance, filter, end)) return;
+    route(start, end, filter, out);
+}
 
+void NavMesh::findPath(const NavHit& from, const NavHit& to, NavAreaMask mask, NavPath& out) const {
+    out.status = NavPathStatus::Invalid;
+    out.corners.clear();
+    out.polygons.clear();
+    if (!query_) return;
+    const dtQueryFilter& filter = filterFor(mask);
+    Nearest start, end;
+    if (!endFromHit(from, filter, start) || !endFromHit(to, filter, end)) return;
+    route(start, end, filter, out);
+}
+
+bool NavMesh::endFromHit(const NavHit& hit, const dtQueryFilter& filter, Nearest& out) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    // The hit lies on its polygon, so that is the nearest one, and the route starts at the hit.
+    if (hit.polygon != 0 && dtStatusSucceed(mesh_->getTileAndPolyByRef(hit.polygon, &tile, &poly)) &&
+        (poly->flags & filter.getIncludeFlags()) != 0 && (poly->flags & filter.getExcludeFlags()) == 0) {
+        out.ref = hit.polygon;
+        out.point = hit.position;
+        out.distance = 0.0f;
+        return true;
+    }
+    return nearestPoly(hit.position, kPathEndSnapDistance, filter, out);
+}
+
+void NavMesh::route(const Nearest& start, const Nearest& end, const dtQueryFilter& filter,
+                    NavPath& out) const {
     int count = 0;
     dtStatus st = query_->findPath(start.ref, end.ref, &start.point.x, &end.point.x, &filter,
                                    pathPolys_.data(), &count, int(pathPolys_.size()));
@@ -333,11 +376,8 @@ void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& 
     st = query_->findStraightPath(&start.point.x, &goal.x, pathPolys_.data(), count, straight_.data(),
                                   nullptr, nullptr, &corners, int(straight_.size() / 3));
     if (dtStatusFailed(st) || corners == 0) return;
-    out.corners.reserve(std::size_t(corners));
-    for (int i = 0; i < corners; ++i) {
-        const float* c = straight_.data() + std::size_t(i) * 3;
-        out.corners.emplace_back(c[0], c[1], c[2]);
-    }
+    out.corners.resize(std::size_t(corners));
+    std::memcpy(out.corners.data(), straight_.data(), sizeof(float) * 3 * std::size_t(corners));
     out.polygons.assign(pathPolys_.begin(), pathPolys_.begin() + count);
     out.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
@@ -349,14 +389,16 @@ namespace {
 // Within this of a polygon's outline (metres) a point counts as over it: routes run along
 // outlines (a straight path beside a kerb follows the polygon edge), and their corners lie on them.
 constexpr float kOnOutline = 1e-3f;
+// Metres. Detour's triangle test lets a point a rounding error outside count as on the
+// triangle (well under a millimetre on meshes of a few kilometres); a point farther than this
+// beyond all three corners on one side is surely off it.
+constexpr float kClearOfTriangle = 0.01f;
 
 }  // namespace
 
-// The outline and the detail triangles (in the order Detour tries them for its height).
-bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor) const {
+bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor, const dtMeshTile*& tile,
+                          const dtPoly*& poly) const {
     cursor.polygon = 0;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
     if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
         poly->getType() != DT_POLYTYPE_GROUND)
         return false;
@@ -366,23 +408,13 @@ bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor) const {
     for (int i = 0; i < n; ++i) {
         const float* a = &cursor.outline[i * 3];
         const float* b = &cursor.outline[((i + 1) % n) * 3];
-        cursor.edgeSlack[i] = kOnOutline * std::hypot(b[0] - a[0], b[2] - a[2]);
+        // The edge's length in double precision, rounded: what hypot gives, without its call.
+        const double dx = b[0] - a[0], dz = b[2] - a[2];
+        cursor.edgeSlack[i] = kOnOutline * float(std::sqrt(dx * dx + dz * dz));
     }
     cursor.polygon = ref;
     cursor.vertexCount = n;
     cursor.lastTriangle = -1;
-    cursor.triangleCount = -1;
-    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
-    if (int(detail.triCount) > NavPathCursor::kMaxTriangles) return true;
-    for (int j = 0; j < int(detail.triCount); ++j) {
-        const unsigned char* t = &tile->detailTris[(std::size_t(detail.triBase) + std::size_t(j)) * 4];
-        for (int k = 0; k < 3; ++k) {
-            const float* v = t[k] < n ? &tile->verts[std::size_t(poly->verts[t[k]]) * 3]
-                                      : &tile->detailVerts[(std::size_t(detail.vertBase) + t[k] - n) * 3];
-            dtVcopy(&cursor.triangles[j * 9 + k * 3], v);
-        }
-    }
-    cursor.triangleCount = int(detail.triCount);
     return true;
 }
 
@@ -391,37 +423,69 @@ namespace {
 // Inside or on the outline of a convex polygon, in x and z.
 bool overOutline(const NavPathCursor& c, const glm::vec3& p) {
     bool left = false, right = false;
+    const float* a = &c.outline[(c.vertexCount - 1) * 3];
     for (int i = 0; i < c.vertexCount; ++i) {
-        const float* a = &c.outline[i * 3];
-        const float* b = &c.outline[((i + 1) % c.vertexCount) * 3];
+        // The edge from the corner before i to corner i, and how far off it still counts as on it.
+        const float* b = &c.outline[i * 3];
+        const float slack = c.edgeSlack[i == 0 ? c.vertexCount - 1 : i - 1];
         const float side = (b[0] - a[0]) * (p.z - a[2]) - (b[2] - a[2]) * (p.x - a[0]);
-        if (side > c.edgeSlack[i])
+        if (side > slack)
             left = true;
-        else if (side < -c.edgeSlack[i])
+        else if (side < -slack)
             right = true;
         if (left && right) return false;
+        a = b;
     }
     return true;
 }
 
+bool heightOn(const float* t, const glm::vec3& p, float& h) {
+    return dtClosestHeightPointTriangle(&p.x, t, t + 3, t + 6, h);
+}
+
 }  // namespace
 
-std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3 point) const {
-    auto height = [&](int j, float& h) {
-        const float* t = &cursor.triangles[j * 9];
-        return dtClosestHeightPointTriangle(&point.x, t, t + 3, t + 6, h);
-    };
+std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3 point, bool lastTried,
+                                                const dtMeshTile* tile, const dtPoly* poly) const {
     float h = 0.0f;
     // The triangle that held the last point lies inside the polygon: no outline test needed.
-    if (cursor.lastTriangle >= 0 && height(cursor.lastTriangle, h)) return glm::vec3(point.x, h, point.z);
+    if (!lastTried && cursor.lastTriangle >= 0 && heightOn(cursor.triangle, point, h))
+        return glm::vec3(point.x, h, point.z);
     if (!overOutline(cursor, point)) return std::nullopt;
-    for (int j = 0; j < cursor.triangleCount; ++j)
-        if (height(j, h)) {
-            cursor.lastTriangle = j;
-            return glm::vec3(point.x, h, point.z);
+    // The first of the polygon's surface triangles, in Detour's order, that holds the point;
+    // those lying wholly to one side of it are passed over without asking.
+    const float left = point.x - kClearOfTriangle, right = point.x + kClearOfTriangle;
+    const float near = point.z - kClearOfTriangle, far = point.z + kClearOfTriangle;
+    auto firstHolding = [&](int count, auto&& corner) {
+        for (int j = 0; j < count; ++j) {
+            if (j == cursor.lastTriangle) continue;
+            const float* v[3] = {corner(j, 0), corner(j, 1), corner(j, 2)};
+            if ((v[0][0] < left && v[1][0] < left && v[2][0] < left) ||
+                (v[0][0] > right && v[1][0] > right && v[2][0] > right) ||
+                (v[0][2] < near && v[1][2] < near && v[2][2] < near) ||
+                (v[0][2] > far && v[1][2] > far && v[2][2] > far))
+                continue;
+            if (dtClosestHeightPointTriangle(&point.x, v[0], v[1], v[2], h)) {
+                cursor.lastTriangle = j;
+                for (int k = 0; k < 3; ++k) dtVcopy(&cursor.triangle[k * 3], v[k]);
+                return true;
+            }
         }
-    // On a triangle's edge, a polygon with more triangles than are kept, or on the outline:
-    // Detour's height there, and for a point just outside, that of the polygon's nearest point.
+        return false;
+    };
+    if (tile || dtStatusSucceed(mesh_->getTileAndPolyByRef(cursor.polygon, &tile, &poly))) {
+        const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+        const unsigned char* tris = &tile->detailTris[std::size_t(detail.triBase) * 4];
+        const float* detailVerts = &tile->detailVerts[std::size_t(detail.vertBase) * 3];
+        const int n = poly->vertCount;
+        const auto corner = [&](int j, int k) {
+            const int i = tris[j * 4 + k];
+            return i < n ? &tile->verts[std::size_t(poly->verts[i]) * 3] : &detailVerts[(i - n) * 3];
+        };
+        if (firstHolding(int(detail.triCount), corner)) return glm::vec3(point.x, h, point.z);
+    }
+    // On a triangle's edge or on the outline: Detour's height there, and for a point just
+    // outside, that of the polygon's nearest point.
     if (dtStatusSucceed(query_->getPolyHeight(cursor.polygon, &point.x, &h)))
         return glm::vec3(point.x, h, point.z);
     glm::vec3 closest;
@@ -430,18 +494,20 @@ std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3
     return glm::vec3(point.x, closest.y, point.z);
 }
 
-std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
-                                                NavPathCursor& cursor) const {
-    if (!query_ || polygons.empty() || !std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !std::isfinite(point.z))
-        return std::nullopt;
+std::optional<glm::vec3> NavMesh::surfaceSearch(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
+                                                NavPathCursor& cursor, bool lastTried) const {
     const std::size_t n = polygons.size();
     if (cursor.index >= n) cursor.index = 0;
     const std::size_t from = cursor.index;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (from + k) % n;
-        if (cursor.polygon != polygons[i] && !loadOutline(polygons[i], cursor)) continue;
-        if (auto p = surfaceInside(cursor, point)) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (cursor.polygon != polygons[i]) {
+            if (!loadOutline(polygons[i], cursor, tile, poly)) continue;
+            lastTried = false;
+        }
+        if (auto p = surfaceInside(cursor, point, lastTried, tile, poly)) {
             cursor.index = i;
             return p;
         }
@@ -449,9 +515,47 @@ std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>
     return std::nullopt;
 }
 
+namespace {
+
+bool finite(const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
+                                                NavPathCursor& cursor) const {
+    if (!query_ || polygons.empty() || !finite(point)) return std::nullopt;
+    return surfaceSearch(polygons, point, cursor, false);
+}
+
+std::size_t NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, std::span<glm::vec3> points,
+                                   NavPathCursor& cursor) const {
+    if (!query_ || polygons.empty()) return 0;
+    const std::size_t n = polygons.size();
+    if (cursor.index >= n) cursor.index = 0;
+    // Most points lie on the triangle that held the one before (a point that is not finite
+    // never does).
+    bool current = cursor.lastTriangle >= 0 && cursor.polygon == polygons[cursor.index];
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        glm::vec3& p = points[k];
+        float h = 0.0f;
+        if (current && std::isfinite(p.y) && heightOn(cursor.triangle, p, h)) {
+            p.y = h;
+            continue;
+        }
+        if (!finite(p)) return k;
+        auto s = surfaceSearch(polygons, p, cursor, current);
+        if (!s) return k;
+        p = *s;
+        current = cursor.lastTriangle >= 0 && cursor.polygon == polygons[cursor.index];
+    }
+    return points.size();
+}
+
 int NavMesh::searchNodes() const {
     // A route search gives each polygon one node, so a pool larger than the mesh is never used;
-    // the city's 8 000 polygons need an eighth of the maximum (and clearing it before each
+    // the city's 15 000 polygons need under a quarter of the maximum (and clearing it before each
     // search costs as much less). Detour's pool hashes into a quarter of its size: tiny meshes
     // keep a few hundred nodes.
     constexpr int kFewest = 256;
@@ -461,6 +565,11 @@ int NavMesh::searchNodes() const {
 int NavMesh::lastSearchNodeCount() const {
     if (!query_ || !query_->getNodePool()) return 0;
     return query_->getNodePool()->getNodeCount();
+}
+
+int NavMesh::searchNodePoolSize() const {
+    if (!query_ || !query_->getNodePool()) return 0;
+    return query_->getNodePool()->getMaxNodes();
 }
 
 void NavMesh::setMaxSearchNodes(int nodes) {

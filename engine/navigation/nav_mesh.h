@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 class dtNavMesh;
+struct dtMeshTile;
+struct dtPoly;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -72,6 +75,10 @@ class NavMesh {
     // The second form reuses `out`'s storage.
     NavPath findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
     void findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const;
+    // The same route between two points nearestPoint put on this mesh with the same mask: their
+    // polygons are used as they are instead of being looked for again. A hit whose polygon this
+    // mesh does not hold, or that the mask leaves out, is put on the mesh as above.
+    void findPath(const NavHit& from, const NavHit& to, NavAreaMask mask, NavPath& out) const;
 
     // The mesh surface straight under (or over) `point` on one of the corridor polygons of a
     // path this mesh found, or nullopt when none of them lies there (a point within a millimetre
@@ -81,22 +88,40 @@ class NavMesh {
     // surface (on slopes nearestPoint may answer a point to the side instead).
     std::optional<glm::vec3> surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
                                            NavPathCursor& cursor) const;
+    // The same for a run of points, each answered as above in order: each is moved to its height
+    // on the surface. Stops at the first point none of the polygons lies under (leaving it and
+    // the rest as they are) and returns how many it answered.
+    std::size_t surfaceOnPath(const std::vector<std::uint32_t>& polygons, std::span<glm::vec3> points,
+                              NavPathCursor& cursor) const;
 
     // Polygons the last findPath search touched; used to size the node pool.
     int lastSearchNodeCount() const;
     void setMaxSearchNodes(int nodes);
+    // Nodes in the search's pool now (0 without a mesh).
+    int searchNodePoolSize() const;
 
   private:
     struct Nearest;
     bool nearestPoly(glm::vec3 point, float maxDistance, const dtQueryFilter& filter, Nearest& out) const;
+    // The end of a route given as a hit: its polygon and the point of it nearest the hit (what
+    // nearestPoly finds there), or a fresh search when the polygon is not usable.
+    bool endFromHit(const NavHit& hit, const dtQueryFilter& filter, Nearest& out) const;
+    void route(const Nearest& start, const Nearest& end, const dtQueryFilter& filter, NavPath& out) const;
     void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
+    const dtQueryFilter& filterFor(NavAreaMask mask) const;
     bool fail(std::string_view why);
     // The node pool's size: the set maximum, or the polygon count when that is less.
     int searchNodes() const;
-    // Keeps the outline and surface of `ref` in the cursor; false for a reference the mesh does
-    // not hold.
-    bool loadOutline(std::uint32_t ref, NavPathCursor& cursor) const;
-    std::optional<glm::vec3> surfaceInside(NavPathCursor& cursor, glm::vec3 point) const;
+    // Keeps the outline of `ref` in the cursor and hands back its tile and polygon; false for a
+    // reference the mesh does not hold.
+    bool loadOutline(std::uint32_t ref, NavPathCursor& cursor, const dtMeshTile*& tile,
+                     const dtPoly*& poly) const;
+    // `lastTried`: the cursor's last triangle has already been found not to hold the point.
+    // `tile` and `poly` are the cursor's polygon when known, else null.
+    std::optional<glm::vec3> surfaceInside(NavPathCursor& cursor, glm::vec3 point, bool lastTried,
+                                           const dtMeshTile* tile, const dtPoly* poly) const;
+    std::optional<glm::vec3> surfaceSearch(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
+                                           NavPathCursor& cursor, bool lastTried) const;
 
     dtNavMesh* mesh_ = nullptr;
     // The query and the scratch lists change with every search; queries are still const
@@ -106,6 +131,10 @@ class NavMesh {
     mutable std::vector<float> straight_;
     NavAreaTable areas_;
     int maxSearchNodes_ = kDefaultMaxSearchNodes;
+    // The filter of the last mask asked for; rebuilt when the mask or the area costs change.
+    mutable std::unique_ptr<dtQueryFilter> filter_;
+    mutable NavAreaMask filterMask_ = 0;
+    mutable bool filterReady_ = false;
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ struct NavHit {
     glm::vec3 position{0.0f};  // on the mesh surface
     float distance = 0.0f;     // straight-line distance from the queried point
     int areaIndex = -1;
+    std::uint32_t polygon = 0;  // the one `position` lies on, on the mesh that answered
 };
 
 enum class NavPathStatus { Complete, Partial, Invalid };
@@ -53,20 +54,19 @@ struct NavPath {
 
 const char* navPathStatusName(NavPathStatus status);
 
-// Where NavMesh::surfaceOnPath is along a path's corridor, with the outline and surface
-// triangles of the polygon it found the last point on, so the next point along the path is most
-// often answered from the triangle that held the last one.
+// Where NavMesh::surfaceOnPath is along a path's corridor, with the outline of the polygon it
+// found the last point on and the surface triangle that held it, so the next point along the
+// path is most often answered from that triangle alone. A cursor belongs to one mesh and one
+// corridor: start a fresh one for another.
 struct NavPathCursor {
     static constexpr int kMaxVertices = 6;
-    static constexpr int kMaxTriangles = 16;
     std::size_t index = 0;      // in the corridor
     std::uint32_t polygon = 0;  // whose outline is kept; 0: none
     int vertexCount = 0;
     float outline[kMaxVertices * 3] = {};
     float edgeSlack[kMaxVertices] = {};  // how far off each edge still counts as on it, scaled
-    int triangleCount = -1;              // -1: more than kMaxTriangles, so none are kept
-    int lastTriangle = -1;
-    float triangles[kMaxTriangles * 9] = {};
+    int lastTriangle = -1;               // of the polygon's surface triangles; -1: none yet
+    float triangle[9] = {};              // its corners
 };
 
 }  // namespace engine

@@ -164,12 +164,22 @@ struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (4.4 MB) made
+// up front; a ride through the city keeps under a hundred. Past the pools Bullet allocates as
+// it goes.
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 // ---- the world ---------------------------------------------------------------------------------
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -56,6 +56,11 @@ class Material {
     static MaterialPtr create(Shader shader = Shader::Lit, glm::vec4 color = glm::vec4(1.0f)) {
         return std::make_shared<Material>(shader, color);
     }
+    static MaterialPtr create(Shader shader, glm::vec4 color, std::string materialName) {
+        MaterialPtr m = create(shader, color);
+        m->name = std::move(materialName);
+        return m;
+    }
     // A copy with the same properties, keywords and queue (a renderer's own instance).
     MaterialPtr clone() const;
 

@@ -8,7 +8,21 @@ namespace engine {
 
 void Mesh::markChanged() {
     ++version_;
+    released_ = false;
     if (!fixedBounds_) recalculateBounds();
+}
+
+void Mesh::releaseArrays() {
+    if (released_) return;
+    releasedVertices_ = positions.size();
+    releasedIndices_ = indices.size();
+    released_ = true;
+    // Swapped out, not cleared: clearing keeps the storage.
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<glm::vec4>().swap(colors);
+    std::vector<uint32_t>().swap(indices);
 }
 
 void Mesh::setBounds(const Bounds& b) {
@@ -56,10 +70,10 @@ void Mesh::clear() {
 }
 
 Mesh::SubMesh Mesh::submeshFor(size_t i) const {
-    if (submeshes.empty()) return {0, uint32_t(indices.size())};
+    if (submeshes.empty()) return {0, uint32_t(indexCount())};
     SubMesh s = submeshes[std::min(i, submeshes.size() - 1)];
     // A range past the end of the indices is cut to what exists.
-    uint32_t n = uint32_t(indices.size());
+    uint32_t n = uint32_t(indexCount());
     s.firstIndex = std::min(s.firstIndex, n);
     s.indexCount = std::min(s.indexCount, n - s.firstIndex);
     return s;

@@ -38,6 +38,13 @@ class Mesh {
 
     // Updated often: the renderer streams the data instead of treating it as fixed.
     bool dynamic = false;
+    // Fixed geometry that nothing but a renderer reads (the city): once uploaded, the renderer
+    // drops the arrays and keeps its GPU copy for as long as the mesh lives. Counts, ranges and
+    // bounds stay; refilling the arrays and calling markChanged() makes it an ordinary mesh again.
+    bool releaseAfterUpload = false;
+    // Drops the arrays' storage, keeping the counts (see releaseAfterUpload).
+    void releaseArrays();
+    bool released() const { return released_; }
 
     // Call after changing the arrays, so the GPU copy and the bounds are refreshed.
     void markChanged();
@@ -50,8 +57,9 @@ class Mesh {
     // Smooth normals from the triangles (area weighted).
     void recalculateNormals();
 
-    size_t vertexCount() const { return positions.size(); }
-    size_t triangleCount() const { return indices.size() / 3; }
+    size_t vertexCount() const { return released_ ? releasedVertices_ : positions.size(); }
+    size_t indexCount() const { return released_ ? releasedIndices_ : indices.size(); }
+    size_t triangleCount() const { return indexCount() / 3; }
     void clear();
     // The range material i draws.
     SubMesh submeshFor(size_t materialIndex) const;
@@ -62,6 +70,8 @@ class Mesh {
   private:
     Bounds bounds_;
     bool fixedBounds_ = false;
+    bool released_ = false;
+    size_t releasedVertices_ = 0, releasedIndices_ = 0;
     uint64_t version_ = 1;
 };
 

@@ -21,6 +21,7 @@ class NullRenderSystem : public RenderSystem {
     void setQualityLevel(int level) override;
     int qualityLevel() const override { return quality_; }
     long framesRendered() const override { return frames_; }
+    bool draws() const override { return false; }
 
   private:
     glm::ivec2 size_;

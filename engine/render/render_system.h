@@ -36,6 +36,9 @@ class RenderSystem : public EngineSystem {
     // The last frame's pixels as an RGBA8 texture, rows top to bottom; null when the backend
     // draws nothing (null).
     virtual TexturePtr capture() { return nullptr; }
+    // False when nothing is ever drawn (null): meshes' vertices and textures' pixels need not
+    // be made.
+    virtual bool draws() const { return true; }
     // Frames drawn so far.
     virtual long framesRendered() const { return 0; }
     // The last frame's figures; all zero for a backend that draws nothing.

@@ -7,7 +7,10 @@
 namespace engine {
 
 void KeyShortcut::onFrame() {
-    if (key == Key::None || !engine().input().keyPressed(key)) return;
+    const Input& in = engine().input();
+    const bool pressed =
+        (key != Key::None && in.keyPressed(key)) || (!padButton.empty() && in.buttonPressed(padButton));
+    if (!pressed) return;
     for (const Ref<Button>& b : buttons)
         if (Button* button = b.get(); button && button->click()) return;
 }

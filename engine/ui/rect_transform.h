@@ -6,7 +6,8 @@
 // units (the canvas's 1920x1080 reference). rect() reports the result in window pixels with the
 // origin top-left, which is what drawing and pointers use. The transform's local scale (x, y)
 // scales the object and its children around the pivot, and its local position (x, y) adds to
-// anchoredPosition, so tweens may move either; rotation is not applied to UI.
+// anchoredPosition, so tweens may move either; rotation is not applied to UI. Positions and sizes
+// are in the parent's units: inside an object that grows with the text they grow with it.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -24,6 +25,11 @@ class RectTransform : public Component {
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // Grows with the player's text size: this object's size, and the sizes and positions of
+    // everything under it, are multiplied by the text scale, so the texts inside are drawn at
+    // their grown size in boxes grown to hold them. Its own position stays its parent's, and so
+    // does its size along an axis it stretches (anchorMin != anchorMax) over its parent.
+    bool growsWithText = false;
 
     void setAnchors(glm::vec2 min, glm::vec2 max) {
         anchorMin = min;

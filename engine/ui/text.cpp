@@ -23,21 +23,24 @@ const TextLayout& Text::layoutFor(const UiNodeLayout& node) const {
     TextLayoutKey key;
     key.text = text;
     key.face = &FontFace::get(fontStyle);
-    // The player's text size scales the sizes here; a best-fit label may grow to its scaled
-    // largest size but keeps the smallest it was made with, so it never shrinks below that.
-    const float k = node.textScale;
+    // The player's text size scales the sizes here. Inside an object that grows with the text
+    // the box has grown as much, so every size grows with it. Elsewhere a best-fit label may grow
+    // to its scaled largest size but keeps the smallest it was made with.
+    const bool inGrownBox = node.grow > 1.0f;
+    const float k = inGrownBox ? node.grow : node.textScale;
     key.settings.pixelSize = rasterSize(fontSize * k, node.canvasScale);
     key.settings.box = node.size * node.canvasScale;
     key.settings.wrap = wrap;
     key.settings.alignment = alignment;
     key.settings.lineSpacing = lineSpacing;
     key.bestFit = bestFit;
-    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize, node.canvasScale) : 0.0f;
+    key.bestFitMin = bestFit ? rasterSize(bestFitMinSize * (inGrownBox ? k : 1.0f), node.canvasScale) : 0.0f;
     key.bestFitMax =
         bestFit ? rasterSize(std::max(bestFitMinSize, bestFitMaxSize) * k, node.canvasScale) : 0.0f;
-    // A label grown by the player's text size keeps its base size at least: where the grown text
-    // would not fit its box it takes the largest size between the two that does.
-    const bool grown = !bestFit && k > 1.0f;
+    // A label grown by the player's text size in a box that did not grow keeps its base size at
+    // least: where the grown text would not fit its box it takes the largest size between the two
+    // that does.
+    const bool grown = !bestFit && !inGrownBox && k > 1.0f;
     if (grown) {
         key.bestFit = true;
         key.bestFitMin = rasterSize(fontSize, node.canvasScale);

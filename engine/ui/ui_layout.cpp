@@ -1,5 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -35,13 +36,19 @@ UiRect UiNodeLayout::windowRect() const {
 UiNodeLayout layoutChild(const UiNodeLayout& parent, const SceneObject& object) {
     UiNodeLayout out = parent;
     const Transform& tf = object.transform();
-    glm::vec2 shift{tf.localPosition().x, tf.localPosition().y};
+    // A growing object's own place is its parent's to set; inside it, everything is larger.
+    const float g = parent.grow;
+    glm::vec2 shift = glm::vec2(tf.localPosition().x, tf.localPosition().y) * g;
     glm::vec2 pivotPoint;
     if (const RectTransform* rt = object.getComponent<RectTransform>()) {
+        if (rt->growsWithText) out.grow = std::max(g, parent.textScale);
         glm::vec2 a0 = parent.min + rt->anchorMin * parent.size;
         glm::vec2 a1 = parent.min + rt->anchorMax * parent.size;
-        out.size = glm::max(a1 - a0 + rt->sizeDelta, glm::vec2(0.0f));
-        pivotPoint = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition + shift;
+        // Along an axis it stretches, its size is its parent's, less margins in the parent's units.
+        const glm::vec2 own{rt->anchorMin.x == rt->anchorMax.x ? out.grow : g,
+                            rt->anchorMin.y == rt->anchorMax.y ? out.grow : g};
+        out.size = glm::max(a1 - a0 + rt->sizeDelta * own, glm::vec2(0.0f));
+        pivotPoint = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition * g + shift;
         out.min = pivotPoint - out.size * rt->pivot;
     } else {
         out.size = parent.size;

@@ -21,6 +21,9 @@ struct UiNodeLayout {
     float windowHeight = 0.0f;
     // How much larger than their font size texts are laid out (the player's text size).
     float textScale = 1.0f;
+    // What this object's canvas units are multiplied by: the text scale inside an object that
+    // grows with the text (RectTransform::growsWithText), 1 elsewhere.
+    float grow = 1.0f;
 
     // A point in local canvas units (y up) to window pixels (y down).
     glm::vec2 toWindow(glm::vec2 local) const;
@@ -32,7 +35,8 @@ struct UiNodeLayout {
 };
 
 // Lays out `object` inside its parent's layout (its RectTransform, or the whole parent rect when
-// it has none; its transform's local scale and x/y position apply around the pivot).
+// it has none; its transform's local scale and x/y position apply around the pivot). Inside a
+// growing parent its size and position are multiplied by the parent's growth.
 UiNodeLayout layoutChild(const UiNodeLayout& parent, const SceneObject& object);
 // The layout of any object: from the root canvas above it down to it; an object under no canvas
 // is laid out against the whole window at one pixel per unit.

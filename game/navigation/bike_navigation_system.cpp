@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -171,20 +172,20 @@ void BikeNavigationSystem::CalculatePath() {
         engine::log::warnOnce(warnings_, "mesh",
                               "BikeNavigationSystem: no navigation mesh on '{}'; no route can be planned",
                               object().name());
-    glm::vec3 s, t;
-    const bool okBike = TryGetNearestNavMeshPoint(bike->transform().position(), s);
-    const bool okTarget = TryGetNearestNavMeshPoint(target->transform().position(), t);
-    if (!okBike || !okTarget) {
+    const std::optional<engine::NavHit> s = nearestHit(bike->transform().position());
+    const std::optional<engine::NavHit> t = nearestHit(target->transform().position());
+    if (!s || !t) {
         if (freezeWhenOffNavMesh && lastValidRoadSurfacePoints.size() > 1) {
             drawPoints(lastValidRoadSurfacePoints, &lastValidOnMesh_);
             return;
         }
     } else {
         ++planCount_;
-        mesh->findPath(s, t, driveAbleAreaMask, navPath);
+        mesh->findPath(*s, *t, driveAbleAreaMask, navPath);
         if (navPath.status == engine::NavPathStatus::Complete && navPath.corners.size() > 1) {
-            cachedPathCorners.assign(navPath.corners.begin(), navPath.corners.end());
-            cachedCorridor_.assign(navPath.polygons.begin(), navPath.polygons.end());
+            // navPath is only scratch for the next search.
+            cachedPathCorners.swap(navPath.corners);
+            cachedCorridor_.swap(navPath.polygons);
             corridorMesh_ = mesh;
             lastTargetPosition = target->transform().position();
             pathCalculated = true;
@@ -197,17 +198,20 @@ void BikeNavigationSystem::CalculatePath() {
 }
 
 bool BikeNavigationSystem::TryGetNearestNavMeshPoint(const glm::vec3& position, glm::vec3& point) const {
-    point = glm::vec3(0.0f);
+    const std::optional<engine::NavHit> hit = nearestHit(position);
+    point = hit ? hit->position : glm::vec3(0.0f);
+    return hit.has_value();
+}
+
+std::optional<engine::NavHit> BikeNavigationSystem::nearestHit(const glm::vec3& position) const {
     const engine::NavMesh* mesh = navMesh();
-    if (!mesh) return false;
+    if (!mesh) return std::nullopt;
     // A point on or just over the mesh has its nearest mesh point close by; a small search box
     // finds the same point far faster, and the full radius is searched only when it finds none.
     auto hit = navSampleRadius > kNearSearch ? mesh->nearestPoint(position, kNearSearch, driveAbleAreaMask)
                                              : std::optional<engine::NavHit>();
     if (!hit) hit = mesh->nearestPoint(position, navSampleRadius, driveAbleAreaMask);
-    if (!hit) return false;
-    point = hit->position;
-    return true;
+    return hit;
 }
 
 glm::vec3 BikeNavigationSystem::GetRoadSurfacePosition(const glm::vec3& position) const {
@@ -277,6 +281,27 @@ bool BikeNavigationSystem::IsBikeFarFromPath() const {
     return best > pathDeviationThreshold;
 }
 
+void BikeNavigationSystem::placeOnSurface(std::size_t first, engine::NavPathCursor& cursor, bool corridor) {
+    std::vector<glm::vec3>& points = roadSurfacePoints;
+    roadSurfaceOnMesh_.resize(points.size(), 0);
+    const engine::NavMesh* mesh = navMesh();
+    for (std::size_t i = first; i < points.size(); ++i) {
+        bool onMesh = false;
+        if (corridor) {
+            const std::size_t placed =
+                mesh->surfaceOnPath(cachedCorridor_, std::span<glm::vec3>(points).subspan(i), cursor);
+            std::fill_n(roadSurfaceOnMesh_.begin() + std::ptrdiff_t(i), placed, std::uint8_t(1));
+            i += placed;
+            if (i == points.size()) return;
+            // Off the corridor: the nearest-point search.
+            points[i] = surfacePoint(points[i], onMesh);
+        } else {
+            points[i] = surfacePointOnRoute(points[i], cursor, onMesh);
+        }
+        roadSurfaceOnMesh_[i] = onMesh;
+    }
+}
+
 void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
     if (cachedPathCorners.size() < 2) {
         clearLine();
@@ -285,7 +310,6 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
     engine::SceneObject* bike = bikeTransform.get();
     if (!bike) return;
     ++rebuildCount_;
-    roadSurfacePoints.clear();
     const glm::vec3 b = bike->transform().position();
     const std::vector<glm::vec3>& c = cachedPathCorners;
 
@@ -302,25 +326,40 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         }
     }
 
+    const engine::NavMesh* mesh = navMesh();
+    const bool corridor = roadLayerMask == 0 && mesh && mesh == corridorMesh_ && !cachedCorridor_.empty();
     const float spacing = std::max(pointSpacing, kMinPointSpacing);
-    roadSurfaceOnMesh_.clear();
-    bool onMesh = false;
     engine::NavPathCursor cursor;
-    roadSurfacePoints.push_back(surfacePointOnRoute(q, cursor, onMesh));
-    roadSurfaceOnMesh_.push_back(onMesh);
+    roadSurfacePoints.assign(1, q);
+    roadSurfaceOnMesh_.clear();
+    placeOnSurface(0, cursor, corridor);
     float run = 0.0f;
     for (size_t j = k; j + 1 < c.size() && run < maxLookaheadDistance; ++j) {
         const glm::vec3 start = j == k ? q : c[j];
         const glm::vec3 end = c[j + 1];
         const int n = int(std::ceil(glm::distance(start, end) / spacing));
         if (n < 1) continue;
-        for (int m = 1; m <= n && run < maxLookaheadDistance; ++m) {
-            const float f = std::clamp(float(m) / float(n), 0.0f, 1.0f);
-            const glm::vec3 p = surfacePointOnRoute(start + (end - start) * f, cursor, onMesh);
-            roadSurfacePoints.push_back(p);
-            roadSurfaceOnMesh_.push_back(onMesh);
-            if (roadSurfacePoints.size() > 1)
-                run += glm::distance(roadSurfacePoints[roadSurfacePoints.size() - 2], p);
+        // The points of a segment are put on the surface a run at a time. A step is at least as
+        // long as it is across the ground, so a run holds no more points than the rest of the
+        // lookahead takes (two more for rounding); points past the lookahead are dropped.
+        const float across = std::hypot(end.x - start.x, end.z - start.z) / float(n);
+        int m = 1;
+        while (m <= n && run < maxLookaheadDistance) {
+            int count = n - m + 1;
+            if (across > 0.0f)
+                count = int(std::min(float(count), (maxLookaheadDistance - run) / across + 2.0f));
+            const std::size_t first = roadSurfacePoints.size();
+            roadSurfacePoints.resize(first + std::size_t(count));
+            glm::vec3* out = roadSurfacePoints.data() + first;
+            for (int i = 0; i < count; ++i)
+                out[i] = start + (end - start) * std::clamp(float(m + i) / float(n), 0.0f, 1.0f);
+            placeOnSurface(first, cursor, corridor);
+            std::size_t kept = first;
+            for (; kept < roadSurfacePoints.size() && run < maxLookaheadDistance; ++kept)
+                run += glm::distance(roadSurfacePoints[kept - 1], roadSurfacePoints[kept]);
+            roadSurfacePoints.resize(kept);
+            roadSurfaceOnMesh_.resize(kept);
+            m += count;
         }
     }
 
@@ -329,8 +368,9 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         return;
     }
     drawPoints(roadSurfacePoints, &roadSurfaceOnMesh_);
-    lastValidRoadSurfacePoints = roadSurfacePoints;
-    lastValidOnMesh_ = roadSurfaceOnMesh_;
+    // roadSurfacePoints is refilled from scratch at the next rebuild.
+    lastValidRoadSurfacePoints.swap(roadSurfacePoints);
+    lastValidOnMesh_.swap(roadSurfaceOnMesh_);
 }
 
 void BikeNavigationSystem::ApplyLinePositions(const std::vector<glm::vec3>& points) {
@@ -346,8 +386,13 @@ float BikeNavigationSystem::CalculateClippedWidth(const std::vector<glm::vec3>& 
 }
 
 float BikeNavigationSystem::clippedWidth(const std::vector<glm::vec3>& points,
-                                         const std::vector<bool>* onMesh, float desiredWidth) const {
+                                         const std::vector<std::uint8_t>* onMesh, float desiredWidth) const {
     if (points.size() <= 1) return desiredWidth;
+    // Every point on the drivable area: none narrows the ribbon (see below).
+    if (onMesh && onMesh->size() >= points.size() && desiredWidth * 0.5f <= navSampleRadius &&
+        std::find(onMesh->begin(), onMesh->begin() + std::ptrdiff_t(points.size()), 0) ==
+            onMesh->begin() + std::ptrdiff_t(points.size()))
+        return desiredWidth < minRoadWidth ? minRoadWidth : desiredWidth;
     float w = desiredWidth;
     float h = w * 0.5f;
     const size_t last = points.size() - 1;
@@ -405,7 +450,8 @@ void BikeNavigationSystem::clearLine() {
     shownPoints_.clear();
 }
 
-void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh) {
+void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points,
+                                      const std::vector<std::uint8_t>* onMesh) {
     float w = roadWidth;
     if (clipWidthToDriveAble) w = std::max(minRoadWidth, clippedWidth(points, onMesh, roadWidth));
     shownPoints_ = points;

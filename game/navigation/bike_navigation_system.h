@@ -112,14 +112,20 @@ class BikeNavigationSystem : public engine::Behaviour {
     void lookUpAreaMask();
     void clearLine();
     // onMesh (may be null): which points are drivable-area samples.
-    void drawPoints(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh);
-    float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<bool>* onMesh,
+    void drawPoints(const std::vector<glm::vec3>& points, const std::vector<std::uint8_t>* onMesh);
+    float clippedWidth(const std::vector<glm::vec3>& points, const std::vector<std::uint8_t>* onMesh,
                        float desiredWidth) const;
+    // The nearest drivable mesh point as TryGetNearestNavMeshPoint finds it, with its polygon.
+    std::optional<engine::NavHit> nearestHit(const glm::vec3& position) const;
     glm::vec3 surfacePoint(const glm::vec3& position, bool& onMesh) const;
     // As surfacePoint, but a mesh sample comes from the cached route's corridor where it can
     // (`cursor` walks along it), and from the nearest-point search only where it cannot.
     glm::vec3 surfacePointOnRoute(const glm::vec3& position, engine::NavPathCursor& cursor,
                                   bool& onMesh) const;
+    // Puts roadSurfacePoints from `first` on as surfacePointOnRoute does, setting
+    // roadSurfaceOnMesh_ beside them. `corridor`: the road ray is not asked and the cached
+    // corridor belongs to the mesh, so runs of points are answered by the corridor at once.
+    void placeOnSurface(std::size_t first, engine::NavPathCursor& cursor, bool corridor);
     // The ray onto the road layer; nullopt when it finds no road.
     std::optional<glm::vec3> roadHit(const glm::vec3& position) const;
     bool sampleSucceeds(const glm::vec3& position) const;
@@ -129,10 +135,10 @@ class BikeNavigationSystem : public engine::Behaviour {
     bool meshOwned_ = false;
     const engine::NavMesh* maskMesh_ = nullptr;      // the mesh driveAbleAreaMask was looked up on
     engine::Ref<engine::SceneObject> ownTarget_;     // made by SetTarget(position)
-    std::vector<bool> roadSurfaceOnMesh_;            // beside roadSurfacePoints
+    std::vector<std::uint8_t> roadSurfaceOnMesh_;    // beside roadSurfacePoints, 1: a mesh sample
     std::vector<std::uint32_t> cachedCorridor_;      // the polygons cachedPathCorners run through
     const engine::NavMesh* corridorMesh_ = nullptr;  // the mesh they belong to
-    std::vector<bool> lastValidOnMesh_;              // beside lastValidRoadSurfacePoints
+    std::vector<std::uint8_t> lastValidOnMesh_;      // beside lastValidRoadSurfacePoints
     std::vector<glm::vec3> shownPoints_;
     float shownWidth_ = 0.0f;
     int planCount_ = 0;

@@ -8,7 +8,9 @@
 #include "engine/input/input.h"
 #include "engine/services/house_ads_overlay.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/fit_in_parent.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -33,6 +35,35 @@ bool visible(const engine::SceneObject& o) {
     for (const engine::SceneObject* p = &o; p; p = p->parent())
         if (auto* g = p->getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.0f) return false;
     return true;
+}
+
+// The part of the window the frames above `o` that clip (scrolling pages) let show; the whole
+// window when none does.
+engine::UiRect shownArea(const engine::SceneObject& o, glm::vec2 window) {
+    glm::vec2 lo{0.0f}, hi = window;
+    for (const engine::SceneObject* p = o.parent(); p; p = p->parent())
+        if (auto* m = p->getComponent<engine::RectMask>(); m && m->enabled()) {
+            const engine::UiRect r = engine::layoutOf(*p).windowRect();
+            lo = glm::max(lo, r.min());
+            hi = glm::min(hi, r.max());
+        }
+    hi = glm::max(hi, lo);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+engine::UiRect clipped(const engine::UiRect& r, const engine::UiRect& area) {
+    const glm::vec2 lo = glm::max(r.min(), area.min()), hi = glm::max(glm::min(r.max(), area.max()), lo);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Window pixels per em of each label, at the UI system's current text scale.
+float drawnPixels(const engine::Text& t) {
+    return t.usedFontSize() * engine::layoutOf(t.object()).pixelScale().y;
+}
+
+void fitAll(engine::Engine& engine) {
+    for (engine::FitInParent* f : engine.findObjectsOfType<engine::FitInParent>())
+        if (f->isActiveAndEnabled()) f->apply();
 }
 
 bool inside(const engine::UiRect& r, glm::vec2 window) {
@@ -71,6 +102,7 @@ LayoutReport auditLayout(engine::Engine& engine, const LayoutRules& rules) {
 
     // Controls: the ones a tap on their centre reaches.
     auto* ui = engine.system<engine::UiSystem>();
+    std::vector<const engine::SceneObject*> reachedObjects;
     for (engine::Selectable* b : engine.findObjectsOfType<engine::Selectable>()) {
         if (!b->object().activeInHierarchy() || under(b->object(), overlayRoot) || !ui) continue;
         const engine::UiRect r = b->rect();
@@ -78,25 +110,36 @@ LayoutReport auditLayout(engine::Engine& engine, const LayoutRules& rules) {
         bool reached = false;
         for (engine::SceneObject* o = hit ? &hit->object() : nullptr; o && !reached; o = o->parent())
             reached = o == &b->object();
-        if (reached) out.reachable.emplace_back(b->object().name(), r);
+        if (!reached) continue;
+        out.reachable.emplace_back(b->object().name(), r);
+        reachedObjects.push_back(&b->object());
     }
+    // A control in a scrolling page counts where the page shows it.
+    std::vector<engine::UiRect> shown;
+    for (size_t i = 0; i < out.reachable.size(); ++i)
+        shown.push_back(clipped(out.reachable[i].second, shownArea(*reachedObjects[i], window)));
     for (size_t i = 0; i < out.reachable.size(); ++i) {
-        const auto& [name, r] = out.reachable[i];
+        const auto& [name, whole] = out.reachable[i];
+        const engine::UiRect& r = shown[i];
         if (!inside(r, window)) fault(fmt::format("control {} {} runs out of the window", name, describe(r)));
-        if (std::min(r.width, r.height) < rules.minControlPixels)
-            fault(fmt::format("control {} {} is too small for a finger", name, describe(r)));
+        if (std::min(whole.width, whole.height) < rules.minControlPixels)
+            fault(fmt::format("control {} {} is too small for a finger", name, describe(whole)));
         for (const auto& [zone, z] : clear)
             if (intersects(r, z)) fault(fmt::format("control {} {} lies under {}", name, describe(r), zone));
         for (size_t j = i + 1; j < out.reachable.size(); ++j)
-            if (intersects(r, out.reachable[j].second))
+            if (intersects(r, shown[j]))
                 fault(fmt::format("control {} overlaps {}", name, out.reachable[j].first));
     }
 
     // Labels: every text drawn on screen.
+    std::vector<engine::Text*> labels;
     for (engine::Text* t : engine.findObjectsOfType<engine::Text>()) {
         const engine::SceneObject& o = t->object();
         if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0.0f) continue;
         if (under(o, overlayRoot) || !visible(o)) continue;
+        const engine::UiRect area = shownArea(o, window);
+        if (!intersects(t->inkRect(), area)) continue;  // scrolled out of its page
+        labels.push_back(t);
         ++out.labelsChecked;
         const std::string what = fmt::format("label {} '{}'", o.name(), t->text);
         if (!t->fitsWhole()) {
@@ -105,12 +148,32 @@ LayoutReport auditLayout(engine::Engine& engine, const LayoutRules& rules) {
                               l.size.x, l.size.y, l.pixelSize, describe(t->rectTransform()->rect()),
                               l.brokeWord ? ", a word split" : ""));
         }
-        const engine::UiRect ink = t->inkRect();
-        const float px = t->usedFontSize() * engine::layoutOf(o).pixelScale().y;
+        const engine::UiRect ink = clipped(t->inkRect(), area);
+        const float px = drawnPixels(*t);
         if (px < rules.minTextPixels - 0.01f) fault(fmt::format("{} is drawn {:.1f} px high", what, px));
         if (!inside(ink, window)) fault(fmt::format("{} {} runs out of the window", what, describe(ink)));
         for (const auto& [zone, z] : clear)
             if (intersects(ink, z)) fault(fmt::format("{} {} lies under {}", what, describe(ink), zone));
+    }
+
+    // Grown text: each label against itself at the normal size, with every box laid out again
+    // for it (the boxes that shrink to fit their parents too), then the player's size restored.
+    const float k = ui ? ui->textScale() : 1.0f;
+    if (k > 1.0f && !labels.empty()) {
+        std::vector<float> grown;
+        for (engine::Text* t : labels) grown.push_back(drawnPixels(*t));
+        ui->setTextScale(1.0f);
+        fitAll(engine);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const float normal = drawnPixels(*labels[i]);
+            if (grown[i] < normal * k * rules.minGrowth)
+                fault(
+                    fmt::format("label {} '{}' is drawn {:.1f} px high at {:.0f} %, {:.1f} px at 100 %: "
+                                "shrunk back, not grown",
+                                labels[i]->object().name(), labels[i]->text, grown[i], k * 100.0f, normal));
+        }
+        ui->setTextScale(k);
+        fitAll(engine);
     }
     return out;
 }

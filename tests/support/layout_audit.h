@@ -4,7 +4,9 @@
 // window, apart from each other and big enough for a finger; every visible label reads whole
 // (fits its rect, no word split), is large enough to read, stays inside the window; and no
 // control or label lies under an advertisement banner the overlay shows, or under an extra
-// keep-clear area the caller names.
+// keep-clear area the caller names. Under a larger text size every label is drawn that much
+// larger than at the normal size, not shrunk back into a box that did not grow with it. In a
+// frame that clips (a scrolling page) only what shows in the frame is checked.
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@ namespace courier::test {
 struct LayoutRules {
     float minControlPixels = 40.0f;  // each way, in window pixels
     float minTextPixels = 14.0f;     // em size in window pixels
+    // At a text scale k above 1, each label is drawn at least this share of k times its size at 1.
+    float minGrowth = 0.95f;
     // Areas kept clear besides the banners shown, in window pixels, by name.
     std::vector<std::pair<std::string, engine::UiRect>> keepClear;
 };

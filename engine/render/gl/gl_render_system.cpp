@@ -33,6 +33,8 @@ constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr int kSoftwareAnisotropyLevel = 3;
 // GPU copies not drawn for this many frames are freed.
 constexpr long kUnusedFrames = 120;
+// Interleaved floats of staging kept between uploads: the dynamic meshes' size, not the city's.
+constexpr size_t kKeptScratchFloats = size_t(1) << 16;
 
 struct Plane {
     glm::vec3 n;
@@ -335,8 +337,14 @@ struct GlRenderSystem::Impl {
             glBindVertexArray(0);
         }
         if (g.version == mesh->version()) return &g;
+        if (mesh->released()) {
+            // Its arrays went with an upload to another renderer: nothing is left to send.
+            log::warnOnce(warnings, "released",
+                          "GlRenderSystem: a mesh was released before this upload; not drawn");
+            return nullptr;
+        }
         g.version = mesh->version();
-        const Mesh& m = *mesh;
+        Mesh& m = *mesh;
         const size_t n = m.positions.size();
         vertexScratch.resize(n * kFloatsPerVertex);
         float* v = vertexScratch.data();
@@ -379,6 +387,10 @@ struct GlRenderSystem::Impl {
         }
         glBindVertexArray(0);
         if (!indicesOk) g.indexCapacity = 0, g.version = 0;
+        if (m.releaseAfterUpload && !m.dynamic && indicesOk) m.releaseArrays();
+        // A large static mesh's staging copy is let go; the small dynamic ones keep reusing it.
+        if (!m.dynamic && vertexScratch.capacity() > kKeptScratchFloats)
+            std::vector<float>().swap(vertexScratch);
         return &g;
     }
 
@@ -433,7 +445,9 @@ struct GlRenderSystem::Impl {
 
     void pruneUnused() {
         for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.owner.expired() || frames - it->second.lastUsed > kUnusedFrames) {
+            // A released mesh's GPU copy is its only one: it goes when the mesh does.
+            const MeshPtr owner = it->second.owner.lock();
+            if (!owner || (!owner->released() && frames - it->second.lastUsed > kUnusedFrames)) {
                 freeMesh(it->second);
                 it = meshes.erase(it);
             } else {
@@ -491,7 +505,7 @@ struct GlRenderSystem::Impl {
             const std::vector<MaterialPtr>* mats = &r->sharedMaterials();
             std::vector<MaterialPtr> fallback;
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                if (!mr->mesh || mr->mesh->indices.empty()) continue;
+                if (!mr->mesh || mr->mesh->indexCount() == 0) continue;
                 mesh = mr->mesh;
                 model = mr->transform().localToWorld();
                 wb = transformBounds(mesh->bounds(), model);
@@ -526,7 +540,7 @@ struct GlRenderSystem::Impl {
             } else {
                 continue;  // a renderer kind this backend does not know
             }
-            if (mesh->indices.empty()) continue;
+            if (mesh->indexCount() == 0) continue;
             const bool visible =
                 view.intersects(wb) && glm::distance(wb.center, camPos) - glm::length(wb.extents) < farClip;
             const bool casts = light && r->castShadows && light->intersects(wb);
@@ -820,6 +834,10 @@ struct GlRenderSystem::Impl {
             sp.shadowFade = {shadowDistance * 0.8f, shadowDistance};
         }
         gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr, farClip);
+        // Everything is sent before anything is drawn, so meshes that let their arrays go after
+        // upload have done so before the rasteriser's own working memory for the draws.
+        for (const auto* list : {&casters, &opaque, &blended})
+            for (const DrawItem& item : *list) upload(item.mesh);
         stats.shadowPass = wantShadows;
         if (wantShadows) {
             renderShadowMap(q.shadowMapSize, sp.lightViewProj);

@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/city/city_builder.h"
+#include "content/city/city_nav.h"
 #include "content/city/city_nav_file.h"
 #include "content/missions/mission_file.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/navigation/nav_builder.h"
+#include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh.h"
 #include "temp_files.h"
 
@@ -31,8 +34,21 @@ class MissionFile : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(loaded_) << "no baked mesh at " << cityNavMeshFile(); }
 
     static json shipped() { return json::parse(shippedMissionText()); }
-    static MissionCheck check(const json& doc) {
-        return readMissions(doc.dump(), "my.json", cityPlan(), mesh_);
+    static MissionCheck check(const json& doc, const engine::NavMesh* nav = nullptr) {
+        return readMissions(doc.dump(), "my.json", cityPlan(), nav ? nav : mesh_);
+    }
+    // Two squares of road that do not touch: one around `home`, one around `away`. The city
+    // itself has no road cut off from the rest, so only such a mesh has a place nobody can reach.
+    static engine::NavMesh roadIslands(glm::vec3 home, glm::vec3 away) {
+        engine::NavGeometry geo;
+        const auto road = std::uint8_t(geo.addArea(kCityRoadArea));
+        for (glm::vec3 c : {home, away}) geo.addFloor(c.x - 15, c.z - 15, c.x + 15, c.z + 15, 0.0f, road);
+        std::string error;
+        auto data = engine::buildNavMesh(geo, {}, &error);
+        EXPECT_TRUE(data) << error;
+        engine::NavMesh nav;
+        EXPECT_TRUE(data && nav.loadData(*data));
+        return nav;
     }
 
     static engine::NavMesh* mesh_;
@@ -92,7 +108,14 @@ TEST_F(MissionFile, EachKindOfBadFieldNamesTheMissionAndTheField) {
         const char* field;
         json value;  // null: the field is removed
         const char* says;
+        json others = nullptr;                 // further fields of the mission set with it
+        const engine::NavMesh* nav = nullptr;  // the baked city's when null; else every place is home
     };
+    // Two places with a building front, far apart: on the islands mesh each is cut off from the other.
+    const glm::vec3 home = shippedMissions().places[0].pickup, away = shippedMissions().places[5].pickup;
+    ASSERT_GT(glm::distance(home, away), 100.0f);
+    const engine::NavMesh islands = roadIslands(home, away);
+    const json atHome = {{"at", {home.x, 0, home.z}}}, atAway = {{"at", {away.x, 0, away.z}}};
     const Case cases[] = {
         {"missing title", 3, "title", nullptr, "is missing"},
         {"number as title", 0, "title", 7, "must be text"},
@@ -114,16 +137,31 @@ TEST_F(MissionFile, EachKindOfBadFieldNamesTheMissionAndTheField) {
          {{"at", {inside.x, 0, inside.y}}},
          "off the drivable roads"},
         {"short point", 3, "secondDestination", {{"at", {1, 2}}}, "three numbers"},
+        {"pickup on another island", 4, "pickup", atAway, "cannot be reached from the spawn", nullptr,
+         &islands},
+        {"second destination on another island",
+         6,
+         "secondDestination",
+         atAway,
+         "cannot be reached from the spawn",
+         {{"door", atAway}},  // walked to from there
+         &islands},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         json doc = shipped();
+        if (c.nav)
+            for (json& each : doc["missions"])
+                for (const char* place : {"spawn", "pickup", "secondDestination", "door"})
+                    each[place] = atHome;
         json& m = doc["missions"][size_t(c.mission)];
         if (c.value.is_null())
             m.erase(c.field);
         else
             m[c.field] = c.value;
-        const MissionCheck r = check(doc);
+        if (c.others.is_object())
+            for (const auto& [key, value] : c.others.items()) m[key] = value;
+        const MissionCheck r = check(doc, c.nav);
         EXPECT_FALSE(r.set);
         ASSERT_EQ(r.problems.size(), 1u) << (r.problems.empty() ? "" : r.problems.back());
         const std::string& p = r.problems.front();

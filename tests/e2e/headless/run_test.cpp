@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,27 @@ TEST(HeadlessRunTest, TheDemoLogsNoWarning) {
     }
     EXPECT_GT(lines, 10);  // the log was written at all
     std::filesystem::remove_all(dir);
+}
+
+// On the offscreen driver, as on a machine with no display, --stats measures real drawing: its
+// figures come from the GL renderer, not from the renderer that draws nothing.
+TEST(HeadlessRunTest, StatsOnTheOffscreenDriverCountRealDraws) {
+    TempDir dir("courier-e2e");
+    const auto log = dir / "stats.log";
+    const int status =
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                     courier() + " --scene ZV_SelectBike --frames 20 --stats --data-dir " +
+                     dir.path().string() + " >" + log.string() + " 2>&1")
+                        .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("whole run: .*?, (\\d+) draws, (\\d+) triangles")))
+        << text;
+    EXPECT_GT(std::stoi(m[1]), 0) << m[0];
+    EXPECT_GT(std::stoi(m[2]), 0) << m[0];
 }
 
 }  // namespace

@@ -118,5 +118,31 @@ TEST(SharedState, AnEngineDestroyedOutOfOrderLeavesTheNewerOneCurrent) {
     EXPECT_EQ(Engine::current(), nullptr);
 }
 
+// An asset built in code is made once per engine: the same object within one engine, never the
+// other engine's (whose edits it must not see), and a fresh one with no engine at all.
+TEST(SharedState, PerEngineAssetsAreMadeOncePerEngine) {
+    int made = 0;
+    auto asset = [&made] {
+        return engine::perEngine([&made] {
+            ++made;
+            return std::make_shared<int>(made);
+        });
+    };
+    std::shared_ptr<int> a1, a2, b1;
+    {
+        Engine a;
+        a1 = asset();
+        a2 = asset();
+        Engine b;
+        b1 = asset();
+    }
+    EXPECT_EQ(a1, a2);
+    EXPECT_NE(a1, b1);
+    EXPECT_EQ(made, 2);
+    ASSERT_EQ(Engine::current(), nullptr);
+    EXPECT_NE(asset(), asset());
+    EXPECT_EQ(made, 4);
+}
+
 }  // namespace
 }  // namespace courier::test

@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <span>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -293,6 +296,25 @@ TEST(NavMeshPath, SurfaceOnThePathsCorridorIsTheNearestMeshPoint) {
             }
         }
         EXPECT_GT(samples, 50);
+
+        // A run of points gets, point by point, what one at a time gets; the run stops at the
+        // first point off the corridor and leaves it and the rest as they were.
+        std::vector<glm::vec3> run, single;
+        for (size_t i = 0; i + 1 < path.corners.size(); ++i)
+            for (int k = 0; k < 20; ++k)
+                run.push_back(glm::mix(path.corners[i], path.corners[i + 1], k / 20.0f));
+        NavPathCursor one;
+        for (const glm::vec3& p : run) single.push_back(*c.mesh->surfaceOnPath(path.polygons, p, one));
+        const glm::vec3 off = c.from + glm::vec3(0.0f, 0.0f, -30.0f);
+        const size_t cut = run.size() / 2;
+        run.insert(run.begin() + std::ptrdiff_t(cut), off);
+        NavPathCursor many;
+        ASSERT_EQ(c.mesh->surfaceOnPath(path.polygons, std::span<glm::vec3>(run), many), cut);
+        EXPECT_EQ(run[cut], off);
+        EXPECT_EQ(c.mesh->surfaceOnPath(path.polygons, std::span<glm::vec3>(run).subspan(cut + 1), many),
+                  run.size() - cut - 1);
+        run.erase(run.begin() + std::ptrdiff_t(cut));
+        EXPECT_EQ(run, single);
         NavPathCursor fresh;
         EXPECT_FALSE(c.mesh->surfaceOnPath(path.polygons, c.from + glm::vec3(0.0f, 0.0f, -30.0f), fresh));
     }
@@ -301,6 +323,51 @@ TEST(NavMeshPath, SurfaceOnThePathsCorridorIsTheNearestMeshPoint) {
     NavPathCursor cursor;
     EXPECT_FALSE(roads.surfaceOnPath({}, grid().intersection(0, 0), cursor));
     EXPECT_FALSE(NavMesh().surfaceOnPath(onRamp.polygons, onRamp.corners.front(), cursor));
+}
+
+// Ends that nearestPoint found are used as they are: the route runs from exactly those points.
+// A hit the mesh cannot use as it is (no polygon, another mesh's, outside the mask) is snapped
+// again, as a plain position would be.
+TEST(NavMeshPath, RoutesBetweenHitsStartAndEndAtTheHits) {
+    NavMesh mesh = navtest::loadedSmallGrid();
+    const NavAreaMask roads = mesh.areaMask("DriveAble");
+    const glm::vec3 from = grid().intersection(0, 0) + glm::vec3(0.3f, 0.4f, 0.2f);
+    const glm::vec3 to = grid().intersection(3, 2) + glm::vec3(-0.2f, 0.3f, 0.1f);
+    const auto a = mesh.nearestPoint(from, 1.0f, roads), b = mesh.nearestPoint(to, 1.0f, roads);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a->polygon, 0u);
+    const NavPath plain = mesh.findPath(a->position, b->position, roads);
+    NavPath hits;
+    mesh.findPath(*a, *b, roads, hits);
+    ASSERT_EQ(hits.status, NavPathStatus::Complete);
+    EXPECT_EQ(hits.corners.front(), a->position);
+    EXPECT_EQ(hits.corners.back(), b->position);
+    EXPECT_EQ(hits.corners, plain.corners);
+    EXPECT_EQ(hits.polygons, plain.polygons);
+
+    NavHit noPolygon = *a, foreign = *a;
+    noPolygon.polygon = 0;
+    foreign.polygon = 0xFFFFFFF0u;
+    const auto walk = mesh.nearestPoint(from, 10.0f, mesh.areaMask("Walkable"));
+    ASSERT_TRUE(walk);
+    const struct {
+        const char* name;
+        NavHit start;
+    } cases[] = {{"no polygon", noPolygon},
+                 {"a polygon the mesh does not hold", foreign},
+                 {"outside the mask", *walk}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavPath path;
+        mesh.findPath(c.start, *b, roads, path);
+        const NavPath snapped = mesh.findPath(c.start.position, b->position, roads);
+        EXPECT_EQ(path.status, snapped.status);
+        EXPECT_EQ(path.corners, snapped.corners);
+        EXPECT_EQ(path.polygons, snapped.polygons);
+    }
+    NavPath none;
+    NavMesh().findPath(*a, *b, roads, none);
+    EXPECT_EQ(none.status, NavPathStatus::Invalid);
 }
 
 // Beside a step the mesh's vertices take the top of the step, so near kerbs the road surface

@@ -1,6 +1,7 @@
-// The GL renderer on tiny scenes: dynamic meshes re-uploaded when they change, the sky colour
-// with no camera, culling, blended queues over opaque ones, lines and particles, the UI list
-// over the scene, shadows by quality level, lighting per vertex against per pixel, and
+// The GL renderer on tiny scenes: dynamic meshes re-uploaded when they change, meshes that let
+// their arrays go after upload, the sky colour with no camera, culling, blended queues over
+// opaque ones, lines and particles, the UI list over the scene, shadows by quality level,
+// lighting per vertex against per pixel, and
 // screenshots.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,43 @@ TEST_F(GlRenderSystemTest, DynamicMeshIsUploadedAgainWhenItChanges) {
     grab();
     EXPECT_LT(centre().r, 10);
     EXPECT_GT(centre().g, 240);
+}
+
+TEST_F(GlRenderSystemTest, AMeshReleasedAfterUploadKeepsDrawingAfterLongOutOfView) {
+    addCamera();
+    auto& square = addSquare(5.0f, {1, 1, 1, 1});
+    square.mesh->releaseAfterUpload = true;
+    const size_t indices = square.mesh->indices.size();
+    stepFrames(1);
+    grab();
+    EXPECT_GT(centre().r, 200);
+    const int triangles = renderer->renderStats().triangles;
+    ASSERT_TRUE(square.mesh->released());
+    EXPECT_TRUE(square.mesh->positions.empty() && square.mesh->indices.empty());
+    EXPECT_EQ(square.mesh->indexCount(), indices);
+    EXPECT_EQ(square.mesh->submeshFor(0).indexCount, indices) << "its range stays whole";
+    // Behind the camera for longer than an unused GPU copy is kept: this one is the only copy.
+    square.transform().setPosition({0, 0, -5});
+    stepFrames(200);
+    square.transform().setPosition({0, 0, 5});
+    stepFrames(1);
+    grab();
+    EXPECT_GT(centre().r, 200);
+    EXPECT_EQ(renderer->renderStats().triangles, triangles);
+    EXPECT_EQ(logs.count("released"), 0);
+    // Refilled and marked changed, it is an ordinary mesh again and is sent anew.
+    square.mesh->releaseAfterUpload = false;
+    const engine::MeshPtr fresh = engine::primitives::plane(4.0f, 4.0f);
+    square.mesh->positions = fresh->positions;
+    square.mesh->normals = fresh->normals;
+    square.mesh->indices = fresh->indices;
+    square.mesh->colors.assign(square.mesh->positions.size(), glm::vec4(0, 1, 0, 1));
+    square.mesh->markChanged();
+    EXPECT_FALSE(square.mesh->released());
+    stepFrames(1);
+    grab();
+    EXPECT_LT(centre().r, 10);
+    EXPECT_GT(centre().g, 200);
 }
 
 TEST_F(GlRenderSystemTest, FrontFacesShowAndBackFacesAreCulled) {

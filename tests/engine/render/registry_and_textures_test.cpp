@@ -64,6 +64,24 @@ TEST_F(RegistryTest, BrightestLightAndFirstEnvironmentWin) {
     EXPECT_NEAR(dim.direction().y, -1.0f, 1e-5f);
 }
 
+TEST(TextureTest, APaintedTextureIsPaintedOnceOnItsFirstRead) {
+    int runs = 0;
+    const engine::Texture t(3, 2, [&](std::vector<uint8_t>& px) {
+        ++runs;
+        EXPECT_EQ(px.size(), size_t(3 * 2 * 4)) << "the painter gets the whole, zeroed image";
+        EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint8_t v) { return v == 0; }));
+        px[5] = 200;
+    });
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.height(), 2);
+    EXPECT_FALSE(t.painted());
+    EXPECT_EQ(runs, 0) << "sizes are known without the pixels";
+    EXPECT_EQ(t.pixels()[5], 200);
+    EXPECT_EQ(t.pixels().size(), size_t(3 * 2 * 4));
+    EXPECT_TRUE(t.painted());
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(ProceduralTexturesTest, CheckerAlternatesCells) {
     auto t = engine::proceduralTextures::checker(64, 4, {1, 1, 1, 1}, {0, 0, 0, 1});
     ASSERT_EQ(t->width(), 64);

@@ -127,26 +127,41 @@ TEST_F(StoredBindings, ThePlaySceneRidesAndWalksWithThem) {
     ASSERT_FALSE(riders.empty());
     for (const engine::CharacterInput* r : riders) EXPECT_EQ(r->runKey, Key::RightShift);
 
-    // The stored pause key pauses the ride, as the pause button does; the default no longer does.
+    // The stored pause key and pad button pause the ride and resume it, as the pause and resume
+    // buttons do; the default key no longer does.
     struct Keys : engine::InputSource {
         Key held = Key::None;
+        std::string pad;
         void poll(engine::Input& in, double) override {
             for (Key k : {Key::Escape, Key::P}) in.setKey(k, k == held);
+            for (const char* b : {"Start", "Back"}) in.setButton(b, pad == b);
         }
     };
     auto source = std::make_unique<Keys>();
     Keys& keyboard = *source;
     engine.setInputSource(std::move(source));
     engine.settings().setString("controls.key.pause", "P");
+    engine.settings().setString("controls.pad.pause", "Back");
     ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
     stepFrames(2);
     ASSERT_GT(engine.timeScale(), 0.0f);
     keyboard.held = Key::Escape;
+    keyboard.pad = "Start";
     stepFrames(2);
     EXPECT_GT(engine.timeScale(), 0.0f);
     keyboard.held = Key::P;
     stepFrames(2);
     EXPECT_EQ(engine.timeScale(), 0.0f);
+    keyboard.held = Key::None;
+    stepFrames(2);
+    keyboard.pad = "Back";
+    stepFrames(2);
+    EXPECT_GT(engine.timeScale(), 0.0f) << "the pad button resumes";
+    keyboard.pad = "";
+    stepFrames(2);
+    keyboard.pad = "Back";
+    stepFrames(2);
+    EXPECT_EQ(engine.timeScale(), 0.0f) << "and pauses again";
     engine.setTimeScale(1.0f);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -59,6 +60,23 @@ class MenuScenesTest : public MenusTest {
         }
     }
 };
+
+// With nothing to draw them, the menus' large panels never hold their pixels unless read.
+TEST_F(MenuScenesTest, RoundedPanelsArePaintedWhenFirstRead) {
+    const engine::TexturePtr t = content::menu::roundedSprite({300, 120}, 20);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 300);
+    EXPECT_EQ(t->height(), 120);
+    EXPECT_FALSE(t->painted());
+    EXPECT_EQ(content::menu::roundedSprite({300, 120}, 20), t) << "one size and radius is shared";
+    auto alpha = [&](int x, int y) { return t->pixels()[(size_t(y) * 300 + size_t(x)) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0) << "rounded corner";
+    EXPECT_EQ(alpha(299, 119), 0);
+    EXPECT_EQ(alpha(150, 60), 255);
+    EXPECT_GT(alpha(150, 0), 100) << "the straight edge is covered";
+    EXPECT_EQ(t->pixels()[0], 255) << "white, for tinting";
+    EXPECT_TRUE(t->painted());
+}
 
 TEST_F(MenuScenesTest, ThePersistentManagersSurviveEverySceneAndLaterCopiesAreDestroyed) {
     open("ZV_Splash");
@@ -182,13 +200,37 @@ class MenuLayoutTest : public MenuScenesTest {
         if (AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         stepFrames(1);
         LayoutReport report = auditLayout(engine);
-        for (const std::string& name : expected)
+        for (const std::string& name : expected) {
+            // A control on a page that scrolls is reached once the page is dragged to it.
+            if (!report.reached(name))
+                if (engine::ScrollView* page = scrollingPage(name)) {
+                    page->scrollIntoView(*engine.findAnywhere(name, true));
+                    stepFrames(1);
+                    LayoutReport scrolled = auditLayout(engine);
+                    report.faults.insert(report.faults.end(), scrolled.faults.begin(), scrolled.faults.end());
+                    report.reachable = scrolled.reachable;
+                }
             EXPECT_TRUE(report.reached(name)) << name << " is not reachable";
+        }
         EXPECT_TRUE(report.bannerShown("HouseBannerLeft"));
         EXPECT_TRUE(report.bannerShown("HouseBannerRight"));
         EXPECT_EQ(report.bannerShown("HouseRectBanner"), rectBanner);
         EXPECT_GT(report.labelsChecked, 0);
         for (const std::string& f : report.faults) ADD_FAILURE() << f;
+    }
+    engine::ScrollView* scrollingPage(const std::string& name) {
+        engine::SceneObject* o = engine.findAnywhere(name, true);
+        for (; o; o = o->parent())
+            if (auto* v = o->getComponent<engine::ScrollView>()) return v;
+        return nullptr;
+    }
+    // A tap on a control, first dragging its page to it where the page scrolls.
+    bool press(const std::string& name) {
+        if (engine::ScrollView* page = scrollingPage(name)) {
+            page->scrollIntoView(*engine.findAnywhere(name, true));
+            stepFrames(1);
+        }
+        return pressButton(engine, name);
     }
     void closeFullScreenAd() {
         auto* overlay = engine.system<engine::HouseAdsOverlay>();
@@ -229,60 +271,64 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
         ASSERT_EQ(scene(), "ZV_GameMenu");
         stepFrames(2);
         check("name", {"NameSaveButton", "NameLaterButton"});
-        ASSERT_TRUE(pressButton(engine, "NameLaterButton"));
+        ASSERT_TRUE(press("NameLaterButton"));
         check("calendar available",
               {"DailyClaimButton", "DailyCloseWindowButton", "DailyAdvanceDayButton", "DailyResetButton"},
               false);
-        ASSERT_TRUE(pressButton(engine, "DailyClaimButton"));
+        ASSERT_TRUE(press("DailyClaimButton"));
         check("calendar claimed", {"DailyRewardOkButton"});
-        ASSERT_TRUE(pressButton(engine, "DailyRewardOkButton"));
+        ASSERT_TRUE(press("DailyRewardOkButton"));
         check("calendar waiting", {"DailyCloseButton", "DailyCloseWindowButton"});
-        ASSERT_TRUE(pressButton(engine, "DailyCloseWindowButton"));
+        ASSERT_TRUE(press("DailyCloseWindowButton"));
         check("menu",
               {"PlayButton", "SettingsButton", "MoreGamesButton", "RateUsButton", "ExitButton",
                "ProfileButton", "DailyRewardButton", "WheelButton"},
               false);
-        ASSERT_TRUE(pressButton(engine, "ProfileButton"));
+        ASSERT_TRUE(press("ProfileButton"));
         check("avatars", {"Avatar1Button", "Avatar6Button", "AvatarDoneButton"});
-        ASSERT_TRUE(pressButton(engine, "Avatar3Button"));
-        ASSERT_TRUE(pressButton(engine, "AvatarDoneButton"));
-        ASSERT_TRUE(pressButton(engine, "WheelButton"));
+        ASSERT_TRUE(press("Avatar3Button"));
+        ASSERT_TRUE(press("AvatarDoneButton"));
+        ASSERT_TRUE(press("WheelButton"));
         check("wheel", {"SpinButton", "WheelCloseButton"});
-        ASSERT_TRUE(pressButton(engine, "SpinButton"));
+        ASSERT_TRUE(press("SpinButton"));
         stepSeconds(1.0);
         check("wheel spinning", {});
         stepSeconds(4.0);
         check("wheel stopped", {"SpinButton", "WheelCloseButton"});
-        ASSERT_TRUE(pressButton(engine, "WheelCloseButton"));
-        ASSERT_TRUE(pressButton(engine, "SettingsButton"));
+        ASSERT_TRUE(press("WheelCloseButton"));
+        ASSERT_TRUE(press("SettingsButton"));
         check("settings",
               {"LowQualityButton", "MediumQualityButton", "HighQualityButton", "SettingsCloseButton",
                "MainMenuSlider", "GamePlaySlider"},
               false);
-        ASSERT_TRUE(pressButton(engine, "SettingsCloseButton"));
-        ASSERT_TRUE(pressButton(engine, "ExitButton"));
+        ASSERT_TRUE(press("ControlsButton"));
+        check("controls", {"walkForwardKeyButton", "walkForwardPadButton", "pauseKeyButton", "pausePadButton",
+                           "ControlsResetButton", "ControlsCloseButton"});
+        ASSERT_TRUE(press("ControlsCloseButton"));
+        ASSERT_TRUE(press("SettingsCloseButton"));
+        ASSERT_TRUE(press("ExitButton"));
         check("exit", {"ExitYesButton", "ExitNoButton"});
 
         for (const char* sel : {"ZV_SelectPlayers", "ZV_SelectBike"}) {
             open(sel);
             check(std::string(sel) + " open item",
                   {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
-            ASSERT_TRUE(pressButton(engine, "NextItemButton"));
-            ASSERT_TRUE(pressButton(engine, "NextItemButton"));
+            ASSERT_TRUE(press("NextItemButton"));
+            ASSERT_TRUE(press("NextItemButton"));
             check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"});
             data().Coins(0);
-            ASSERT_TRUE(pressButton(engine, "BuyButton"));
+            ASSERT_TRUE(press("BuyButton"));
             check(std::string(sel) + " too little cash", {"InfuCashOkButton"}, true);
-            ASSERT_TRUE(pressButton(engine, "InfuCashOkButton"));
+            ASSERT_TRUE(press("InfuCashOkButton"));
         }
-        ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
-        ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
-        ASSERT_TRUE(pressButton(engine, "PreviousItemButton"));
+        ASSERT_TRUE(press("PreviousItemButton"));
+        ASSERT_TRUE(press("PreviousItemButton"));
+        ASSERT_TRUE(press("PreviousItemButton"));
         check("daily-reward bike", {"PreviousItemButton", "NextItemButton"});
 
         open("ZV_MissionSelectionData");
         check("modes", {"Mode1Button", "Mode2Button", "BackButton"}, true);
-        ASSERT_TRUE(pressButton(engine, "Mode1Button"));
+        ASSERT_TRUE(press("Mode1Button"));
         check("missions", {"1", "ChangeModeButton", "BackButton"}, true);
     }
 }

@@ -65,7 +65,9 @@ TEST_F(Offer, TappingTheButtonContinuesItsCountdownOnThePanel) {
     EXPECT_NEAR(mission->orderPanelTimeLeft(), left - frameDelta, 1e-4);
     EXPECT_EQ(title->text, "Parcel 0");
     EXPECT_EQ(description->text, "To the corner shop");
-    EXPECT_FALSE(picture->object().activeSelf());
+    // Each order shows its picture (a parcel, with a clock for a timed job).
+    EXPECT_TRUE(picture->object().activeSelf());
+    EXPECT_NE(picture->sprite, nullptr);
     // The panel runs out too, with the cooldown after it.
     ASSERT_TRUE(stepUntil([&] { return !panelShown(); }, 10.0));
     EXPECT_EQ(state(), State::None);

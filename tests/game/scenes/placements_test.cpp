@@ -176,6 +176,18 @@ TEST_F(Placements, TheHowToPlayCardFollowsThePlayerOnTheBikeAndOnceDismissedStay
     ASSERT_TRUE(shown("HowToPlayHint"));
     EXPECT_FALSE(shown("OnFootHint"));
     EXPECT_TRUE(shown("RidingHint"));
+    // An order offer, or the note that none is coming, would be covered by it: it steps aside.
+    for (const char* panel : {"MissionPanel", "NoOrderPanel"}) {
+        SCOPED_TRACE(panel);
+        SceneObject* p = find(panel);
+        ASSERT_NE(p, nullptr);
+        p->setActive(true);
+        stepFrames(2);
+        EXPECT_FALSE(shown("HowToPlayHint"));
+        p->setActive(false);
+        stepFrames(2);
+        EXPECT_TRUE(shown("HowToPlayHint"));
+    }
     boarding->ExitBike();
     stepFrames(3);
     EXPECT_TRUE(shown("OnFootHint"));
