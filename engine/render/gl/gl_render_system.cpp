@@ -29,6 +29,8 @@ namespace engine {
 namespace {
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+// The lowest quality level that filters textures anisotropically on a software rasteriser.
+constexpr int kSoftwareAnisotropyLevel = 3;
 // GPU copies not drawn for this many frames are freed.
 constexpr long kUnusedFrames = 120;
 // Interleaved floats of staging kept between uploads: the dynamic meshes' size, not the city's.
@@ -200,6 +202,7 @@ struct GlRenderSystem::Impl {
     float maxAnisotropy = 1.0f;
     float anisotropy = 1.0f;  // this frame's quality level's
     int maxSamples = 0;
+    bool software = false;  // a software rasteriser: every pixel's cost is paid on the CPU
 
     Target finalTarget;   // window size: what is shown and captured
     Target sceneTarget;   // scaled or multisampled 3D scene, when it cannot draw into finalTarget
@@ -250,11 +253,11 @@ struct GlRenderSystem::Impl {
         // Software rasterisers take minutes per frame on a city with multisampling: leave it off.
         const GLubyte* rendererName = glGetString(GL_RENDERER);
         const std::string name = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
-        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-            name.find("SWR") != std::string::npos)
-            maxSamples = 0;
-        log::info("GlRenderSystem: anisotropic filtering up to {}, multisampling up to {}", maxAnisotropy,
-                  maxSamples);
+        software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                   name.find("SWR") != std::string::npos;
+        if (software) maxSamples = 0;
+        log::info("GlRenderSystem: anisotropic filtering up to {}{}, multisampling up to {}", maxAnisotropy,
+                  software ? " (software rasteriser: High and Ultra only)" : "", maxSamples);
         return true;
     }
 
@@ -275,15 +278,21 @@ struct GlRenderSystem::Impl {
         // The programs are members declared after the window, so they go while the context lives.
     }
 
-    gl::Program* sceneProgram(bool lit, int shadowFilter, bool alphaTest) {
-        int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (shadowFilter << 2);
+    // shadowFilter: 0 none, else the shader's tap pattern 1..3.
+    gl::Program* sceneProgram(bool lit, bool vertexLit, int shadowFilter, bool alphaTest) {
+        vertexLit = vertexLit && lit;
+        int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (vertexLit ? 4 : 0) | (shadowFilter << 3);
         auto it = scenePrograms.find(key);
         if (it != scenePrograms.end()) return it->second->valid() ? it->second.get() : nullptr;
         auto p = std::make_unique<gl::Program>();
         std::string defines = lit ? "#define LIT 1\n" : "";
+        if (vertexLit) defines += "#define VERTEX_LIT 1\n";
         if (alphaTest) defines += "#define ALPHA_TEST 1\n";
         defines += "#define SHADOW_FILTER " + std::to_string(lit ? shadowFilter : 0) + "\n";
-        p->build(lit ? "lit" : "unlit", gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, defines);
+        p->build(!lit        ? "unlit"
+                 : vertexLit ? "vertex-lit"
+                             : "lit",
+                 gl::shaders::kSceneVertex, gl::shaders::kSceneFragment, defines);
         gl::Program* raw = p.get();
         scenePrograms.emplace(key, std::move(p));
         return raw->valid() ? raw : nullptr;
@@ -591,7 +600,8 @@ struct GlRenderSystem::Impl {
         glm::vec3 fogColor;
         glm::vec2 fog;
         bool shadows = false;
-        int shadowFilter = 0;
+        int shadowFilter = 0;  // the shader's tap pattern, 1..3
+        float perPixelGloss = 0.0f;
         glm::mat4 lightViewProj{1.0f};
         glm::vec4 shadow{0.0f};
         glm::vec2 shadowFade{0.0f};
@@ -611,7 +621,10 @@ struct GlRenderSystem::Impl {
             Material& m = *item.material;
             if (which != DepthWrites::All && m.depthWrite() != (which == DepthWrites::Only)) continue;
             const bool lit = m.shader() == Shader::Lit;
-            gl::Program* p = sceneProgram(lit, lit && sp.shadows ? sp.shadowFilter : 0, m.alphaTested());
+            const float gloss = std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f);
+            const bool vertexLit = lit && gloss < sp.perPixelGloss;
+            gl::Program* p =
+                sceneProgram(lit, vertexLit, lit && sp.shadows ? sp.shadowFilter : 0, m.alphaTested());
             if (!p) continue;
             if (p != current) {
                 current = p;
@@ -632,7 +645,7 @@ struct GlRenderSystem::Impl {
                         p->set("uShadowFade", sp.shadowFade);
                     }
                 }
-                p->set("uFogColor", lit ? toLinear(sp.fogColor) : sp.fogColor);
+                p->set("uFogColor", lit && !vertexLit ? toLinear(sp.fogColor) : sp.fogColor);
             }
             p->set("uModel", item.model);
             p->set("uNormalMatrix", glm::mat3(glm::inverseTranspose(item.model)));
@@ -641,8 +654,8 @@ struct GlRenderSystem::Impl {
             p->set("uColor", color);
             glm::vec3 emission = glm::vec3(m.getColor("_EmissionColor", glm::vec4(0, 0, 0, 1)));
             emission += glm::vec3(color) * m.getFloat("_Glow", 0.0f);
-            p->set("uEmission", lit ? toLinear(emission) : emission);
-            p->set("uGloss", std::clamp(m.getFloat("_Glossiness", 0.2f), 0.0f, 1.0f));
+            p->set("uEmission", lit && !vertexLit ? toLinear(emission) : emission);
+            p->set("uGloss", gloss);
             p->set("uCutoff", m.getFloat("_Cutoff", 0.5f));
             p->set("uPremultiply", m.premultiplied() ? 1 : 0);
             if (lit && sp.shadows) p->set("uReceiveShadows", item.receiveShadows ? 1 : 0);
@@ -779,6 +792,7 @@ struct GlRenderSystem::Impl {
 
         SceneParams sp;
         sp.viewProj = viewProj;
+        sp.perPixelGloss = q.perPixelGloss;
         sp.cameraPos = cam.transform().position();
         sp.env = RenderEnvironment::current(engine);
         DirectionalLight* light = DirectionalLight::main(engine);
@@ -811,7 +825,9 @@ struct GlRenderSystem::Impl {
                       texelWorld);
             lightFrustum = Frustum::of(sp.lightViewProj);
             sp.shadows = true;
-            sp.shadowFilter = light->shadows == LightShadows::Hard ? 1 : std::max(q.shadowFilter, 1);
+            // Hard shadows take the smallest filter, which still keeps texel steps off the edges.
+            sp.shadowFilter =
+                1 + (light->shadows == LightShadows::Hard ? 0 : std::clamp(q.shadowFilter, 0, 2));
             sp.shadow =
                 glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
                           light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
@@ -914,6 +930,9 @@ struct GlRenderSystem::Impl {
         RenderQuality q = renderQuality(quality);
         if (floorShading) q.resolutionScale = 1.0f, q.msaaSamples = 0;
         anisotropy = q.anisotropy;
+        // A software rasteriser's anisotropic filtering costs more than the rest of the frame
+        // together; there only the two highest levels pay for it.
+        if (software && quality < kSoftwareAnisotropyLevel) anisotropy = 1.0f;
         const glm::ivec2 sceneSize =
             glm::max(glm::ivec2(glm::vec2(size) * q.resolutionScale + 0.5f), glm::ivec2(1));
         const int samples = std::min(q.msaaSamples, maxSamples);

@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL 3.3 renderer. Each frame: particles step, shadow map from the main light (quality
-// 1 and 2), sky, opaque queues front to back, blended queues back to front, then the UI over
+// 1 up), sky, opaque queues front to back, blended queues back to front, then the UI over
 // the top at full window resolution, then the picture goes to the window. The finished frame is
 // kept in its own target, so screenshots read exactly what was shown.
 #include <memory>

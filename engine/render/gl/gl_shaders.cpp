@@ -11,16 +11,57 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef LIT
+uniform vec3 uLightDir;  // towards the light
+#ifdef VERTEX_LIT
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLit;  // what the albedo is multiplied by in the light, ready for display
+#if SHADOW_FILTER > 0
+out vec3 vShade;  // the same in shadow
+#endif
+#endif
+#if SHADOW_FILTER > 0
+uniform mat4 uLightViewProj;
+uniform vec4 uShadow;  // strength, texel size in uv, normal offset in metres, depth bias
+out vec3 vShadowCoord;
+#endif
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    // The side the camera sees (two-sided surfaces are lit on both).
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+    vec3 l = normalize(uLightDir);
+    float ndl = max(dot(n, l), 0.0);
+#ifdef VERTEX_LIT
+    // Without a highlight, sRGB out of linear light is the albedo times the light's own
+    // conversion, so the powers are paid per vertex, not per pixel.
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLit = pow(ambient + uLightColor * ndl, vec3(1.0 / 2.2));
+#if SHADOW_FILTER > 0
+    vShade = pow(ambient, vec3(1.0 / 2.2));
+#endif
+#endif
+#if SHADOW_FILTER > 0
+    // Offset along the normal, more where the light grazes, to keep surfaces from shadowing
+    // themselves. The light's projection is orthographic, so the coordinates interpolate exactly.
+    vec4 s = uLightViewProj * vec4(vWorld + n * uShadow.z * (1.0 - 0.5 * ndl), 1.0);
+    vShadowCoord = s.xyz / s.w * 0.5 + 0.5;
+    vShadowCoord.z -= uShadow.w;
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -29,7 +70,9 @@ void main() {
 // so light falls off softly. Unlit surfaces keep their authored colour exactly. The lit
 // program's light, ambient, fog and emission colours arrive already linear: converting them
 // per pixel costs a software rasteriser several powers a pixel for the same answer. Discard
-// only exists in the ALPHA_TEST variant, so every other draw keeps early depth rejection.
+// only exists in the ALPHA_TEST variant, so every other draw keeps early depth rejection. The
+// VERTEX_LIT variant lights per vertex without a highlight (exact on flat faces, which most of
+// the city is); its fog and emission mix in sRGB, so they arrive unconverted.
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -50,9 +93,15 @@ uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#ifdef VERTEX_LIT
+in vec3 vLit;
 #if SHADOW_FILTER > 0
+in vec3 vShade;
+#endif
+#endif
+#if SHADOW_FILTER > 0
+in vec3 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform vec4 uShadow;      // strength, texel size in uv, normal offset in metres, depth bias
 uniform vec2 uShadowFade;  // distance from the camera where shadows start and finish fading
 uniform int uReceiveShadows;
@@ -70,17 +119,19 @@ float fogAmount() {
 }
 
 #if defined(LIT) && SHADOW_FILTER > 0
-float shadowTerm(vec3 n, float ndl) {
+float shadowTerm() {
     if (uReceiveShadows == 0) return 1.0;
-    // Offset along the normal, more where the light grazes, to keep surfaces from shadowing themselves.
-    vec3 p = vWorld + n * uShadow.z * (1.0 - 0.5 * ndl);
-    vec4 s = uLightViewProj * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    c.z -= uShadow.w;
     float texel = uShadow.y;
     float lit = 0.0;
 #if SHADOW_FILTER == 1
+    // Four filtered taps half a texel out: a soft edge three texels wide.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            lit += texture(uShadowMap, vec3(c.xy + (vec2(x, y) - 0.5) * texel, c.z));
+    lit *= 0.25;
+#elif SHADOW_FILTER == 2
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z));
     lit /= 9.0;
@@ -98,7 +149,7 @@ float shadowTerm(vec3 n, float ndl) {
 #endif
     float d = distance(vWorld, uCameraPos);
     float fade = clamp((d - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
-    return mix(lit, 1.0, fade);
+    return mix(mix(lit, 1.0, fade), 1.0, 1.0 - uShadow.x);
 }
 #endif
 
@@ -108,7 +159,14 @@ void main() {
     if (base.a < uCutoff) discard;
 #endif
     vec3 color;
-#ifdef LIT
+#if defined(LIT) && defined(VERTEX_LIT)
+#if SHADOW_FILTER > 0
+    color = base.rgb * mix(vShade, vLit, shadowTerm()) + uEmission;
+#else
+    color = base.rgb * vLit + uEmission;
+#endif
+    color = mix(color, uFogColor, fogAmount());
+#elif defined(LIT)
     vec3 albedo = toLinear(base.rgb);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -116,7 +174,7 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     float shadow = 1.0;
 #if SHADOW_FILTER > 0
-    shadow = mix(1.0, shadowTerm(n, ndl), uShadow.x);
+    shadow = shadowTerm();
 #endif
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);

@@ -2,7 +2,8 @@
 // GLSL sources of the renderer's programs (version line and defines are added when built).
 namespace engine::gl::shaders {
 
-// Meshes, lines and particles. Defines: LIT, SHADOW_FILTER 0..2, ALPHA_TEST.
+// Meshes, lines and particles. Defines: LIT, VERTEX_LIT (with LIT), SHADOW_FILTER 0..3 (none, 4,
+// 9 or 16 taps), ALPHA_TEST.
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 // Depth only, from the light.

@@ -1,6 +1,7 @@
 // The GL renderer on tiny scenes: dynamic meshes re-uploaded when they change, meshes that let
 // their arrays go after upload, the sky colour with no camera, culling, blended queues over
-// opaque ones, lines and particles, the UI list over the scene, shadows by quality level, and
+// opaque ones, lines and particles, the UI list over the scene, shadows by quality level,
+// lighting per vertex against per pixel, and
 // screenshots.
 #include <gtest/gtest.h>
 
@@ -247,6 +248,41 @@ TEST_F(GlRenderSystemTest, ShadowsFollowTheQualityLevel) {
     EXPECT_EQ(renderer->qualityLevel(), 0);
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 4);
+}
+
+// Level 0 lights matt surfaces per vertex, level 3 per pixel: on flat faces, in the light and
+// turned away from it (a two-sided square seen from behind), the colours agree.
+TEST_F(GlRenderSystemTest, VertexLightingMatchesPixelLightingOnFlatFaces) {
+    auto& cam = addCamera();
+    cam.transform().setPosition({0, 5, -8});
+    cam.transform().lookAt({0, 0, 0});
+    auto& floor = engine.create("Floor");
+    auto floorMat = Material::create(Shader::Lit, {0.55f, 0.5f, 0.4f, 1.0f});
+    floorMat->setFloat("_Glossiness", 0.0f);
+    floor.addComponent<engine::MeshRenderer>(engine::primitives::plane(40, 40), floorMat);
+    auto& wall = addSquare(2.0f, {0.3f, 0.5f, 0.8f, 1.0f}, Shader::Lit, 3.0f);
+    wall.object().transform().setPosition({0, 1.5f, 2.0f});
+    wall.object().transform().setRotation(engine::math::fromToRotation({0, 1, 0}, {0, 0, 1}));
+    wall.sharedMaterial()->doubleSided = true;
+    wall.sharedMaterial()->setFloat("_Glossiness", 0.0f);
+    auto& sun = engine.create("Sun");
+    sun.transform().lookAt({0.3f, -1.0f, -0.6f});  // from behind the wall
+    sun.addComponent<engine::DirectionalLight>().shadows = engine::LightShadows::None;
+    const glm::vec3 onFloor(3.0f, 0.0f, -2.0f), onWall(0.0f, 1.5f, 2.0f);
+    Pixel floorAt[2], wallAt[2];
+    for (int i : {0, 1}) {
+        renderer->setQualityLevel(i == 0 ? 0 : 3);
+        stepFrames(1);
+        grab();
+        floorAt[i] = at(screenOf(onFloor));
+        wallAt[i] = at(screenOf(onWall));
+    }
+    EXPECT_GT(floorAt[1].luminance(), wallAt[1].luminance() + 20.0f) << "the wall's seen side is in shade";
+    for (const auto& [a, b] : {std::pair(floorAt[0], floorAt[1]), std::pair(wallAt[0], wallAt[1])}) {
+        EXPECT_NEAR(a.r, b.r, 3);
+        EXPECT_NEAR(a.g, b.g, 3);
+        EXPECT_NEAR(a.b, b.b, 3);
+    }
 }
 
 TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {

@@ -61,6 +61,8 @@ TEST_F(NullRenderSystemTest, FiveQualityLevelsRiseStepByStepAndReachTheRenderer)
         EXPECT_GE(int(hi.shadows), int(lo.shadows));
         EXPECT_GE(hi.shadowMapSize, lo.shadowMapSize);
         EXPECT_GE(hi.shadowFilter, lo.shadowFilter);
+        EXPECT_LE(hi.perPixelGloss, lo.perPixelGloss) << "as many materials lit per pixel or more";
+        EXPECT_GE(hi.anisotropy, lo.anisotropy);
         EXPECT_GT(hi.drawDistance, lo.drawDistance) << "every step sees further";
         EXPECT_GE(hi.msaaSamples, lo.msaaSamples);
     }
