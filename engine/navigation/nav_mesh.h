@@ -18,8 +18,6 @@
 #include <vector>
 
 class dtNavMesh;
-struct dtMeshTile;
-struct dtPoly;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -85,7 +83,8 @@ class NavMesh {
     // of an outline counts). The search starts at the cursor's polygon and leaves the cursor at
     // the one found, so points taken in order along the path are answered from one or two
     // polygons: far cheaper than nearestPoint, and the same point wherever the path runs on the
-    // surface (on slopes nearestPoint may answer a point to the side instead).
+    // surface (on slopes nearestPoint may answer a point to the side instead). Heights are those
+    // Detour's own polygon-height query gives: the same triangles and the same arithmetic.
     std::optional<glm::vec3> surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
                                            NavPathCursor& cursor) const;
     // The same for a run of points, each answered as above in order: each is moved to its height

@@ -204,7 +204,6 @@ TEST_F(CityRibbon, PointsFollowTheRouteAtDetoursPolygonHeights) {
     }
     EXPECT_GT(points, 5000u);
     RecordProperty("worstHeightDifference", std::to_string(worst));
-    std::printf("%zu ribbon points, largest height difference from Detour %.3g m\n", points, double(worst));
 }
 
 }  // namespace
