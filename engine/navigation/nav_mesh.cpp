@@ -382,52 +382,133 @@ void NavMesh::route(const Nearest& start, const Nearest& end, const dtQueryFilte
     out.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
 
-static_assert(NavPathCursor::kMaxVertices == DT_VERTS_PER_POLYGON);
-
 namespace {
 
 // Within this of a polygon's outline (metres) a point counts as over it: routes run along
 // outlines (a straight path beside a kerb follows the polygon edge), and their corners lie on them.
 constexpr float kOnOutline = 1e-3f;
-// Metres. Detour's triangle test lets a point a rounding error outside count as on the
-// triangle (well under a millimetre on meshes of a few kilometres); a point farther than this
-// beyond all three corners on one side is surely off it.
+// Metres: a triangle whose corners all lie farther than this to one side of a point does not
+// hold it. The triangle test itself is exact; the margin keeps this shortcut clear of rounding.
 constexpr float kClearOfTriangle = 0.01f;
+// Below this twice-area (square metres) a triangle holds nothing, as in Detour's own test.
+constexpr float kNoArea = 1e-6f;
 
-}  // namespace
+using SurfaceTriangle = NavPathCursor::Triangle;
 
-bool NavMesh::loadOutline(std::uint32_t ref, NavPathCursor& cursor, const dtMeshTile*& tile,
-                          const dtPoly*& poly) const {
-    cursor.polygon = 0;
-    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
-        poly->getType() != DT_POLYTYPE_GROUND)
-        return false;
-    const int n = poly->vertCount;
-    for (int i = 0; i < n; ++i)
-        dtVcopy(&cursor.outline[i * 3], &tile->verts[std::size_t(poly->verts[i]) * 3]);
-    for (int i = 0; i < n; ++i) {
-        const float* a = &cursor.outline[i * 3];
-        const float* b = &cursor.outline[((i + 1) % n) * 3];
-        // The edge's length in double precision, rounded: what hypot gives, without its call.
-        const double dx = b[0] - a[0], dz = b[2] - a[2];
-        cursor.edgeSlack[i] = kOnOutline * float(std::sqrt(dx * dx + dz * dz));
-    }
-    cursor.polygon = ref;
-    cursor.vertexCount = n;
-    cursor.lastTriangle = -1;
-    return true;
+// The test's form of the triangle a, b, c. The heights it gives are, bit for bit, those of
+// Detour's dtClosestHeightPointTriangle: the same products and sums in the same order.
+SurfaceTriangle surfaceTriangle(const float* a, const float* b, const float* c) {
+    SurfaceTriangle t;
+    t.x = a[0];
+    t.y = a[1];
+    t.z = a[2];
+    const float cx = c[0] - a[0], cz = c[2] - a[2], bx = b[0] - a[0], bz = b[2] - a[2];
+    const float area = cx * bz - cz * bx;
+    if (std::abs(area) < kNoArea) return t;
+    const float s = area < 0.0f ? -1.0f : 1.0f;
+    t.ux = s * bz;
+    t.uz = -s * bx;
+    t.vx = -s * cz;
+    t.vz = s * cx;
+    t.area = s * area;
+    t.riseU = c[1] - a[1];
+    t.riseV = b[1] - a[1];
+    return t;
 }
 
-namespace {
+// Whether the triangle holds `p` across the ground, with the surface height there in `h`; `u`
+// and `v` as NavPathCursor::Triangle says, for the walk to see which edges `p` lies beyond.
+inline bool holds(const SurfaceTriangle& t, const glm::vec3& p, float& h, float& u, float& v) {
+    const float dx = p.x - t.x, dz = p.z - t.z;
+    u = t.ux * dx + t.uz * dz;
+    v = t.vx * dx + t.vz * dz;
+    if (u >= 0.0f && v >= 0.0f && u + v <= t.area) {
+        h = t.y + (t.riseU * u + t.riseV * v) / t.area;
+        return true;
+    }
+    return false;
+}
 
-// Inside or on the outline of a convex polygon, in x and z.
+inline const float* corner(const NavPathCursor& c, int i) {
+    return i < c.cornerCount ? &c.vertices[std::size_t(c.corners[i]) * 3]
+                             : &c.detail[std::size_t(i - c.cornerCount) * 3];
+}
+
+void takeTriangle(NavPathCursor& c, int j) {
+    const std::uint8_t* t = &c.triangles[j * 4];
+    c.current = j;
+    c.triangle = surfaceTriangle(corner(c, t[0]), corner(c, t[1]), corner(c, t[2]));
+}
+
+// Makes the first of the polygon's surface triangles, in Detour's order, that holds `p` the
+// cursor's, with the height there in `h`; false when none does. Triangles lying wholly to one
+// side of the point are passed over without the test.
+bool firstHolding(NavPathCursor& c, const glm::vec3& p, float& h) {
+    const float left = p.x - kClearOfTriangle, right = p.x + kClearOfTriangle;
+    const float near = p.z - kClearOfTriangle, far = p.z + kClearOfTriangle;
+    for (int j = 0; j < c.triangleCount; ++j) {
+        const std::uint8_t* t = &c.triangles[j * 4];
+        const float* v[3] = {corner(c, t[0]), corner(c, t[1]), corner(c, t[2])};
+        if ((v[0][0] < left && v[1][0] < left && v[2][0] < left) ||
+            (v[0][0] > right && v[1][0] > right && v[2][0] > right) ||
+            (v[0][2] < near && v[1][2] < near && v[2][2] < near) ||
+            (v[0][2] > far && v[1][2] > far && v[2][2] > far))
+            continue;
+        const SurfaceTriangle tri = surfaceTriangle(v[0], v[1], v[2]);
+        float u = 0.0f, w = 0.0f;
+        if (holds(tri, p, h, u, w)) {
+            c.current = j;
+            c.triangle = tri;
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class Walk { Found, Left, Lost };
+
+// From the cursor's triangle towards `p`, across the edges it shares with the polygon's other
+// surface triangles: Found when the cursor's triangle holds `p` (its height in `h`), Left when `p`
+// lies beyond the polygon's outline, Lost when the walk does not get there.
+Walk walk(NavPathCursor& c, const glm::vec3& p, float& h) {
+    for (int step = 0; step <= c.triangleCount; ++step) {
+        float u = 0.0f, v = 0.0f;
+        if (holds(c.triangle, p, h, u, v)) return Walk::Found;
+        const std::uint8_t* t = &c.triangles[c.current * 4];
+        // Edge e joins corners e and e + 1: the first lies opposite the third corner, whose
+        // weight is u, and the last opposite the second, whose weight is v.
+        const bool beyond[3] = {u<0.0f, u + v> c.triangle.area, v < 0.0f};
+        int across = -1;
+        for (int e = 0; e < 3; ++e) {
+            if (!beyond[e]) continue;
+            // Polygons are convex: beyond one of their outline's edges is outside them.
+            if (dtGetDetailTriEdgeFlags(t[3], e) & DT_DETAIL_EDGE_BOUNDARY) return Walk::Left;
+            if (across < 0) across = e;
+        }
+        if (across < 0) return Walk::Lost;
+        const std::uint8_t from = t[across], to = t[(across + 1) % 3];
+        int next = -1;
+        for (int j = 0; j < c.triangleCount && next < 0; ++j) {
+            const std::uint8_t* o = &c.triangles[j * 4];
+            if (j != c.current && (o[0] == from || o[1] == from || o[2] == from) &&
+                (o[0] == to || o[1] == to || o[2] == to))
+                next = j;
+        }
+        if (next < 0) return Walk::Lost;
+        takeTriangle(c, next);
+    }
+    return Walk::Lost;
+}
+
+// Inside or on the outline of the cursor's polygon (a convex one), in x and z.
 bool overOutline(const NavPathCursor& c, const glm::vec3& p) {
     bool left = false, right = false;
-    const float* a = &c.outline[(c.vertexCount - 1) * 3];
-    for (int i = 0; i < c.vertexCount; ++i) {
-        // The edge from the corner before i to corner i, and how far off it still counts as on it.
-        const float* b = &c.outline[i * 3];
-        const float slack = c.edgeSlack[i == 0 ? c.vertexCount - 1 : i - 1];
+    const float* a = corner(c, c.cornerCount - 1);
+    for (int i = 0; i < c.cornerCount; ++i) {
+        const float* b = corner(c, i);
+        // How far off the edge from a to b still counts as on it, scaled as `side` is.
+        const double dx = b[0] - a[0], dz = b[2] - a[2];
+        const float slack = kOnOutline * float(std::sqrt(dx * dx + dz * dz));
         const float side = (b[0] - a[0]) * (p.z - a[2]) - (b[2] - a[2]) * (p.x - a[0]);
         if (side > slack)
             left = true;
@@ -439,53 +520,35 @@ bool overOutline(const NavPathCursor& c, const glm::vec3& p) {
     return true;
 }
 
-bool heightOn(const float* t, const glm::vec3& p, float& h) {
-    return dtClosestHeightPointTriangle(&p.x, t, t + 3, t + 6, h);
+bool finite(const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 }  // namespace
 
-std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3 point, bool lastTried,
-                                                const dtMeshTile* tile, const dtPoly* poly) const {
-    float h = 0.0f;
-    // The triangle that held the last point lies inside the polygon: no outline test needed.
-    if (!lastTried && cursor.lastTriangle >= 0 && heightOn(cursor.triangle, point, h))
-        return glm::vec3(point.x, h, point.z);
-    if (!overOutline(cursor, point)) return std::nullopt;
-    // The first of the polygon's surface triangles, in Detour's order, that holds the point;
-    // those lying wholly to one side of it are passed over without asking.
-    const float left = point.x - kClearOfTriangle, right = point.x + kClearOfTriangle;
-    const float near = point.z - kClearOfTriangle, far = point.z + kClearOfTriangle;
-    auto firstHolding = [&](int count, auto&& corner) {
-        for (int j = 0; j < count; ++j) {
-            if (j == cursor.lastTriangle) continue;
-            const float* v[3] = {corner(j, 0), corner(j, 1), corner(j, 2)};
-            if ((v[0][0] < left && v[1][0] < left && v[2][0] < left) ||
-                (v[0][0] > right && v[1][0] > right && v[2][0] > right) ||
-                (v[0][2] < near && v[1][2] < near && v[2][2] < near) ||
-                (v[0][2] > far && v[1][2] > far && v[2][2] > far))
-                continue;
-            if (dtClosestHeightPointTriangle(&point.x, v[0], v[1], v[2], h)) {
-                cursor.lastTriangle = j;
-                for (int k = 0; k < 3; ++k) dtVcopy(&cursor.triangle[k * 3], v[k]);
-                return true;
-            }
-        }
+bool NavMesh::usePolygon(std::uint32_t ref, NavPathCursor& cursor) const {
+    cursor.polygon = 0;
+    cursor.current = -1;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND)
         return false;
-    };
-    if (tile || dtStatusSucceed(mesh_->getTileAndPolyByRef(cursor.polygon, &tile, &poly))) {
-        const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
-        const unsigned char* tris = &tile->detailTris[std::size_t(detail.triBase) * 4];
-        const float* detailVerts = &tile->detailVerts[std::size_t(detail.vertBase) * 3];
-        const int n = poly->vertCount;
-        const auto corner = [&](int j, int k) {
-            const int i = tris[j * 4 + k];
-            return i < n ? &tile->verts[std::size_t(poly->verts[i]) * 3] : &detailVerts[(i - n) * 3];
-        };
-        if (firstHolding(int(detail.triCount), corner)) return glm::vec3(point.x, h, point.z);
-    }
-    // On a triangle's edge or on the outline: Detour's height there, and for a point just
-    // outside, that of the polygon's nearest point.
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    cursor.triangles = &tile->detailTris[std::size_t(detail.triBase) * 4];
+    cursor.triangleCount = int(detail.triCount);
+    cursor.corners = poly->verts;
+    cursor.cornerCount = int(poly->vertCount);
+    cursor.vertices = tile->verts;
+    cursor.detail = &tile->detailVerts[std::size_t(detail.vertBase) * 3];
+    cursor.polygon = ref;
+    return true;
+}
+
+std::optional<glm::vec3> NavMesh::surfaceNear(NavPathCursor& cursor, glm::vec3 point) const {
+    if (!overOutline(cursor, point)) return std::nullopt;
+    // Detour's height there, and for a point just outside, that of the polygon's nearest point.
+    float h = 0.0f;
     if (dtStatusSucceed(query_->getPolyHeight(cursor.polygon, &point.x, &h)))
         return glm::vec3(point.x, h, point.z);
     glm::vec3 closest;
@@ -495,38 +558,44 @@ std::optional<glm::vec3> NavMesh::surfaceInside(NavPathCursor& cursor, glm::vec3
 }
 
 std::optional<glm::vec3> NavMesh::surfaceSearch(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
-                                                NavPathCursor& cursor, bool lastTried) const {
+                                                NavPathCursor& cursor) const {
     const std::size_t n = polygons.size();
     if (cursor.index >= n) cursor.index = 0;
     const std::size_t from = cursor.index;
+    float h = 0.0f;
+    // Along the path the point most often lies on a neighbour of the last one's triangle, or
+    // beyond its polygon and on the next.
+    bool left = false;
+    if (cursor.current >= 0 && cursor.polygon == polygons[from]) {
+        const Walk w = walk(cursor, point, h);
+        if (w == Walk::Found) return glm::vec3(point.x, h, point.z);
+        left = w == Walk::Left;
+    }
+    for (std::size_t k = left ? 1 : 0; k < n; ++k) {
+        const std::size_t i = (from + k) % n;
+        if (cursor.polygon != polygons[i] && !usePolygon(polygons[i], cursor)) continue;
+        if (firstHolding(cursor, point, h)) {
+            cursor.index = i;
+            return glm::vec3(point.x, h, point.z);
+        }
+    }
+    // No triangle holds it: the point is on an outline or in a crack between triangles.
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (from + k) % n;
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        if (cursor.polygon != polygons[i]) {
-            if (!loadOutline(polygons[i], cursor, tile, poly)) continue;
-            lastTried = false;
-        }
-        if (auto p = surfaceInside(cursor, point, lastTried, tile, poly)) {
+        if (cursor.polygon != polygons[i] && !usePolygon(polygons[i], cursor)) continue;
+        if (auto p = surfaceNear(cursor, point)) {
             cursor.index = i;
+            cursor.current = -1;
             return p;
         }
     }
     return std::nullopt;
 }
 
-namespace {
-
-bool finite(const glm::vec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-}  // namespace
-
 std::optional<glm::vec3> NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
                                                 NavPathCursor& cursor) const {
     if (!query_ || polygons.empty() || !finite(point)) return std::nullopt;
-    return surfaceSearch(polygons, point, cursor, false);
+    return surfaceSearch(polygons, point, cursor);
 }
 
 std::size_t NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, std::span<glm::vec3> points,
@@ -535,22 +604,25 @@ std::size_t NavMesh::surfaceOnPath(const std::vector<std::uint32_t>& polygons, s
     const std::size_t n = polygons.size();
     if (cursor.index >= n) cursor.index = 0;
     // Most points lie on the triangle that held the one before (a point that is not finite
-    // never does).
-    bool current = cursor.lastTriangle >= 0 && cursor.polygon == polygons[cursor.index];
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        glm::vec3& p = points[k];
-        float h = 0.0f;
-        if (current && std::isfinite(p.y) && heightOn(cursor.triangle, p, h)) {
-            p.y = h;
+    // never does). A copy of its triangle stays in registers while the heights are written.
+    bool current = cursor.current >= 0 && cursor.polygon == polygons[cursor.index];
+    SurfaceTriangle triangle = cursor.triangle;
+    const std::size_t count = points.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const glm::vec3 p = points[k];
+        float h = 0.0f, u = 0.0f, v = 0.0f;
+        if (current && std::isfinite(p.y) && holds(triangle, p, h, u, v)) {
+            points[k].y = h;
             continue;
         }
         if (!finite(p)) return k;
-        auto s = surfaceSearch(polygons, p, cursor, current);
+        auto s = surfaceSearch(polygons, p, cursor);
         if (!s) return k;
-        p = *s;
-        current = cursor.lastTriangle >= 0 && cursor.polygon == polygons[cursor.index];
+        points[k] = *s;
+        current = cursor.current >= 0 && cursor.polygon == polygons[cursor.index];
+        triangle = cursor.triangle;
     }
-    return points.size();
+    return count;
 }
 
 int NavMesh::searchNodes() const {

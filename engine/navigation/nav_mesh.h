@@ -18,8 +18,6 @@
 #include <vector>
 
 class dtNavMesh;
-struct dtMeshTile;
-struct dtPoly;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -85,7 +83,8 @@ class NavMesh {
     // of an outline counts). The search starts at the cursor's polygon and leaves the cursor at
     // the one found, so points taken in order along the path are answered from one or two
     // polygons: far cheaper than nearestPoint, and the same point wherever the path runs on the
-    // surface (on slopes nearestPoint may answer a point to the side instead).
+    // surface (on slopes nearestPoint may answer a point to the side instead). Heights are those
+    // Detour's own polygon-height query gives: the same triangles and the same arithmetic.
     std::optional<glm::vec3> surfaceOnPath(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
                                            NavPathCursor& cursor) const;
     // The same for a run of points, each answered as above in order: each is moved to its height
@@ -112,16 +111,13 @@ class NavMesh {
     bool fail(std::string_view why);
     // The node pool's size: the set maximum, or the polygon count when that is less.
     int searchNodes() const;
-    // Keeps the outline of `ref` in the cursor and hands back its tile and polygon; false for a
-    // reference the mesh does not hold.
-    bool loadOutline(std::uint32_t ref, NavPathCursor& cursor, const dtMeshTile*& tile,
-                     const dtPoly*& poly) const;
-    // `lastTried`: the cursor's last triangle has already been found not to hold the point.
-    // `tile` and `poly` are the cursor's polygon when known, else null.
-    std::optional<glm::vec3> surfaceInside(NavPathCursor& cursor, glm::vec3 point, bool lastTried,
-                                           const dtMeshTile* tile, const dtPoly* poly) const;
+    // Points the cursor at the surface of `ref`; false for a reference the mesh does not hold.
+    bool usePolygon(std::uint32_t ref, NavPathCursor& cursor) const;
+    // The surface under a point that no surface triangle of the cursor's polygon holds but its
+    // outline does (within a millimetre), from Detour's own height query.
+    std::optional<glm::vec3> surfaceNear(NavPathCursor& cursor, glm::vec3 point) const;
     std::optional<glm::vec3> surfaceSearch(const std::vector<std::uint32_t>& polygons, glm::vec3 point,
-                                           NavPathCursor& cursor, bool lastTried) const;
+                                           NavPathCursor& cursor) const;
 
     dtNavMesh* mesh_ = nullptr;
     // The query and the scratch lists change with every search; queries are still const

@@ -54,19 +54,35 @@ struct NavPath {
 
 const char* navPathStatusName(NavPathStatus status);
 
-// Where NavMesh::surfaceOnPath is along a path's corridor, with the outline of the polygon it
-// found the last point on and the surface triangle that held it, so the next point along the
-// path is most often answered from that triangle alone. A cursor belongs to one mesh and one
-// corridor: start a fresh one for another.
+// Where NavMesh::surfaceOnPath is along a path's corridor: the polygon it found the last point
+// on, read in place from the mesh, and the surface triangle that held that point, kept ready to
+// test the next one, so the next point along the path is most often answered from that triangle
+// alone and otherwise from its neighbours. A cursor belongs to one mesh and one corridor, and
+// holds only while that mesh stays loaded as it is: start a fresh one for another. Its fields
+// are NavMesh's to read and write.
 struct NavPathCursor {
-    static constexpr int kMaxVertices = 6;
+    // A surface triangle as its test takes it: a point's offset across the ground from the first
+    // corner gives the weights of the third and second corners times `area`, u and v; the point
+    // is on the triangle when both are at least 0 and their sum at most `area`.
+    struct Triangle {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        float ux = 0.0f, uz = 0.0f, vx = 0.0f, vz = 0.0f;
+        float area = -1.0f;                // negative: a triangle with no area, which holds nothing
+        float riseU = 0.0f, riseV = 0.0f;  // height gained along the third and second corners
+    };
+
     std::size_t index = 0;      // in the corridor
-    std::uint32_t polygon = 0;  // whose outline is kept; 0: none
-    int vertexCount = 0;
-    float outline[kMaxVertices * 3] = {};
-    float edgeSlack[kMaxVertices] = {};  // how far off each edge still counts as on it, scaled
-    int lastTriangle = -1;               // of the polygon's surface triangles; -1: none yet
-    float triangle[9] = {};              // its corners
+    std::uint32_t polygon = 0;  // 0: none
+    // The polygon's surface triangles (three corners and the edge flags each); corners below
+    // `cornerCount` are the polygon's own (`corners` into `vertices`), the rest `detail`'s.
+    const std::uint8_t* triangles = nullptr;
+    int triangleCount = 0;
+    const std::uint16_t* corners = nullptr;
+    int cornerCount = 0;
+    const float* vertices = nullptr;
+    const float* detail = nullptr;
+    int current = -1;  // the triangle that held the last point; -1: none
+    Triangle triangle;
 };
 
 }  // namespace engine

@@ -283,14 +283,15 @@ bool BikeNavigationSystem::IsBikeFarFromPath() const {
 
 void BikeNavigationSystem::placeOnSurface(std::size_t first, engine::NavPathCursor& cursor, bool corridor) {
     std::vector<glm::vec3>& points = roadSurfacePoints;
-    roadSurfaceOnMesh_.resize(points.size(), 0);
+    // Points a corridor run places are mesh samples; every other point from `first` on is set below.
+    roadSurfaceOnMesh_.resize(first);
+    roadSurfaceOnMesh_.resize(points.size(), std::uint8_t(1));
     const engine::NavMesh* mesh = navMesh();
     for (std::size_t i = first; i < points.size(); ++i) {
         bool onMesh = false;
         if (corridor) {
             const std::size_t placed =
                 mesh->surfaceOnPath(cachedCorridor_, std::span<glm::vec3>(points).subspan(i), cursor);
-            std::fill_n(roadSurfaceOnMesh_.begin() + std::ptrdiff_t(i), placed, std::uint8_t(1));
             i += placed;
             if (i == points.size()) return;
             // Off the corridor: the nearest-point search.
@@ -352,7 +353,7 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
             roadSurfacePoints.resize(first + std::size_t(count));
             glm::vec3* out = roadSurfacePoints.data() + first;
             for (int i = 0; i < count; ++i)
-                out[i] = start + (end - start) * std::clamp(float(m + i) / float(n), 0.0f, 1.0f);
+                out[i] = start + (end - start) * (float(m + i) / float(n));  // m + i <= n: at most 1
             placeOnSurface(first, cursor, corridor);
             std::size_t kept = first;
             for (; kept < roadSurfacePoints.size() && run < maxLookaheadDistance; ++kept)
