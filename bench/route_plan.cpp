@@ -22,6 +22,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "game/navigation/bike_navigation_system.h"
+#include "support/plain_detour.h"
 
 namespace {
 
@@ -63,28 +64,14 @@ struct CityMesh {
 
 // Detour on its own, loaded from the same bytes.
 struct RawDetour {
-    dtNavMesh* mesh = dtAllocNavMesh();
+    dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     dtQueryFilter filter;
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(engine::NavMesh::kMaxPathPolygons);
     std::vector<float> straight = std::vector<float>(std::size_t(engine::NavMesh::kMaxPathPolygons) * 3);
 
     explicit RawDetour(const engine::NavMeshData& d) {
-        dtNavMeshParams p{};
-        p.orig[0] = d.origin.x;
-        p.orig[1] = d.origin.y;
-        p.orig[2] = d.origin.z;
-        p.tileWidth = d.tileWidth;
-        p.tileHeight = d.tileHeight;
-        p.maxTiles = d.maxTiles;
-        p.maxPolys = d.maxPolysPerTile;
-        if (dtStatusFailed(mesh->init(&p))) throw std::runtime_error("Detour refused the parameters");
-        for (const auto& blob : d.tiles) {
-            auto* copy = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
-            std::memcpy(copy, blob.data(), blob.size());
-            if (dtStatusFailed(mesh->addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, nullptr)))
-                throw std::runtime_error("Detour refused a tile");
-        }
+        mesh = courier::test::plainDetourMesh(d);
         // A search gives each polygon at most one node, so a plain user sizes the pool to the
         // mesh's polygon count, as NavMesh does (the nodePool counters of both benchmarks show
         // the two agree). A larger pool costs every findPath more, since Detour clears its hash

@@ -320,27 +320,30 @@ NavPath NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const 
     return path;
 }
 
-void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const {
+// Both ends found by `findEnd`, then the search; an end that is not found leaves an invalid path.
+template <class FindEnd>
+void NavMesh::routeBetween(NavAreaMask mask, NavPath& out, const FindEnd& findEnd) const {
     out.status = NavPathStatus::Invalid;
     out.corners.clear();
     out.polygons.clear();
     if (!query_) return;
     const dtQueryFilter& filter = filterFor(mask);
     Nearest start, end;
-    if (!nearestPoly(from, kPathEndSnapDistance, filter, start)) return;
-    if (!nearestPoly(to, kPathEndSnapDistance, filter, end)) return;
+    if (!findEnd(filter, start, end)) return;
     route(start, end, filter, out);
 }
 
+void NavMesh::findPath(glm::vec3 from, glm::vec3 to, NavAreaMask mask, NavPath& out) const {
+    routeBetween(mask, out, [&](const dtQueryFilter& filter, Nearest& start, Nearest& end) {
+        return nearestPoly(from, kPathEndSnapDistance, filter, start) &&
+               nearestPoly(to, kPathEndSnapDistance, filter, end);
+    });
+}
+
 void NavMesh::findPath(const NavHit& from, const NavHit& to, NavAreaMask mask, NavPath& out) const {
-    out.status = NavPathStatus::Invalid;
-    out.corners.clear();
-    out.polygons.clear();
-    if (!query_) return;
-    const dtQueryFilter& filter = filterFor(mask);
-    Nearest start, end;
-    if (!endFromHit(from, filter, start) || !endFromHit(to, filter, end)) return;
-    route(start, end, filter, out);
+    routeBetween(mask, out, [&](const dtQueryFilter& filter, Nearest& start, Nearest& end) {
+        return endFromHit(from, filter, start) && endFromHit(to, filter, end);
+    });
 }
 
 bool NavMesh::endFromHit(const NavHit& hit, const dtQueryFilter& filter, Nearest& out) const {

@@ -106,6 +106,8 @@ class NavMesh {
     // nearestPoly finds there), or a fresh search when the polygon is not usable.
     bool endFromHit(const NavHit& hit, const dtQueryFilter& filter, Nearest& out) const;
     void route(const Nearest& start, const Nearest& end, const dtQueryFilter& filter, NavPath& out) const;
+    template <class FindEnd>
+    void routeBetween(NavAreaMask mask, NavPath& out, const FindEnd& findEnd) const;
     void makeFilter(NavAreaMask mask, dtQueryFilter& filter) const;
     const dtQueryFilter& filterFor(NavAreaMask mask) const;
     bool fail(std::string_view why);

@@ -19,6 +19,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "game/navigation/bike_navigation_system.h"
+#include "plain_detour.h"
 #include "test_world.h"
 
 namespace courier::test {
@@ -27,22 +28,8 @@ namespace {
 // Detour on its own over the same bytes, asked for the height of every road polygon under a point.
 class DetourHeights {
   public:
-    explicit DetourHeights(const engine::NavMeshData& d) {
-        dtNavMeshParams p{};
-        p.orig[0] = d.origin.x;
-        p.orig[1] = d.origin.y;
-        p.orig[2] = d.origin.z;
-        p.tileWidth = d.tileWidth;
-        p.tileHeight = d.tileHeight;
-        p.maxTiles = d.maxTiles;
-        p.maxPolys = d.maxPolysPerTile;
-        if (!mesh_ || !query_ || dtStatusFailed(mesh_->init(&p))) throw std::runtime_error("no Detour mesh");
-        for (const auto& blob : d.tiles) {
-            auto* copy = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
-            std::memcpy(copy, blob.data(), blob.size());
-            if (dtStatusFailed(mesh_->addTile(copy, int(blob.size()), DT_TILE_FREE_DATA, 0, nullptr)))
-                throw std::runtime_error("Detour refused a tile");
-        }
+    explicit DetourHeights(const engine::NavMeshData& d) : mesh_(plainDetourMesh(d)) {
+        if (!query_) throw std::runtime_error("no Detour query");
         if (dtStatusFailed(query_->init(mesh_, 2048))) throw std::runtime_error("no Detour query");
         for (size_t i = 0; i < d.areas.size(); ++i)
             if (d.areas[i].name == "DriveAble")
@@ -79,7 +66,7 @@ class DetourHeights {
     }
 
   private:
-    dtNavMesh* mesh_ = dtAllocNavMesh();
+    dtNavMesh* mesh_;
     dtNavMeshQuery* query_ = dtAllocNavMeshQuery();
     dtQueryFilter filter_;
 };
