@@ -303,18 +303,29 @@ TEST_F(GlRenderSystemTest, StaticShadowsAreKeptWhileMovingCastersAndTheCameraMov
     frame();
     EXPECT_TRUE(shaded({-3, 0, 0})) << "the static shadow is still there after a small camera move";
     EXPECT_EQ(renders, 1);
+    // The kept map's part, copied under the moving caster, is the picture a fresh map gives.
+    const engine::TexturePtr kept = image;
+    renderer->setQualityLevel(2);
+    frame();
+    renderer->setQualityLevel(1);
+    frame();
+    EXPECT_EQ(renders, 3);
+    int differ = 0;
+    for (size_t i = 0; i < kept->pixels().size(); ++i)
+        differ += std::abs(int(kept->pixels()[i]) - int(image->pixels()[i])) > 6;
+    EXPECT_EQ(differ, 0);
 
     fixed.setPosition({-3, 3, 3});
     frame();
-    EXPECT_EQ(renders, 2) << "a static caster that moves anyway redraws the map";
+    EXPECT_EQ(renders, 4) << "a static caster that moves anyway redraws the map";
     EXPECT_TRUE(shaded({-3, 0, 3}));
     EXPECT_FALSE(shaded({-3, 0, -0.5f}));
     frame();
-    EXPECT_EQ(renders, 2);
+    EXPECT_EQ(renders, 4);
 
     cam.transform().setPosition({0, 6, -106});
     frame();
-    EXPECT_EQ(renders, 3) << "travelling past the kept region redraws it";
+    EXPECT_EQ(renders, 5) << "travelling past the kept region redraws it";
 }
 
 // Level 0 lights matt surfaces per vertex, level 3 per pixel: on flat faces, in the light and
