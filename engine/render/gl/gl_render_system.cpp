@@ -181,7 +181,6 @@ struct DepthMap {
 // axes, snapped to whole texels so shadow edges do not crawl.
 struct ShadowFit {
     glm::mat4 rot{1.0f};  // world to the light's axes
-    glm::vec3 dir{0.0f};  // the light's travel
     float radius = 0, texelWorld = 0;
     int size = 0;               // texels per side
     glm::ivec2 first{0};        // light-plane index of the map's first texel
@@ -808,10 +807,10 @@ struct GlRenderSystem::Impl {
         for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
         ShadowFit fit;
         fit.radius = std::ceil(radius);  // steadier from frame to frame
-        fit.dir = math::normalize(light.direction());
-        if (glm::length(fit.dir) < 0.5f) fit.dir = glm::vec3(0, -1, 0);
-        const glm::vec3 up = std::fabs(fit.dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        fit.rot = glm::lookAtLH(glm::vec3(0), fit.dir, up);
+        glm::vec3 dir = math::normalize(light.direction());
+        if (glm::length(dir) < 0.5f) dir = glm::vec3(0, -1, 0);
+        const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        fit.rot = glm::lookAtLH(glm::vec3(0), dir, up);
         fit.size = size;
         fit.texelWorld = 2.0f * fit.radius / float(size);
         const glm::vec3 ls(fit.rot * glm::vec4(centre, 1.0f));
