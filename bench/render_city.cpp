@@ -5,7 +5,8 @@
 // shadows, no fog, no sky: what the rasteriser itself costs for these triangles and pixels.
 // BM_RenderCityDrive/<tier> moves the camera down the junction's road at riding speed between
 // frames, so the static casters' kept shadow map is drawn again as often as it is in play (the
-// fixed views draw it once and then reuse it).
+// fixed views draw it once and then reuse it). BM_RenderCityRedraw/<tier> moves it a whole
+// stretch of road every frame, so every frame draws that map again: the cost of the frames that do.
 // Only the drawing is timed (the scene is stepped before, not during).
 #include <benchmark/benchmark.h>
 
@@ -64,10 +65,10 @@ struct CityView {
 
     // Down the road from the junction view, by one frame at riding speed, back to the start at
     // the end of the stretch.
-    void drive() {
-        constexpr float kMetresPerFrame = 14.0f / 60.0f, kStretch = 150.0f;
+    static constexpr float kStretch = 150.0f;
+    void drive(float metres = 14.0f / 60.0f) {
         engine::Camera* cam = engine::Camera::main(e);
-        travelled = travelled + kMetresPerFrame > kStretch ? 0.0f : travelled + kMetresPerFrame;
+        travelled = travelled + metres > kStretch ? 0.0f : travelled + metres;
         const auto& plan = courier::content::cityPlan();
         const glm::vec3 j = plan.junction(plan.params.blocksX / 2, plan.params.blocksZ / 2).centre;
         cam->transform().setPosition(j + glm::vec3(0.0f, 2.2f, -14.0f + travelled));
@@ -92,7 +93,9 @@ void report(benchmark::State& state, const engine::RenderStats& s, long staticSh
         benchmark::Counter(double(staticShadowRenders), benchmark::Counter::kAvgIterations);
 }
 
-void run(benchmark::State& state, int tier, int view, bool floor, bool driving = false) {
+enum class Motion { Still, Drive, Redraw };
+
+void run(benchmark::State& state, int tier, int view, bool floor, Motion motion = Motion::Still) {
     CityView v(view);
     if (!v.error.empty()) {
         state.SkipWithError(v.error.c_str());
@@ -103,9 +106,12 @@ void run(benchmark::State& state, int tier, int view, bool floor, bool driving =
     for (int i = 0; i < 3; ++i) v.draw();  // uploads and shader builds, not timed
     long staticShadowRenders = 0;
     for (auto _ : state) {
-        if (driving) {
+        if (motion != Motion::Still) {
             state.PauseTiming();
-            v.drive();
+            if (motion == Motion::Drive)
+                v.drive();
+            else
+                v.drive(CityView::kStretch);
             state.ResumeTiming();
         }
         v.draw();
@@ -124,7 +130,7 @@ BENCHMARK(BM_RenderCity)
     ->MinTime(1.0);
 
 void BM_RenderCityDrive(benchmark::State& state) {
-    run(state, int(state.range(0)), 1, false, true);
+    run(state, int(state.range(0)), 1, false, Motion::Drive);
 }
 // Enough frames to travel several times the distance between redraws of the kept map.
 BENCHMARK(BM_RenderCityDrive)
@@ -132,6 +138,15 @@ BENCHMARK(BM_RenderCityDrive)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(360);
+
+void BM_RenderCityRedraw(benchmark::State& state) {
+    run(state, int(state.range(0)), 1, false, Motion::Redraw);
+}
+BENCHMARK(BM_RenderCityRedraw)
+    ->ArgNames({"tier"})
+    ->DenseRange(1, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_RenderCityFloor(benchmark::State& state) {
     run(state, 0, int(state.range(0)), true);
