@@ -3,6 +3,10 @@
 // height at a junction looking down a road. BM_RenderCity/<tier> draws at each render quality
 // tier; BM_RenderCityFloor draws the low tier's list with a flat unlit shader at full resolution, no
 // shadows, no fog, no sky: what the rasteriser itself costs for these triangles and pixels.
+// BM_RenderCityDrive/<tier> moves the camera down the junction's road at riding speed between
+// frames, so the static casters' kept shadow map is drawn again as often as it is in play (the
+// fixed views draw it once and then reuse it). BM_RenderCityRedraw/<tier> moves it a whole
+// stretch of road every frame, so every frame draws that map again: the cost of the frames that do.
 // Only the drawing is timed (the scene is stepped before, not during).
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@ struct CityView {
     engine::Engine e;
     engine::GlRenderSystem* renderer = nullptr;
     std::string error;
+    float travelled = 0.0f;
 
     explicit CityView(int view) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -58,6 +63,18 @@ struct CityView {
         }
     }
 
+    // Down the road from the junction view, by one frame at riding speed, back to the start at
+    // the end of the stretch.
+    static constexpr float kStretch = 150.0f;
+    void drive(float metres = 14.0f / 60.0f) {
+        engine::Camera* cam = engine::Camera::main(e);
+        travelled = travelled + metres > kStretch ? 0.0f : travelled + metres;
+        const auto& plan = courier::content::cityPlan();
+        const glm::vec3 j = plan.junction(plan.params.blocksX / 2, plan.params.blocksZ / 2).centre;
+        cam->transform().setPosition(j + glm::vec3(0.0f, 2.2f, -14.0f + travelled));
+        cam->transform().lookAt(j + glm::vec3(0.0f, 1.2f, 30.0f + travelled));
+    }
+
     // One frame of drawing alone: the camera stays where it was put.
     void draw() {
         renderer->render(e);
@@ -65,15 +82,20 @@ struct CityView {
     }
 };
 
-void report(benchmark::State& state, const engine::RenderStats& s) {
+void report(benchmark::State& state, const engine::RenderStats& s, long staticShadowRenders) {
     state.counters["draws"] = s.drawCalls;
     state.counters["shadowDraws"] = s.shadowDrawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["culled"] = s.culled;
     state.counters["textureMB"] = double(s.textureBytes) / (1024.0 * 1024.0);
+    // Per frame: how often the static casters' kept shadow map was drawn again.
+    state.counters["staticShadowRenders"] =
+        benchmark::Counter(double(staticShadowRenders), benchmark::Counter::kAvgIterations);
 }
 
-void run(benchmark::State& state, int tier, int view, bool floor) {
+enum class Motion { Still, Drive, Redraw };
+
+void run(benchmark::State& state, int tier, int view, bool floor, Motion motion = Motion::Still) {
     CityView v(view);
     if (!v.error.empty()) {
         state.SkipWithError(v.error.c_str());
@@ -82,8 +104,20 @@ void run(benchmark::State& state, int tier, int view, bool floor) {
     v.renderer->setQualityLevel(tier);
     v.renderer->setFloorShading(floor);
     for (int i = 0; i < 3; ++i) v.draw();  // uploads and shader builds, not timed
-    for (auto _ : state) v.draw();
-    report(state, v.renderer->renderStats());
+    long staticShadowRenders = 0;
+    for (auto _ : state) {
+        if (motion != Motion::Still) {
+            state.PauseTiming();
+            if (motion == Motion::Drive)
+                v.drive();
+            else
+                v.drive(CityView::kStretch);
+            state.ResumeTiming();
+        }
+        v.draw();
+        staticShadowRenders += v.renderer->renderStats().staticShadowRenders;
+    }
+    report(state, v.renderer->renderStats(), staticShadowRenders);
 }
 
 void BM_RenderCity(benchmark::State& state) {
@@ -92,6 +126,25 @@ void BM_RenderCity(benchmark::State& state) {
 BENCHMARK(BM_RenderCity)
     ->ArgNames({"tier", "view"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+void BM_RenderCityDrive(benchmark::State& state) {
+    run(state, int(state.range(0)), 1, false, Motion::Drive);
+}
+// Enough frames to travel several times the distance between redraws of the kept map.
+BENCHMARK(BM_RenderCityDrive)
+    ->ArgNames({"tier"})
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(360);
+
+void BM_RenderCityRedraw(benchmark::State& state) {
+    run(state, int(state.range(0)), 1, false, Motion::Redraw);
+}
+BENCHMARK(BM_RenderCityRedraw)
+    ->ArgNames({"tier"})
+    ->DenseRange(1, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -100,6 +100,7 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
         engine::SceneObject& o = scene.create(fmt::format("CityTile_{}_{}", tile.tx, tile.tz), &geometry);
         auto& r = o.addComponent<engine::MeshRenderer>();
         r.mesh = tile.mesh;
+        r.isStatic = true;  // the city never moves: its shadows are kept between frames
         std::vector<MaterialPtr> mats;
         for (CitySurface s : tile.surfaces) mats.push_back(materials[size_t(s)]);
         r.setSharedMaterials(std::move(mats));

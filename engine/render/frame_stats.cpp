@@ -15,6 +15,7 @@ void FrameStats::add(double frameMs, const RenderStats& render) {
     triangles_ += render.triangles;
     culled_ += render.culled;
     textureBytes_ = render.textureBytes;
+    staticShadowRenders_ += render.staticShadowRenders;
 }
 
 FrameStats::Summary FrameStats::summary() const {
@@ -39,6 +40,7 @@ FrameStats::Summary FrameStats::summary() const {
     s.triangles = triangles_ / n;
     s.culled = culled_ / n;
     s.textureBytes = textureBytes_;
+    s.staticShadowRenders = staticShadowRenders_;
     return s;
 }
 
@@ -49,9 +51,9 @@ void FrameStats::clear() {
 std::string formatSummary(const FrameStats::Summary& s) {
     return fmt::format(
         "{:.1f} fps over {} frames, frame ms p50 {:.2f} p95 {:.2f} p99 {:.2f} max {:.2f}, {:.0f} draws, "
-        "{:.0f} triangles, {:.0f} shadow draws, {:.0f} culled, {:.1f} MB textures",
-        s.fps, s.frames, s.p50, s.p95, s.p99, s.max, s.drawCalls, s.triangles, s.shadowDrawCalls, s.culled,
-        double(s.textureBytes) / (1024.0 * 1024.0));
+        "{:.0f} triangles, {:.0f} shadow draws, {} static shadow renders, {:.0f} culled, {:.1f} MB textures",
+        s.fps, s.frames, s.p50, s.p95, s.p99, s.max, s.drawCalls, s.triangles, s.shadowDrawCalls,
+        s.staticShadowRenders, s.culled, double(s.textureBytes) / (1024.0 * 1024.0));
 }
 
 }  // namespace engine

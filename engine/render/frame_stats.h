@@ -17,6 +17,7 @@ class FrameStats {
         // Per frame on average; texture memory as of the last frame.
         double drawCalls = 0, shadowDrawCalls = 0, triangles = 0, culled = 0;
         size_t textureBytes = 0;
+        long staticShadowRenders = 0;  // over all the frames, not per frame
     };
 
     void add(double frameMs, const RenderStats& render);
@@ -30,6 +31,7 @@ class FrameStats {
     double totalMs_ = 0;
     double draws_ = 0, shadowDraws_ = 0, triangles_ = 0, culled_ = 0;
     size_t textureBytes_ = 0;
+    long staticShadowRenders_ = 0;
 };
 
 // One line: "60.0 fps over 300 frames, frame ms p50 16.20 p95 17.00 p99 18.40 max 21.00, 120 draws, ...".

@@ -12,6 +12,10 @@ class MeshRenderer : public Renderer {
     }
 
     MeshPtr mesh;
+    // The object never moves and its mesh never changes (the city): its shadow is drawn into a
+    // map kept between frames. Moving it anyway is still drawn right, at the cost of redrawing
+    // that map on every frame it moves.
+    bool isStatic = false;
 
     Bounds worldBounds() const override;
 };

@@ -14,6 +14,9 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;        // the scene's and the UI's
     int shadowDrawCalls = 0;  // the shadow map's, counted apart
+    // 1 when the kept shadow map of the static casters was drawn again this frame (it is
+    // redrawn when the light, the view's region or the static casters change), else 0.
+    int staticShadowRenders = 0;
     int triangles = 0;
     int culled = 0;  // renderers left out by the view (and light) frustum or the draw distance
     bool shadowPass = false;

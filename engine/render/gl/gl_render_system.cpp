@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,19 @@ constexpr int kSoftwareAnisotropyLevel = 3;
 constexpr long kUnusedFrames = 120;
 // Interleaved floats of staging kept between uploads: the dynamic meshes' size, not the city's.
 constexpr size_t kKeptScratchFloats = size_t(1) << 16;
+// Casters this far towards the light from the shadowed region still throw shadows into it.
+constexpr float kShadowBehind = 120.0f;
+// The static casters' kept map reaches this share of a frame's map further on every side, so
+// the camera travels that far before it is drawn again.
+constexpr int kStaticShadowMarginDivisor = 4;
+
+// Order-independent: the registry's order changes when renderers come and go.
+uint64_t mixHash(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 29);
+}
 
 struct Plane {
     glm::vec3 n;
@@ -126,6 +140,61 @@ struct DrawItem {
     bool forceTwoSided;
 };
 
+// A depth texture to draw a light's view into, with its framebuffer.
+struct DepthMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;  // texels per side
+
+    size_t bytes() const { return size_t(size) * size_t(size) * 4; }
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (texture) glDeleteTextures(1, &texture);
+        *this = {};
+    }
+    // compare: sampled by the lit shaders as a shadow map; otherwise only copied from.
+    void ensure(int want, bool compare) {
+        if (texture && size == want) return;
+        if (texture) glDeleteTextures(1, &texture);
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &texture);
+        size = want;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, want, want, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (compare) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+};
+
+// The light's view of the region around the camera that receives shadows, in the light's own
+// axes, snapped to whole texels so shadow edges do not crawl.
+struct ShadowFit {
+    glm::mat4 rot{1.0f};  // world to the light's axes
+    float radius = 0, texelWorld = 0;
+    int size = 0;               // texels per side
+    glm::ivec2 first{0};        // light-plane index of the map's first texel
+    float nearZ = 0, farZ = 0;  // along the light, what the region needs
+};
+
+// Orthographic over texels [first, first + texels) of the light plane and [nearZ, nearZ + range).
+glm::mat4 shadowMatrix(const ShadowFit& f, glm::ivec2 first, int texels, float nearZ, float range) {
+    const float t = f.texelWorld;
+    return glm::orthoLH_NO(float(first.x) * t, float(first.x + texels) * t, float(first.y) * t,
+                           float(first.y + texels) * t, nearZ, nearZ + range) *
+           f.rot;
+}
+
 // A colour target with depth, optionally multisampled.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -207,14 +276,30 @@ struct GlRenderSystem::Impl {
     Target finalTarget;   // window size: what is shown and captured
     Target sceneTarget;   // scaled or multisampled 3D scene, when it cannot draw into finalTarget
     GLuint sceneFbo = 0;  // where this frame's 3D scene goes: one of the two above
-    GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 0;
+    DepthMap shadowMap;   // this frame's: the static casters' copied in, then the moving ones
+    // The static casters' depth over a larger region than a frame's at the same texel size,
+    // kept between frames: drawn again only when the light, the region or those casters change.
+    struct StaticShadow {
+        DepthMap map;
+        bool valid = false;
+        bool empty = true;  // nothing static casts there: the frame's map is cleared instead
+        // What it was fitted for.
+        glm::mat4 rot{1.0f};
+        float radius = 0, texelWorld = 0;
+        int frameSize = 0;
+        uint32_t cullingMask = 0;
+        glm::ivec2 first{0};  // light-plane index of its first texel
+        float nearZ = 0, depthRange = 0;
+        glm::mat4 viewProj{1.0f};
+        uint64_t signature = 0;  // of the static casters drawn into it
+    } staticShadow;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<const Renderer*, Scratch> scratch;
     std::vector<float> vertexScratch;
-    std::vector<DrawItem> opaque, blended, casters;
+    std::vector<DrawItem> opaque, blended, casters, staticCasters;
+    uint64_t staticSignature = 0;  // this frame's static casters in the kept map's region
 
     // ---- set-up ----
     bool init() {
@@ -269,8 +354,8 @@ struct GlRenderSystem::Impl {
         scenePrograms.clear();
         finalTarget.release();
         sceneTarget.release();
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        shadowMap.release();
+        staticShadow.map.release();
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
@@ -466,34 +551,18 @@ struct GlRenderSystem::Impl {
             it = frames - it->second.lastUsed > 2 ? scratch.erase(it) : std::next(it);
     }
 
-    void ensureShadowMap(int size) {
-        if (shadowTexture && shadowSize == size) return;
-        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-        glGenTextures(1, &shadowTexture);
-        shadowSize = size;
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-    }
-
     // ---- the frame ----
     void bindSceneTarget() { glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo); }
 
-    void gather(Engine& engine, const Camera& cam, const Frustum& view, const Frustum* light, float farClip) {
+    // light: this frame's shadow map, for moving casters; staticLight: the kept map's larger
+    // region, for static ones (whose signature is taken every frame to see whether they changed).
+    void gather(Engine& engine, const Camera& cam, const Frustum& view, const Frustum* light,
+                const Frustum* staticLight, float farClip) {
         opaque.clear();
         blended.clear();
         casters.clear();
+        staticCasters.clear();
+        staticSignature = 0;
         const glm::vec3 camPos = cam.transform().position();
         const glm::vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
         for (Renderer* r : RendererRegistry::of(engine)) {
@@ -502,6 +571,7 @@ struct GlRenderSystem::Impl {
             glm::mat4 model(1.0f);
             Bounds wb;
             bool worldGeometry = false;
+            bool isStatic = false;
             const std::vector<MaterialPtr>* mats = &r->sharedMaterials();
             std::vector<MaterialPtr> fallback;
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
@@ -509,6 +579,7 @@ struct GlRenderSystem::Impl {
                 mesh = mr->mesh;
                 model = mr->transform().localToWorld();
                 wb = transformBounds(mesh->bounds(), model);
+                isStatic = mr->isStatic;
             } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
                 if (lr->positionCount() < 2) continue;
                 wb = lr->worldBounds();
@@ -543,10 +614,22 @@ struct GlRenderSystem::Impl {
             if (mesh->indexCount() == 0) continue;
             const bool visible =
                 view.intersects(wb) && glm::distance(wb.center, camPos) - glm::length(wb.extents) < farClip;
-            const bool casts = light && r->castShadows && light->intersects(wb);
-            if (!visible && !casts) {
-                ++stats.culled;
-                continue;
+            const bool castsHere = light && r->castShadows && light->intersects(wb);
+            const bool casts = castsHere && !isStatic;
+            const bool castsStatic = isStatic && staticLight && r->castShadows && staticLight->intersects(wb);
+            if (!visible && !castsHere) ++stats.culled;
+            if (!visible && !casts && !castsStatic) continue;
+            uint64_t signature = 0;
+            if (castsStatic) {
+                signature =
+                    mixHash(mixHash(reinterpret_cast<uintptr_t>(r), reinterpret_cast<uintptr_t>(mesh.get())),
+                            mesh->version());
+                const float* m = &model[0][0];
+                for (int k = 0; k < 16; ++k) {
+                    uint32_t bits;
+                    std::memcpy(&bits, m + k, sizeof bits);
+                    signature = mixHash(signature, bits);
+                }
             }
             const float dist = glm::distance(wb.center, camPos);
             for (size_t i = 0; i < mats->size(); ++i) {
@@ -563,9 +646,15 @@ struct GlRenderSystem::Impl {
                               worldGeometry};
                 if (item.range.indexCount == 0) continue;
                 if (casts && !mat->blended()) casters.push_back(item);
+                if (castsStatic) {
+                    signature =
+                        mixHash(signature, reinterpret_cast<uintptr_t>(mat) * 2 + (mat->blended() ? 1 : 0));
+                    if (!mat->blended()) staticCasters.push_back(item);
+                }
                 if (!visible) continue;
                 (mat->blended() ? blended : opaque).push_back(std::move(item));
             }
+            staticSignature += signature;
         }
         // Opaque: queue, then shader, then near to far (early depth rejection).
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -700,8 +789,8 @@ struct GlRenderSystem::Impl {
     }
 
     // The light's view of the region around the camera that receives shadows.
-    void fitShadow(const Camera& cam, float aspect, const DirectionalLight& light, float shadowDistance,
-                   int size, glm::mat4& viewProj, float& depthRange, float& texelWorld) {
+    static ShadowFit fitShadow(const Camera& cam, float aspect, const DirectionalLight& light,
+                               float shadowDistance, int size) {
         const Transform& ct = cam.transform();
         const float n = std::max(cam.nearClip, 0.05f), f = std::max(shadowDistance, n + 1.0f);
         const float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
@@ -716,44 +805,106 @@ struct GlRenderSystem::Impl {
         for (const auto& c : corners) centre += c / 8.0f;
         float radius = 0;
         for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
-        radius = std::ceil(radius);  // steadier from frame to frame
+        ShadowFit fit;
+        fit.radius = std::ceil(radius);  // steadier from frame to frame
         glm::vec3 dir = math::normalize(light.direction());
         if (glm::length(dir) < 0.5f) dir = glm::vec3(0, -1, 0);
-        glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        // Snap the centre to whole texels in the light's plane, so shadow edges do not crawl.
-        glm::mat4 rot = glm::lookAtLH(glm::vec3(0), dir, up);
-        texelWorld = 2.0f * radius / float(size);
-        glm::vec3 ls(rot * glm::vec4(centre, 1.0f));
-        ls.x = std::floor(ls.x / texelWorld) * texelWorld;
-        ls.y = std::floor(ls.y / texelWorld) * texelWorld;
-        centre = glm::vec3(glm::inverse(rot) * glm::vec4(ls, 1.0f));
-        const float behind = 120.0f;  // casters this far towards the light still throw shadows in
-        glm::vec3 eye = centre - dir * (radius + behind);
-        depthRange = 2.0f * radius + behind;
-        viewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange) *
-                   glm::lookAtLH(eye, centre, up);
+        const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        fit.rot = glm::lookAtLH(glm::vec3(0), dir, up);
+        fit.size = size;
+        fit.texelWorld = 2.0f * fit.radius / float(size);
+        const glm::vec3 ls(fit.rot * glm::vec4(centre, 1.0f));
+        // The centre on whole texels: the map spans size / 2 texels either side of it.
+        fit.first =
+            glm::ivec2(int(std::floor(ls.x / fit.texelWorld)), int(std::floor(ls.y / fit.texelWorld))) -
+            glm::ivec2(size / 2);
+        fit.nearZ = ls.z - fit.radius - kShadowBehind;
+        fit.farZ = ls.z + fit.radius;
+        return fit;
     }
 
-    void renderShadowMap(int size, const glm::mat4& lightViewProj) {
-        ensureShadowMap(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, size, size);
-        glClear(GL_DEPTH_BUFFER_BIT);
+    // The kept map still covers this frame's region, for the same light and map size.
+    bool staticShadowCovers(const ShadowFit& fit, uint32_t cullingMask) const {
+        const StaticShadow& st = staticShadow;
+        if (!st.valid || st.rot != fit.rot || st.radius != fit.radius || st.texelWorld != fit.texelWorld ||
+            st.frameSize != fit.size || st.cullingMask != cullingMask)
+            return false;
+        const glm::ivec2 last = fit.first + fit.size, stLast = st.first + st.map.size;
+        return fit.first.x >= st.first.x && fit.first.y >= st.first.y && last.x <= stLast.x &&
+               last.y <= stLast.y && fit.nearZ >= st.nearZ && fit.farZ <= st.nearZ + st.depthRange;
+    }
+
+    // Centres the kept map on this frame's region, a margin wider on every side; drawn later.
+    void placeStaticShadow(const ShadowFit& fit, uint32_t cullingMask) {
+        StaticShadow& st = staticShadow;
+        const int margin = fit.size / kStaticShadowMarginDivisor;
+        const float zMargin = float(margin) * fit.texelWorld;
+        st.valid = false;
+        st.rot = fit.rot;
+        st.radius = fit.radius;
+        st.texelWorld = fit.texelWorld;
+        st.frameSize = fit.size;
+        st.cullingMask = cullingMask;
+        st.first = fit.first - margin;
+        st.nearZ = fit.nearZ - zMargin;
+        st.depthRange = fit.farZ - fit.nearZ + 2.0f * zMargin;
+        st.map.ensure(fit.size + 2 * margin, false);
+        st.viewProj = shadowMatrix(fit, st.first, st.map.size, st.nearZ, st.depthRange);
+    }
+
+    // Depth only, both faces (thin and open geometry such as planes and signs still casts),
+    // pushed back a little against acne.
+    void drawCasters(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj) {
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        // Both faces: thin and open geometry (planes, signs) still casts.
         glDisable(GL_CULL_FACE);
         depthProgram.use();
         depthProgram.set("uLightViewProj", lightViewProj);
-        for (const DrawItem& c : casters) {
+        for (const DrawItem& c : items) {
             depthProgram.set("uModel", c.model);
             drawRange(c);
             ++stats.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void renderStaticShadowMap() {
+        StaticShadow& st = staticShadow;
+        glBindFramebuffer(GL_FRAMEBUFFER, st.map.fbo);
+        glViewport(0, 0, st.map.size, st.map.size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(staticCasters, st.viewProj);
+        st.valid = true;
+        st.empty = staticCasters.empty();
+        st.signature = staticSignature;
+        stats.staticShadowRenders = 1;
+    }
+
+    // The frame's map: its part of the kept static map, then the moving casters over it. The two
+    // share texel grid and depth range, so the copy is the depth the static casters would draw.
+    void renderShadowMap(const ShadowFit& fit, const glm::mat4& lightViewProj) {
+        shadowMap.ensure(fit.size, true);
+        const StaticShadow& st = staticShadow;
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (st.empty) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            const glm::ivec2 from = fit.first - st.first;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, st.map.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap.fbo);
+            glBlitFramebuffer(from.x, from.y, from.x + fit.size, from.y + fit.size, 0, 0, fit.size, fit.size,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+        }
+        glViewport(0, 0, fit.size, fit.size);
+        drawCasters(casters, lightViewProj);
     }
 
     glm::vec3 skyHorizon(const glm::vec3& clear) const {
@@ -817,13 +968,17 @@ struct GlRenderSystem::Impl {
         const bool wantShadows = !floorShading && q.shadows && light &&
                                  light->shadows != LightShadows::None && sp.env.shadowDistance > 0 &&
                                  light->intensity > 0;
-        Frustum lightFrustum{};
+        Frustum lightFrustum{}, staticFrustum{};
+        ShadowFit fit;
         if (wantShadows) {
-            float depthRange = 1, texelWorld = 0.05f;
             const float shadowDistance = std::min(sp.env.shadowDistance, farClip);
-            fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize, sp.lightViewProj, depthRange,
-                      texelWorld);
+            fit = fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize);
+            if (!staticShadowCovers(fit, cam.cullingMask)) placeStaticShadow(fit, cam.cullingMask);
+            // The kept map's depth range, so its depths copy over unchanged.
+            const float depthRange = staticShadow.depthRange, texelWorld = fit.texelWorld;
+            sp.lightViewProj = shadowMatrix(fit, fit.first, fit.size, staticShadow.nearZ, depthRange);
             lightFrustum = Frustum::of(sp.lightViewProj);
+            staticFrustum = Frustum::of(staticShadow.viewProj);
             sp.shadows = true;
             // Hard shadows take the smallest filter, which still keeps texel steps off the edges.
             sp.shadowFilter =
@@ -832,17 +987,26 @@ struct GlRenderSystem::Impl {
                 glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
                           light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
             sp.shadowFade = {shadowDistance * 0.8f, shadowDistance};
+        } else {
+            staticShadow.map.release();
+            staticShadow.valid = false;
         }
-        gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr, farClip);
+        gather(engine, cam, view, wantShadows ? &lightFrustum : nullptr,
+               wantShadows ? &staticFrustum : nullptr, farClip);
+        const bool redrawStatic =
+            wantShadows && (!staticShadow.valid || staticShadow.signature != staticSignature);
         // Everything is sent before anything is drawn, so meshes that let their arrays go after
         // upload have done so before the rasteriser's own working memory for the draws.
         for (const auto* list : {&casters, &opaque, &blended})
             for (const DrawItem& item : *list) upload(item.mesh);
+        if (redrawStatic)
+            for (const DrawItem& item : staticCasters) upload(item.mesh);
         stats.shadowPass = wantShadows;
         if (wantShadows) {
-            renderShadowMap(q.shadowMapSize, sp.lightViewProj);
+            if (redrawStatic) renderStaticShadowMap();
+            renderShadowMap(fit, sp.lightViewProj);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glBindTexture(GL_TEXTURE_2D, shadowMap.texture);
             glActiveTexture(GL_TEXTURE0);
         }
 
@@ -984,7 +1148,7 @@ struct GlRenderSystem::Impl {
 
     size_t textureBytes() const {
         size_t total =
-            finalTarget.bytes() + sceneTarget.bytes() + size_t(shadowSize) * size_t(shadowSize) * 4;
+            finalTarget.bytes() + sceneTarget.bytes() + shadowMap.bytes() + staticShadow.map.bytes();
         for (const auto& [k, t] : textures) total += t.bytes;
         return total;
     }

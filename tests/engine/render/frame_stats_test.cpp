@@ -17,6 +17,7 @@ TEST(FrameStatsTest, PercentilesAndRatesOverTheRecordedFrames) {
     // 1..100 ms: the 50th, 95th and 99th percentiles are the frames of that many milliseconds.
     for (int i = 100; i >= 1; --i) {
         r.shadowDrawCalls = i % 2 ? 4 : 0;
+        r.staticShadowRenders = i % 10 == 0 ? 1 : 0;
         r.textureBytes = size_t(i);
         f.add(double(i), r);
     }
@@ -30,10 +31,12 @@ TEST(FrameStatsTest, PercentilesAndRatesOverTheRecordedFrames) {
     EXPECT_DOUBLE_EQ(s.drawCalls, 10.0);
     EXPECT_DOUBLE_EQ(s.shadowDrawCalls, 2.0);
     EXPECT_DOUBLE_EQ(s.triangles, 1000.0);
-    EXPECT_EQ(s.textureBytes, 1u);  // the last frame's
+    EXPECT_EQ(s.textureBytes, 1u);         // the last frame's
+    EXPECT_EQ(s.staticShadowRenders, 10);  // summed, not averaged
     const std::string line = formatSummary(s);
     EXPECT_NE(line.find("p95 95.00"), std::string::npos) << line;
     EXPECT_NE(line.find("10 draws"), std::string::npos) << line;
+    EXPECT_NE(line.find("10 static shadow renders"), std::string::npos) << line;
     f.clear();
     EXPECT_EQ(f.summary().frames, 0);
     EXPECT_EQ(f.totalMs(), 0.0);

@@ -1,6 +1,7 @@
 // The GL renderer on tiny scenes: dynamic meshes re-uploaded when they change, meshes that let
 // their arrays go after upload, the sky colour with no camera, culling, blended queues over
-// opaque ones, lines and particles, the UI list over the scene, shadows by quality level,
+// opaque ones, lines and particles, the UI list over the scene, shadows by quality level, the
+// static casters' kept shadow map,
 // lighting per vertex against per pixel, and
 // screenshots.
 #include <gtest/gtest.h>
@@ -248,6 +249,83 @@ TEST_F(GlRenderSystemTest, ShadowsFollowTheQualityLevel) {
     EXPECT_EQ(renderer->qualityLevel(), 0);
     renderer->setQualityLevel(7);
     EXPECT_EQ(renderer->qualityLevel(), 4);
+}
+
+// Static casters' shadows come from a map kept between frames: a moving caster's shadow moves
+// without redrawing it, the static shadows stay after a small camera move, and moving a static
+// caster anyway or travelling far draws it again.
+TEST_F(GlRenderSystemTest, StaticShadowsAreKeptWhileMovingCastersAndTheCameraMove) {
+    auto& cam = addCamera();
+    cam.transform().setPosition({0, 6, -6});
+    cam.transform().lookAt({0, 0, 2});
+    auto& floor = engine.create("Floor");
+    floor.addComponent<engine::MeshRenderer>(engine::primitives::plane(60, 60), Material::create(Shader::Lit))
+        .isStatic = true;
+    auto addBlocker = [&](glm::vec3 at, bool isStatic) -> engine::Transform& {
+        auto& o = engine.create("Blocker");
+        o.transform().setPosition(at);
+        o.addComponent<engine::MeshRenderer>(engine::primitives::box({2, 0.2f, 2}),
+                                             Material::create(Shader::Lit))
+            .isStatic = isStatic;
+        return o.transform();
+    };
+    engine::Transform& fixed = addBlocker({-3, 3, 0}, true);
+    engine::Transform& moving = addBlocker({3, 3, 0}, false);
+    auto& sun = engine.create("Sun");
+    sun.transform().lookAt({0, -1, 0}, {0, 0, 1});  // straight down
+    sun.addComponent<engine::DirectionalLight>().shadowStrength = 1.0f;
+    renderer->setQualityLevel(1);
+    int renders = 0;
+    auto frame = [&] {
+        stepFrames(1);
+        grab();
+        renders += renderer->stats().staticShadowRenders;
+    };
+    auto shaded = [&](glm::vec3 p) {
+        return at(screenOf(p)).luminance() < at(screenOf({0, 0, 0})).luminance() * 0.6f;
+    };
+
+    frame();
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(shaded({-3, 0, 0}));
+    EXPECT_TRUE(shaded({3, 0, 0}));
+    for (float z : {1.0f, 2.0f, 3.0f}) {
+        moving.setPosition({3, 3, z});
+        frame();
+    }
+    EXPECT_TRUE(shaded({3, 0, 3})) << "the moving caster's shadow follows it";
+    EXPECT_FALSE(shaded({3, 0, -0.5f})) << "and leaves where it was";
+    EXPECT_TRUE(shaded({-3, 0, 0}));
+    EXPECT_EQ(renders, 1) << "a moving caster does not redraw the static map";
+
+    cam.transform().setPosition({0.5f, 6, -5.6f});
+    frame();
+    frame();
+    EXPECT_TRUE(shaded({-3, 0, 0})) << "the static shadow is still there after a small camera move";
+    EXPECT_EQ(renders, 1);
+    // The kept map's part, copied under the moving caster, is the picture a fresh map gives.
+    const engine::TexturePtr kept = image;
+    renderer->setQualityLevel(2);
+    frame();
+    renderer->setQualityLevel(1);
+    frame();
+    EXPECT_EQ(renders, 3);
+    int differ = 0;
+    for (size_t i = 0; i < kept->pixels().size(); ++i)
+        differ += std::abs(int(kept->pixels()[i]) - int(image->pixels()[i])) > 6;
+    EXPECT_EQ(differ, 0);
+
+    fixed.setPosition({-3, 3, 3});
+    frame();
+    EXPECT_EQ(renders, 4) << "a static caster that moves anyway redraws the map";
+    EXPECT_TRUE(shaded({-3, 0, 3}));
+    EXPECT_FALSE(shaded({-3, 0, -0.5f}));
+    frame();
+    EXPECT_EQ(renders, 4);
+
+    cam.transform().setPosition({0, 6, -106});
+    frame();
+    EXPECT_EQ(renders, 5) << "travelling past the kept region redraws it";
 }
 
 // Level 0 lights matt surfaces per vertex, level 3 per pixel: on flat faces, in the light and
