@@ -342,9 +342,12 @@ INSTANTIATE_TEST_SUITE_P(TextSizes, MenuTextSizeTest, ::testing::ValuesIn(kTextS
 namespace courier::test {
 namespace {
 
-// The play screen through the first minute: on foot with the first-ride hint, beside the bike,
-// riding, with a message, paused, delivered, failed and loading.
-TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+// The play screen through the first minute, at every text size: on foot with the first-ride
+// hint, beside the bike, riding, with a message, paused, delivered, failed and loading.
+class PlayTextSizeTest : public MenuLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+    setTextSize(engine, GetParam());
     const std::vector<std::string> riding = {names::kExitButton, "SwitchCameraButton", "AccelerateButton",
                                              "ReverseButton",    "HandBrakeButton",    "WheelieButton",
                                              "SteerLeftButton",  "SteerRightButton",   "PauseButton"};
@@ -430,6 +433,9 @@ TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, PlayTextSizeTest, ::testing::ValuesIn(kTextSizes),
+                         [](const auto& size) { return std::to_string(size.param) + "Percent"; });
 
 }  // namespace
 }  // namespace courier::test
