@@ -1,7 +1,9 @@
 #include "content/hud/hud_layout.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "content/hud/play_hud.h"
 #include "content/scenes/menu_style.h"
@@ -56,54 +58,105 @@ void HudLayout::apply() {
     room.canvas = canvas->size();
     room.k = ui ? ui->textScale() : 1.0f;
     room.riding = ridingPage && ridingPage->activeInHierarchy();
+    std::vector<bool> shown;
+    for (const Piece& p : pieces)
+        shown.push_back(p.rect && (p.shown ? p.shown() : p.rect->object().activeInHierarchy()));
+    // Laid out again only when the room or what shows changed.
+    if (applied_ && room.canvas == lastCanvas_ && room.k == lastScale_ && room.riding == lastRiding_ &&
+        shown == lastShown_)
+        return;
+    applied_ = true;
+    lastCanvas_ = room.canvas;
+    lastScale_ = room.k;
+    lastRiding_ = room.riding;
+    lastShown_ = shown;
+
     const Page current = room.riding ? Page::Riding : Page::OnFoot;
     const glm::vec2 c = room.canvas;
     const glm::vec2 corner = menu::kBannerZone;
     const HudBox banners[] = {{{0.0f, c.y - corner.y}, {corner.x, c.y}},
                               {{c.x - corner.x, c.y - corner.y}, {c.x, c.y}}};
-    std::vector<Page> pages;
-    for (Piece& p : pieces) {
-        if (!p.rect || !p.spots) continue;
-        const Page page = p.page == Page::Current ? current : p.page;
+    std::vector<std::optional<HudSpot>> chosen(pieces.size());
+    std::vector<Page> pages;  // of the boxes in room.placed
+    int budget = 50000;       // spots tried before settling for the first that fits, piece by piece
+    // Each piece at the first of its spots that leaves every later piece a clear spot too; with
+    // `greedy`, at the first clear spot (or its last spot) without looking ahead.
+    std::function<bool(size_t, bool)> search = [&](size_t i, bool greedy) -> bool {
+        if (i == pieces.size()) return true;
+        Piece& p = pieces[i];
+        chosen[i].reset();
+        if (!p.rect || !p.spots) return search(i + 1, greedy);
         const std::vector<HudSpot> spots = p.spots(room);
-        if (spots.empty()) continue;
-        const bool shown = p.shown ? p.shown() : p.rect->object().activeInHierarchy();
-        const bool takesRoom = !p.over && (p.roomWhileHidden || shown);
-        const HudSpot* chosen = nullptr;
-        for (const HudSpot& s : spots) {
-            const HudBox b = boxAt(s, c, room.k);
-            bool clear =
-                b.min.x >= -0.5f && b.min.y >= -0.5f && b.max.x <= c.x + 0.5f && b.max.y <= c.y + 0.5f;
-            if (!p.over) {
-                for (const HudBox& z : banners) clear = clear && !b.overlaps(z);
-                for (size_t i = 0; clear && i < room.placed.size(); ++i)
-                    clear = !together(page, pages[i]) || !b.overlaps(room.placed[i].second);
-            }
-            if (clear || (!takesRoom && !p.over)) {
-                chosen = &s;
-                break;
-            }
+        if (spots.empty()) return search(i + 1, greedy);
+        const Page page = p.page == Page::Current ? current : p.page;
+        if (page != Page::Always && page != current) return search(i + 1, greedy);  // placed when it shows
+        const bool takesRoom = !p.over && (p.roomWhileHidden || shown[i]);
+        auto inside = [&](const HudBox& b) {
+            return b.min.x >= -0.5f && b.min.y >= -0.5f && b.max.x <= c.x + 0.5f && b.max.y <= c.y + 0.5f;
+        };
+        if (!takesRoom) {
+            // A card over the rest, or a piece that is not up: where it fits the window.
+            chosen[i] = spots.back();
+            if (p.over)
+                for (const HudSpot& s : spots)
+                    if (inside(boxAt(s, c, room.k))) {
+                        chosen[i] = s;
+                        break;
+                    }
+            if (!p.over) chosen[i] = spots.front();
+            return search(i + 1, greedy);
         }
+        for (const HudSpot& s : spots) {
+            if (!greedy && --budget < 0) return false;
+            const HudBox b = boxAt(s, c, room.k);
+            bool clear = inside(b);
+            for (const HudBox& z : banners) clear = clear && !b.overlaps(z);
+            for (size_t j = 0; clear && j < room.placed.size(); ++j)
+                clear = !together(page, pages[j]) || !b.overlaps(room.placed[j].second);
+            if (!clear) continue;
+            chosen[i] = s;
+            room.placed.emplace_back(p.name, b);
+            pages.push_back(page);
+            if (search(i + 1, greedy)) return true;
+            room.placed.pop_back();
+            pages.pop_back();
+            if (budget < 0) return false;
+        }
+        chosen[i].reset();
+        if (p.waitsForRoom) return search(i + 1, greedy);
+        if (!greedy) return false;
+        chosen[i] = spots.back();
+        room.placed.emplace_back(p.name, boxAt(spots.back(), c, room.k));
+        pages.push_back(page);
+        return search(i + 1, greedy);
+    };
+    const bool found = search(0, false);
+    if (!found) {
+        room.placed.clear();
+        pages.clear();
+        search(0, true);
+    }
+
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        if (!p.rect) continue;
         if (p.waitsForRoom) {
             auto* group = p.rect->object().getComponent<engine::CanvasGroup>();
             if (!group) group = &p.rect->object().addComponent<engine::CanvasGroup>();
-            group->alpha = chosen ? 1.0f : 0.0f;
-            group->blocksRaycasts = chosen != nullptr;
+            group->alpha = chosen[i] ? 1.0f : 0.0f;
+            group->blocksRaycasts = chosen[i].has_value();
         }
-        if (!chosen) chosen = &spots.back();
-        put(*p.rect, chosen->anchor, chosen->offset, chosen->size);
+        if (!chosen[i]) continue;
+        const HudSpot& s = *chosen[i];
+        put(*p.rect, s.anchor, s.offset, s.size);
         for (auto& f : p.followers)
-            if (f) put(*f, chosen->anchor, chosen->offset, chosen->size);
-        if (size_t(chosen->arrangement) < p.arrangements.size())
-            for (const ChildPlace& cp : p.arrangements[size_t(chosen->arrangement)])
+            if (f) put(*f, s.anchor, s.offset, s.size);
+        if (size_t(s.arrangement) < p.arrangements.size())
+            for (const ChildPlace& cp : p.arrangements[size_t(s.arrangement)])
                 if (cp.rect) {
                     put(*cp.rect, cp.anchor, cp.position, cp.size);
                     cp.rect->growsWithText = false;  // grows with its cluster
                 }
-        if (takesRoom) {
-            room.placed.emplace_back(p.name, boxAt(*chosen, c, room.k));
-            pages.push_back(page);
-        }
     }
 }
 
@@ -242,46 +295,6 @@ void buildHudLayout(Scene& s) {
             {child("SteerLeftButton", bl, {40, 40}, steer), child("SteerRightButton", bl, {230, 40}, steer),
              child("RaceButton", bl, {40, 230}, start)}};
     }
-    // The order button at the right middle, else over the riding controls, beside them, or under
-    // the top row; the no-order button beside it.
-    add("OrderButton", Page::Riding, [](const HudRoom& r) {
-        const glm::vec2 size{340, 150};
-        Spots out{spot({1, 0.5f}, {-60, 60}, size), spot({1, 0.5f}, {-60, 0}, size)};
-        if (const HudBox* c = r.box("RideRightCluster")) {
-            out.push_back(spot({1, 0}, {-60, c->max.y + kGap}, size));
-            out.push_back(spotAt({c->min.x - kGap - size.x * r.k, 40}, size));
-        }
-        const float below =
-            topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton", "TaskImage"});
-        out.push_back(spot({1, 1}, {-kEdge, -below - kGap}, size));
-        out.push_back(spot({0.5f, 0}, {0, 40}, size));
-        return out;
-    });
-    add("NoOrderButton", Page::Riding, [](const HudRoom& r) {
-        const glm::vec2 size{260, 90};
-        const glm::vec2 e = size * r.k;
-        Spots out{spot({1, 0.5f}, {-420, 60}, size)};
-        if (const HudBox* o = r.box("OrderButton")) {
-            out.push_back(spotAt({o->min.x - kGap - e.x, o->max.y - e.y}, size));
-            out.push_back(spotAt({o->max.x - e.x, o->min.y - kGap - e.y}, size));
-            out.push_back(spotAt({o->max.x - e.x, o->max.y + kGap}, size));
-            out.push_back(spotAt({o->min.x - kGap - e.x, o->min.y}, size));
-        }
-        return out;
-    });
-    // The gauges under the cash, else at the left middle or beside the steering.
-    add("RideStatus", Page::Riding, [](const HudRoom& r) {
-        const glm::vec2 size{340, 200};
-        Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash"}) - kGap}, size),
-                  spot({0, 0.5f}, {kEdge, 60}, size)};
-        if (const HudBox* c = r.box("RideLeftCluster")) {
-            out.push_back(spotAt({kEdge, c->max.y + kGap}, size));
-            out.push_back(spotAt({c->max.x + kGap, 40}, size));
-        }
-        out.push_back(spot({0.5f, 1}, {0, -topRowsBottom(r, {"TaskImage"}) - kGap}, size));
-        return out;
-    });
-
     // The message strip under the top row, no wider than the window (narrower, it takes more
     // lines); where the gauges are in the way, between them and the right edge. It takes room
     // only while a message shows.
@@ -304,6 +317,60 @@ void buildHudLayout(Scene& s) {
             p->shown = [strip] { return strip && strip->isActiveAndEnabled(); };
         }
     }
+
+    // The order button (or, before an offer, the no-order button) at the right middle, else over
+    // the riding controls, beside them, above the steering or in the top row. Each takes room only
+    // while it shows.
+    auto orderSpots = [](glm::vec2 size) {
+        return [size](const HudRoom& r) {
+            Spots out{spot({1, 0.5f}, {-60, 60}, size), spot({1, 0.5f}, {-60, 0}, size)};
+            if (const HudBox* c = r.box("RideRightCluster")) {
+                out.push_back(spot({1, 0}, {-60, c->max.y + kGap}, size));
+                out.push_back(spotAt({c->min.x - kGap - size.x * r.k, 40}, size));
+            }
+            if (const HudBox* c = r.box("RideLeftCluster"))
+                out.push_back(spotAt({kEdge, c->max.y + kGap}, size));
+            // In the top row between the cash and the buttons at the right (an offer never comes
+            // while a countdown runs).
+            if (const HudBox* cash = r.box("Cash"))
+                out.push_back(spotAt({cash->max.x + kGap, r.canvas.y - kHudRowTop - size.y * r.k}, size));
+            const float below =
+                topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton", "TaskImage"});
+            out.push_back(spot({1, 1}, {-kEdge, -below - kGap}, size));
+            out.push_back(spot({0.5f, 0}, {0, 40}, size));
+            return out;
+        };
+    };
+    if (auto* p = add("OrderButton", Page::Riding, orderSpots({340, 150}))) p->roomWhileHidden = false;
+    // Beside the order button while both show, else where the order button would go.
+    if (auto* p = add("NoOrderButton", Page::Riding, [orderSpots](const HudRoom& r) {
+            const glm::vec2 size{260, 90};
+            const glm::vec2 e = size * r.k;
+            Spots out;
+            if (const HudBox* o = r.box("OrderButton")) {
+                out.push_back(spotAt({o->min.x - kGap - e.x, o->max.y - e.y}, size));
+                out.push_back(spotAt({o->max.x - e.x, o->min.y - kGap - e.y}, size));
+                out.push_back(spotAt({o->max.x - e.x, o->max.y + kGap}, size));
+                out.push_back(spotAt({o->max.x + kGap, o->max.y - e.y}, size));
+            }
+            const Spots alone = orderSpots(size)(r);
+            out.insert(out.end(), alone.begin(), alone.end());
+            return out;
+        }))
+        p->roomWhileHidden = false;
+    // The gauges under the cash, else at the left middle or beside the steering.
+    if (auto* p = add("RideStatus", Page::Riding, [](const HudRoom& r) {
+            const glm::vec2 size{340, 200};
+            Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash"}) - kGap}, size),
+                      spot({0, 0.5f}, {kEdge, 60}, size)};
+            if (const HudBox* c = r.box("RideLeftCluster")) {
+                out.push_back(spotAt({kEdge, c->max.y + kGap}, size));
+                out.push_back(spotAt({c->max.x + kGap, 40}, size));
+            }
+            out.push_back(spot({0.5f, 1}, {0, -topRowsBottom(r, {"TaskImage"}) - kGap}, size));
+            return out;
+        }))
+        p->waitsForRoom = true;  // on a small screen at large text, while an offer or a message is up
 
     // On foot: the stick at the bottom left, getting on at the bottom right, the first-ride hint
     // between them at the bottom, and the parcel prompts above.
@@ -328,8 +395,10 @@ void buildHudLayout(Scene& s) {
         for (const char* n : {"Joystick", "EnterButtonUI"})
             if (const HudBox* b = r.box(n)) above = std::max(above, b->max.y);
         const float wide = std::min(800.0f, (r.canvas.x - 2 * kEdge) / r.k);
-        return Spots{spot({0.5f, 0}, {0, 36}, {between, 110 * std::min(2.0f, 800.0f / between)}),
-                     spot({0.5f, 0}, {0, above + kGap}, {wide, 110 * std::min(2.0f, 800.0f / wide)})};
+        Spots out;
+        if (between >= 560.0f) out.push_back(spot({0.5f, 0}, {0, 36}, {between, 110 * 800.0f / between}));
+        out.push_back(spot({0.5f, 0}, {0, above + kGap}, {wide, 110 * std::min(2.0f, 800.0f / wide)}));
+        return out;
     });
     if (auto* p = add("TakeParcelButton", Page::OnFoot, [](const HudRoom& r) {
             const glm::vec2 size{460, 130};

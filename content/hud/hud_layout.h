@@ -73,9 +73,17 @@ class HudLayout : public engine::Behaviour {
 
     void onStart() override { apply(); }
     void onFrame() override { apply(); }
+    void onPostFrame() override { apply(); }  // after what showed or hid a piece this frame
     void apply();
     // The box a piece takes at a spot on a canvas of `canvas` units under text scale `k`.
     static HudBox boxAt(const HudSpot& spot, glm::vec2 canvas, float k);
+
+  private:
+    bool applied_ = false;
+    glm::vec2 lastCanvas_{0.0f};
+    float lastScale_ = 0.0f;
+    bool lastRiding_ = false;
+    std::vector<bool> lastShown_;
 };
 
 // Builds the play screen's layout from the objects the HUD, the boarding controls, the order flow
