@@ -396,7 +396,7 @@ void buildHudLayout(Scene& s) {
             if (const HudBox* b = r.box(n)) above = std::max(above, b->max.y);
         const float wide = std::min(800.0f, (r.canvas.x - 2 * kEdge) / r.k);
         Spots out;
-        if (between >= 560.0f) out.push_back(spot({0.5f, 0}, {0, 36}, {between, 110 * 800.0f / between}));
+        if (between >= 500.0f) out.push_back(spot({0.5f, 0}, {0, 36}, {between, 110 * 800.0f / between}));
         out.push_back(spot({0.5f, 0}, {0, above + kGap}, {wide, 110 * std::min(2.0f, 800.0f / wide)}));
         return out;
     });

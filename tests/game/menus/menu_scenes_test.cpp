@@ -199,14 +199,14 @@ class MenuLayoutTest : public MenuScenesTest {
         SCOPED_TRACE(state);
         if (AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         stepFrames(1);
-        LayoutReport report = auditLayout(engine);
+        LayoutReport report = auditLayout(engine, rules);
         for (const std::string& name : expected) {
             // A control on a page that scrolls is reached once the page is dragged to it.
             if (!report.reached(name))
                 if (engine::ScrollView* page = scrollingPage(name)) {
                     page->scrollIntoView(*engine.findAnywhere(name, true));
                     stepFrames(1);
-                    LayoutReport scrolled = auditLayout(engine);
+                    LayoutReport scrolled = auditLayout(engine, rules);
                     report.faults.insert(report.faults.end(), scrolled.faults.begin(), scrolled.faults.end());
                     report.reachable = scrolled.reachable;
                 }
@@ -218,6 +218,7 @@ class MenuLayoutTest : public MenuScenesTest {
         EXPECT_GT(report.labelsChecked, 0);
         for (const std::string& f : report.faults) ADD_FAILURE() << f;
     }
+    LayoutRules rules;
     engine::ScrollView* scrollingPage(const std::string& name) {
         engine::SceneObject* o = engine.findAnywhere(name, true);
         for (; o; o = o->parent())
@@ -348,6 +349,11 @@ class PlayTextSizeTest : public MenuLayoutTest, public ::testing::WithParamInter
 
 TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
     setTextSize(engine, GetParam());
+    // The HUD's pieces keep off each other; the order offer and the panels of a crash or an empty
+    // tank come up over the rest, and the markers follow things in the city.
+    rules.panelsApart = true;
+    rules.mayCover = {"MissionPanel", "NoOrderPanel",      "LowFuelPanel",          "CrashPanel",
+                      "BikeMarker",   "NavigationMarker_", "MissionAccomplishText", "MissionLoseText"};
     const std::vector<std::string> riding = {names::kExitButton, "SwitchCameraButton", "AccelerateButton",
                                              "ReverseButton",    "HandBrakeButton",    "WheelieButton",
                                              "SteerLeftButton",  "SteerRightButton",   "PauseButton"};
