@@ -314,8 +314,9 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
             open(sel);
             // The main action shows as the screen opens, without dragging the card (on a 21:9
             // window at the largest text the card still scrolls to it).
-            if (window.x / window.y < 2.0f || GetParam() < 150)
+            if (window.x / window.y < 2.0f || GetParam() < 150) {
                 EXPECT_TRUE(auditLayout(engine).reached("PlayButton")) << sel << ": Play starts out of view";
+            }
             check(std::string(sel) + " open item",
                   {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
             ASSERT_TRUE(press("NextItemButton"));
