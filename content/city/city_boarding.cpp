@@ -135,6 +135,7 @@ void buildBoardingHint(Scene& scene, SceneObject& canvas, BikeEnterExitSystem& s
 
     auto& marker = engine::createPanel(scene, canvas, "BikeMarker", engine::UiPlace::at({0, 0}, {160, 120}));
     marker.getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+    marker.getComponent<engine::RectTransform>()->growsWithText = true;
     auto& pin =
         engine::createImage(scene, marker, "BikeMarkerPin",
                             engine::UiPlace::at({0.5f, 0.0f}, {60, 60}, {0, 0}), yellow, discSprite());

@@ -68,10 +68,10 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
 
     SceneObject& status =
         engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 200}, {200, 60}));
-    const Gauge nitro = gauge(s, status, "NitroGauge", {170, 60}, {0.25f, 0.55f, 1.0f, 0.85f}, "NITRO 3");
+    const Gauge nitro = gauge(s, status, "NitroGauge", {20, 60}, {0.25f, 0.55f, 1.0f, 0.85f}, "NITRO 3");
     const Gauge wheelieGauge =
-        gauge(s, status, "WheelieGauge", {170, 0}, {0.95f, 0.55f, 0.15f, 0.85f}, "WHEELIE 3");
-    const Gauge fuel = gauge(s, status, "FuelGauge", {170, -60}, {0.35f, 0.85f, 0.35f, 0.85f}, "FUEL");
+        gauge(s, status, "WheelieGauge", {20, 0}, {0.95f, 0.55f, 0.15f, 0.85f}, "WHEELIE 3");
+    const Gauge fuel = gauge(s, status, "FuelGauge", {20, -60}, {0.35f, 0.85f, 0.35f, 0.85f}, "FUEL");
 
     // Above the nitro control and below the message strip, so neither is covered.
     SceneObject& lowFuel =

@@ -1,5 +1,6 @@
 #include "content/scenes/play_helpers.h"
 #include "content/hud/hide_while_paused.h"
+#include "content/hud/hud_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -141,6 +142,7 @@ void buildPlayHelpers(Scene& s) {
         return;
     }
     buildHowToPlay(s, *hud, s.findAnywhere("OnFootControls", true), s.findAnywhere("RidingControls", true));
+    buildHudLayout(s);
 
     // Who counts as near a marker: the chosen rider, and every bike they may ride (the bikes of
     // the selection that were not chosen stay switched off for the whole scene).

@@ -86,8 +86,12 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
         below.top = kBannerZone.y + 12.0f;
         below.when = [](glm::vec2, float k) { return k > 1.0f; };
     }
-    auto& next = button(s, column, "NextItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {-40, -20}), ">",
-                        colors::secondary, 80);
+    // Level with the Previous arrow: the column's middle lies half its bottom and top margins
+    // below the canvas's.
+    const float columnMiddle = (30.0f - (kBannerZone.y + 12.0f)) * 0.5f;
+    auto& next =
+        button(s, column, "NextItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {-40, -20 - columnMiddle}),
+               ">", colors::secondary, 80);
     next.object().getComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
     const float nextX = -(kCardRight + kCardSize.x + 40.0f + 120.0f);
     onClick(prev, screen, "PreviousItem");
@@ -170,6 +174,24 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     onClick(buy, screen, setup.bikes ? "BuyBike" : "buyPlayer");
     onClick(videoButton, screen, setup.bikes ? "PurchaseBikeThroughVideoAd" : "PurchaseThoughVideoAd");
     onClick(play, screen, "PlayLevel");
+    // Grown, the card is tighter (closer stat rows, a lower Play) so that Play shows without
+    // dragging the column on a 16:9 window.
+    {
+        constexpr float compactHeight = 513.0f;
+        auto* rt = card.object().getComponent<engine::RectTransform>();
+        arrange.add(card.object(), rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition,
+                    {kCardSize.x, compactHeight});
+        const glm::vec2 top{0.5f, 1.0f};
+        float y = -16.0f;
+        for (const char* row : {"Speed_BarRow", "Handling_BarRow", "Acceleration_BarRow"}) {
+            if (engine::Transform* r = card.object().transform().find(row))
+                arrange.add(r->object(), top, top, top, {0.0f, y}, {barWidth, 70.0f});
+            y -= 70.0f;
+        }
+        arrange.add(line.object(), top, top, top, {0.0f, -234.0f}, {barWidth, 4.0f});
+        arrange.add(price, top, top, top, {0.0f, -242.0f}, {barWidth, 90.0f});
+        arrange.add(play.object(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f}, {600.0f, 120.0f});
+    }
     auto& notice = label(s, card.object(), "VideoNotice", bottomCentre({barWidth, 90}, 160), "", 32,
                          TextAnchor::MiddleCenter, {1.0f, 0.62f, 0.55f, 1.0f});
     notice.object().setActive(false);

@@ -59,6 +59,7 @@ bool NavigationMarker::ensureUi() {
     SceneObject& root = createPanel(s, c->object(), "NavigationMarker_" + object().name(),
                                     UiPlace::at({0.0f, 0.0f}, iconSize));
     root.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    root.getComponent<RectTransform>()->growsWithText = true;  // its distance reads at the player's size
     // First on its canvas, so panels and controls drawn on the same canvas cover it.
     root.transform().setSiblingIndex(0);
     iconImage_ = &createImage(s, root, "Icon", UiPlace::fill(), color, icon);

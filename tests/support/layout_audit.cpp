@@ -7,9 +7,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/services/house_ads_overlay.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/fit_in_parent.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -69,6 +71,77 @@ void fitAll(engine::Engine& engine) {
 bool inside(const engine::UiRect& r, glm::vec2 window) {
     return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= window.x + 0.5f &&
            r.y + r.height <= window.y + 0.5f;
+}
+
+bool fillsWindow(const engine::SceneObject& o, glm::vec2 window) {
+    const engine::UiRect r = engine::layoutOf(o).windowRect();
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= window.x - 0.5f &&
+           r.y + r.height >= window.y - 0.5f;
+}
+
+// The highest object above `o` (or `o`) that neither is a canvas nor fills the window: the piece
+// of the screen it belongs to. Null when `o` is drawn on a full-window layer (a dim, a loading
+// screen) or under an object allowed to cover the rest.
+const engine::SceneObject* pieceOf(const engine::SceneObject& o, glm::vec2 window, const LayoutRules& rules) {
+    const engine::SceneObject* piece = nullptr;
+    for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+        for (const std::string& name : rules.mayCover)
+            if (p->name().rfind(name, 0) == 0) return nullptr;
+        if (p->getComponent<engine::Canvas>()) break;
+        if (fillsWindow(*p, window)) {
+            if (auto* image = p->getComponent<engine::Image>(); image && image->isActiveAndEnabled())
+                return nullptr;
+            continue;
+        }
+        piece = p;
+    }
+    return piece;
+}
+
+template <class Fault>
+void checkPanelsApart(engine::Engine& engine, const LayoutRules& rules,
+                      const std::vector<engine::Text*>& labels, const engine::SceneObject* overlayRoot,
+                      Fault&& fault) {
+    const glm::vec2 window = engine.input().windowSize;
+    struct Drawn {
+        const engine::SceneObject* object;
+        const engine::SceneObject* piece;
+        engine::UiRect rect;
+        bool control;
+    };
+    auto inset = [](engine::UiRect r) {  // edges that only touch do not count
+        return engine::UiRect{r.x + 1.0f, r.y + 1.0f, r.width - 2.0f, r.height - 2.0f};
+    };
+    std::vector<Drawn> panels, texts;
+    for (engine::Image* image : engine.findObjectsOfType<engine::Image>()) {
+        const engine::SceneObject& o = image->object();
+        if (!image->isActiveAndEnabled() || image->color.a < rules.panelAlpha || under(o, overlayRoot) ||
+            !visible(o))
+            continue;
+        const engine::SceneObject* piece = pieceOf(o, window, rules);
+        if (!piece) continue;
+        const engine::UiRect r = clipped(image->rect(), shownArea(o, window));
+        if (r.width <= 0 || r.height <= 0) continue;
+        panels.push_back({&o, piece, inset(r), o.getComponent<engine::Selectable>() != nullptr});
+    }
+    for (engine::Text* t : labels)
+        if (const engine::SceneObject* piece = pieceOf(t->object(), window, rules))
+            texts.push_back(
+                {&t->object(), piece, inset(clipped(t->inkRect(), shownArea(t->object(), window))), false});
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const Drawn& a = panels[i];
+        for (size_t j = i + 1; j < panels.size(); ++j) {
+            const Drawn& b = panels[j];
+            // Two controls meeting are reported with the controls.
+            if (a.piece != b.piece && !(a.control && b.control) && intersects(a.rect, b.rect))
+                fault(fmt::format("panel {} {} and panel {} {} overlap", a.object->name(), describe(a.rect),
+                                  b.object->name(), describe(b.rect)));
+        }
+        for (const Drawn& l : texts)
+            if (a.piece != l.piece && intersects(a.rect, l.rect))
+                fault(fmt::format("panel {} {} and label {} {} overlap", a.object->name(), describe(a.rect),
+                                  l.object->name(), describe(l.rect)));
+    }
 }
 
 }  // namespace
@@ -155,6 +228,8 @@ LayoutReport auditLayout(engine::Engine& engine, const LayoutRules& rules) {
         for (const auto& [zone, z] : clear)
             if (intersects(ink, z)) fault(fmt::format("{} {} lies under {}", what, describe(ink), zone));
     }
+
+    if (rules.panelsApart) checkPanelsApart(engine, rules, labels, overlayRoot, fault);
 
     // Grown text: each label against itself at the normal size, with every box laid out again
     // for it (the boxes that shrink to fit their parents too), then the player's size restored.

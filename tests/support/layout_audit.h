@@ -6,7 +6,8 @@
 // control or label lies under an advertisement banner the overlay shows, or under an extra
 // keep-clear area the caller names. Under a larger text size every label is drawn that much
 // larger than at the normal size, not shrunk back into a box that did not grow with it. In a
-// frame that clips (a scrolling page) only what shows in the frame is checked.
+// frame that clips (a scrolling page) only what shows in the frame is checked. On request, no
+// panel covers a label or a panel of another piece of the screen.
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ struct LayoutRules {
     float minGrowth = 0.95f;
     // Areas kept clear besides the banners shown, in window pixels, by name.
     std::vector<std::pair<std::string, engine::UiRect>> keepClear;
+    // A screen of pieces side by side (the play HUD): no panel (an image drawn at least
+    // `panelAlpha` opaque) lies over a label or a panel of another piece, a piece being the
+    // highest object above a drawing that does not fill the window. Cards on a full-window layer
+    // (a dim) may cover the screen, and so may the objects whose names start with one of `mayCover`.
+    bool panelsApart = false;
+    float panelAlpha = 0.3f;
+    std::vector<std::string> mayCover;
 };
 
 struct LayoutReport {

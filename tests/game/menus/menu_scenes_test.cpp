@@ -199,14 +199,14 @@ class MenuLayoutTest : public MenuScenesTest {
         SCOPED_TRACE(state);
         if (AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         stepFrames(1);
-        LayoutReport report = auditLayout(engine);
+        LayoutReport report = auditLayout(engine, rules);
         for (const std::string& name : expected) {
             // A control on a page that scrolls is reached once the page is dragged to it.
             if (!report.reached(name))
                 if (engine::ScrollView* page = scrollingPage(name)) {
                     page->scrollIntoView(*engine.findAnywhere(name, true));
                     stepFrames(1);
-                    LayoutReport scrolled = auditLayout(engine);
+                    LayoutReport scrolled = auditLayout(engine, rules);
                     report.faults.insert(report.faults.end(), scrolled.faults.begin(), scrolled.faults.end());
                     report.reachable = scrolled.reachable;
                 }
@@ -218,6 +218,7 @@ class MenuLayoutTest : public MenuScenesTest {
         EXPECT_GT(report.labelsChecked, 0);
         for (const std::string& f : report.faults) ADD_FAILURE() << f;
     }
+    LayoutRules rules;
     engine::ScrollView* scrollingPage(const std::string& name) {
         engine::SceneObject* o = engine.findAnywhere(name, true);
         for (; o; o = o->parent())
@@ -311,6 +312,11 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
 
         for (const char* sel : {"ZV_SelectPlayers", "ZV_SelectBike"}) {
             open(sel);
+            // The main action shows as the screen opens, without dragging the card (on a 21:9
+            // window at the largest text the card still scrolls to it).
+            if (window.x / window.y < 2.0f || GetParam() < 150) {
+                EXPECT_TRUE(auditLayout(engine).reached("PlayButton")) << sel << ": Play starts out of view";
+            }
             check(std::string(sel) + " open item",
                   {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
             ASSERT_TRUE(press("NextItemButton"));
@@ -342,9 +348,17 @@ INSTANTIATE_TEST_SUITE_P(TextSizes, MenuTextSizeTest, ::testing::ValuesIn(kTextS
 namespace courier::test {
 namespace {
 
-// The play screen through the first minute: on foot with the first-ride hint, beside the bike,
-// riding, with a message, paused, delivered, failed and loading.
-TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+// The play screen through the first minute, at every text size: on foot with the first-ride
+// hint, beside the bike, riding, with a message, paused, delivered, failed and loading.
+class PlayTextSizeTest : public MenuLayoutTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
+    setTextSize(engine, GetParam());
+    // The HUD's pieces keep off each other; the order offer and the panels of a crash or an empty
+    // tank come up over the rest, and the markers follow things in the city.
+    rules.panelsApart = true;
+    rules.mayCover = {"MissionPanel", "NoOrderPanel",      "LowFuelPanel",          "CrashPanel",
+                      "BikeMarker",   "NavigationMarker_", "MissionAccomplishText", "MissionLoseText"};
     const std::vector<std::string> riding = {names::kExitButton, "SwitchCameraButton", "AccelerateButton",
                                              "ReverseButton",    "HandBrakeButton",    "WheelieButton",
                                              "SteerLeftButton",  "SteerRightButton",   "PauseButton"};
@@ -430,6 +444,9 @@ TEST_F(MenuLayoutTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, PlayTextSizeTest, ::testing::ValuesIn(kTextSizes),
+                         [](const auto& size) { return std::to_string(size.param) + "Percent"; });
 
 }  // namespace
 }  // namespace courier::test
