@@ -141,14 +141,17 @@ SceneObject& buildFuelStation(Scene& s, SceneObject* parent, const std::string& 
     station.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
     SceneObject& pump = s.create("Pump", &station);
     pump.transform().setLocalPosition({0.0f, 0.75f, 0.0f});
-    pump.addComponent<engine::MeshRenderer>(engine::primitives::box({0.5f, 1.5f, 0.4f}), pumpPaint);
+    // The station never moves: its shadows stay in the renderer's kept map.
+    pump.addComponent<engine::MeshRenderer>(engine::primitives::box({0.5f, 1.5f, 0.4f}), pumpPaint).isStatic =
+        true;
     SceneObject& light = s.create("Sign", &pump);
     light.transform().setLocalPosition({0.0f, 0.55f, 0.21f});
     light.addComponent<engine::MeshRenderer>(engine::primitives::box({0.36f, 0.2f, 0.02f}), sign)
         .castShadows = false;
     SceneObject& canopy = s.create("Canopy", &station);
     canopy.transform().setLocalPosition({-1.3f, 3.2f, 0.0f});
-    canopy.addComponent<engine::MeshRenderer>(engine::primitives::box({4.0f, 0.2f, 3.0f}), roof);
+    canopy.addComponent<engine::MeshRenderer>(engine::primitives::box({4.0f, 0.2f, 3.0f}), roof).isStatic =
+        true;
     // The trigger covers the pumps and the lane beside them; nothing solid to crash into.
     SceneObject& zone = s.create("FuelTrigger", &station);
     zone.setLayer(layers::kProp);
