@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/input/key.h"
 #include "engine/render/camera.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/canvas.h"
@@ -61,10 +62,15 @@ void BoardingHint::onFrame() {
     if (index < 0) return hide();
     target_ = index;
     if (hint) hint->setActive(true);
-    if (line)
-        line->setText(b->nearestBikeIndex >= 0
-                          ? "Press E or tap GET ON to ride"
-                          : "Walk to your bike at the yellow marker,\nthen press E or tap GET ON");
+    // The get-on key is the player's own binding; "GET ON" stays on one line when the hint wraps.
+    if (line) {
+        const std::string_view key = engine::keyName(b->enterKey);
+        line->setText(
+            b->nearestBikeIndex >= 0
+                ? fmt::format("Press {} or tap GET\u00A0ON to ride", key)
+                : fmt::format("Walk to your bike at the yellow marker, then press {} or tap GET\u00A0ON",
+                              key));
+    }
     engine::RectTransform* rt = marker.get();
     if (!rt) return;
     engine::Canvas* canvas = rt->canvas();

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+constexpr uint32_t kNoBreakSpace = 0xA0;
+}  // namespace
+
 bool TextLayoutKey::operator==(const TextLayoutKey& o) const {
     const auto& a = settings;
     const auto& b = o.settings;
@@ -91,7 +95,10 @@ TextLayout layoutText(const FontFace& face, std::string_view utf8, const TextLay
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = decodeUtf8(utf8, i);
         if (cp == '\r') continue;
-        items.push_back({cp, cp == '\n' ? 0 : face.glyphIndex(cp)});
+        // A no-break space keeps two words on one line ("GET ON"): it is drawn as a space but
+        // wrapping treats it as part of the word.
+        const uint32_t drawn = cp == kNoBreakSpace ? uint32_t(' ') : cp;
+        items.push_back({cp, cp == '\n' ? 0 : face.glyphIndex(drawn)});
     }
 
     // Lines hold glyph x positions (pen, relative to the line start); spaces advance the pen only.
@@ -116,7 +123,7 @@ TextLayout layoutText(const FontFace& face, std::string_view utf8, const TextLay
     auto kern = [&](int glyph) { return prevGlyph >= 0 ? face.kerning(prevGlyph, glyph) * scale : 0.0f; };
     auto place = [&](const Item& it) {
         pen += kern(it.glyph);
-        if (it.cp != ' ') lines.back().push_back({it.glyph, it.cp, pen});
+        if (it.cp != ' ' && it.cp != kNoBreakSpace) lines.back().push_back({it.glyph, it.cp, pen});
         pen += advanceOf(it.glyph);
         if (it.cp != ' ') widths.back() = pen;
         ends.back() = pen;

@@ -54,6 +54,21 @@ TEST_F(TextTest, BreaksLongWordsAndHonoursNewlines) {
     EXPECT_EQ(glyphsOf(l, l.lines.back()), "ok");
 }
 
+TEST_F(TextTest, ANoBreakSpaceKeepsItsWordsOnOneLineAndDrawsNothing) {
+    // "tap GET ON" in a box that holds "tap GET" but not "tap GET ON": with a plain space ON
+    // goes down alone, with a no-break space GET goes down with it.
+    const glm::vec2 box{label("tap GET", {1000, 100}).layout().size.x + 4.0f, 400};
+    const auto& plain = label("tap GET ON", box).layout();
+    ASSERT_EQ(plain.lines.size(), 2u);
+    EXPECT_EQ(glyphsOf(plain, plain.lines[1]), "ON");
+    const auto& kept = label("tap GET\u00A0ON", box).layout();
+    ASSERT_EQ(kept.lines.size(), 2u);
+    EXPECT_EQ(glyphsOf(kept, kept.lines[0]), "tap");
+    EXPECT_EQ(glyphsOf(kept, kept.lines[1]), "GETON");  // no glyph for the space itself
+    // The no-break space advances as a space does.
+    EXPECT_NEAR(kept.lines[1].width, label("GET ON", {1000, 100}).layout().size.x, 0.5f);
+}
+
 TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
     struct Case {
         TextAnchor anchor;
