@@ -460,6 +460,9 @@ struct PhysicsWorld::Impl {
         else
             body.setMassProps(mass, toBt(diag));
         body.setCollisionFlags(flags);
+        // Only a kinematic body reads its pose from the motion state (the target). A moving body's
+        // pose is read back after the step, so Bullet need not interpolate one for it every step.
+        body.setMotionState(kinematic ? static_cast<btMotionState*>(&n) : nullptr);
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
         body.setDamping(0.0f, 0.0f);

@@ -39,6 +39,27 @@ void applyLink(Pose& pose, const engine::Transform& t) {
     if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) pose.rotation = pose.rotation * q;
 }
 
+bool identity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+// A pose given in t's frame, taken into t's parent's frame; the same skips as applyLink.
+template <class Pose>
+void applyBelow(Pose& pose, const engine::Transform& t) {
+    const glm::quat& q = t.localRotation();
+    if (!identity(q)) {
+        if (pose.offset != glm::vec3(0.0f)) pose.offset = q * pose.offset;
+        pose.rotation = identity(pose.rotation) ? q : q * pose.rotation;
+    }
+    pose.offset += t.localPosition();
+}
+
+// A pose given in outer's frame, taken into the frame outer is given in.
+template <class Pose>
+Pose within(const Pose& outer, const Pose& inner) {
+    return {outer.offset + outer.rotation * inner.offset, outer.rotation * inner.rotation};
+}
+
 }  // namespace
 
 bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
@@ -67,6 +88,7 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
     frontVersion_ = frontVersion;
     rearVersion_ = rearVersion;
     rigid_ = false;
+    if (refreshShared(front, rear, body)) return rigid_ = true;
 
     Chain f, r;
     bool frontFound = false, rearFound = false;
@@ -92,6 +114,30 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
     frontInBody_ = tail(f, nf, shared);
     rearInBody_ = tail(r, nr, shared);
     rigid_ = true;
+    return true;
+}
+
+bool WheelMountPoses::refreshShared(const engine::Transform& front, const engine::Transform& rear,
+                                    const engine::Transform& body) {
+    // The usual model: the front mount hangs from a steering pivot that shares the rear mount's
+    // parent. Each link is applied bottom up, so the pivots above that parent are composed once
+    // for both mounts and nothing has to be collected on the way.
+    const engine::Transform* steer = front.parent();
+    const engine::Transform* top = rear.parent();
+    if (!steer || !top || steer->parent() != top || &rear == &body || steer == &body || top == &body)
+        return false;
+    if (!unscaled(front) || !unscaled(*steer) || !unscaled(rear)) return false;
+    InBody common;
+    size_t depth = 0;
+    for (const engine::Transform* t = top; t != &body; t = t->parent()) {
+        if (!t || ++depth > kMaxDepth || !unscaled(*t)) return false;
+        applyBelow(common, *t);
+    }
+    InBody f{front.localPosition(), front.localRotation()};
+    applyBelow(f, *steer);
+    InBody r{rear.localPosition(), rear.localRotation()};
+    frontInBody_ = within(common, f);
+    rearInBody_ = within(common, r);
     return true;
 }
 

@@ -412,7 +412,10 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     glm::vec3 frontMount, rearMount;
     mountPoses_.positions(*r.FrontWheelParent, *r.RearWheelParent, transform(), frontMount, rearMount);
     glm::vec3 a = m::normalize(frontMount - rearMount);
-    glm::vec3 s = m::normalize(m::worldUp() * glm::dot(stepHeading_ * m::worldUp(), transform().up()));
+    // World up, turned over when the heading is upside down against the body (0 when edge-on).
+    const float facing = glm::dot(stepHeading_ * m::worldUp(), transform().up());
+    glm::vec3 s = std::fabs(facing) > m::kNormalizeEpsilon ? m::worldUp() * (facing > 0.0f ? 1.0f : -1.0f)
+                                                           : glm::vec3(0.0f);
     glm::vec3 c = m::normalize(glm::cross(a, s));
     glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
     float v = glm::dot(d, rb.velocity());
