@@ -149,9 +149,15 @@ void WheelMountPoses::read(const engine::Transform& front, const engine::Transfo
         rearPose = WorldPose{rear.position(), rear.rotation(), false};
         return;
     }
-    frontPose =
-        WorldPose{b.offset + b.rotation * frontInBody_.offset, b.rotation * frontInBody_.rotation, true};
-    rearPose = WorldPose{b.offset + b.rotation * rearInBody_.offset, b.rotation * rearInBody_.rotation, true};
+    // A body that keeps its rotation locked (the bike's heading lives on a pivot) is unturned:
+    // its poses are the offsets moved, the same values without the products.
+    const bool turned = !identity(b.rotation);
+    const InBody f =
+        turned ? within(b, frontInBody_) : InBody{b.offset + frontInBody_.offset, frontInBody_.rotation};
+    const InBody r =
+        turned ? within(b, rearInBody_) : InBody{b.offset + rearInBody_.offset, rearInBody_.rotation};
+    frontPose = WorldPose{f.offset, f.rotation, true};
+    rearPose = WorldPose{r.offset, r.rotation, true};
 }
 
 void WheelMountPoses::positions(const engine::Transform& front, const engine::Transform& rear,
@@ -163,6 +169,7 @@ void WheelMountPoses::positions(const engine::Transform& front, const engine::Tr
         rearPosition = rear.position();
         return;
     }
-    frontPosition = b.offset + b.rotation * frontInBody_.offset;
-    rearPosition = b.offset + b.rotation * rearInBody_.offset;
+    const bool turned = !identity(b.rotation);
+    frontPosition = b.offset + (turned ? b.rotation * frontInBody_.offset : frontInBody_.offset);
+    rearPosition = b.offset + (turned ? b.rotation * rearInBody_.offset : rearInBody_.offset);
 }
