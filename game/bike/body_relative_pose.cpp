@@ -43,17 +43,6 @@ bool identity(const glm::quat& q) {
     return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
 }
 
-// A pose given in t's frame, taken into t's parent's frame; the same skips as applyLink.
-template <class Pose>
-void applyBelow(Pose& pose, const engine::Transform& t) {
-    const glm::quat& q = t.localRotation();
-    if (!identity(q)) {
-        if (pose.offset != glm::vec3(0.0f)) pose.offset = q * pose.offset;
-        pose.rotation = identity(pose.rotation) ? q : q * pose.rotation;
-    }
-    pose.offset += t.localPosition();
-}
-
 // A pose given in outer's frame, taken into the frame outer is given in.
 template <class Pose>
 Pose within(const Pose& outer, const Pose& inner) {
@@ -120,24 +109,26 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
 bool WheelMountPoses::refreshShared(const engine::Transform& front, const engine::Transform& rear,
                                     const engine::Transform& body) {
     // The usual model: the front mount hangs from a steering pivot that shares the rear mount's
-    // parent. Each link is applied bottom up, so the pivots above that parent are composed once
-    // for both mounts and nothing has to be collected on the way.
+    // parent. The same products in the same order as the general walk below, without collecting
+    // and matching the two chains first.
     const engine::Transform* steer = front.parent();
     const engine::Transform* top = rear.parent();
     if (!steer || !top || steer->parent() != top || &rear == &body || steer == &body || top == &body)
         return false;
     if (!unscaled(front) || !unscaled(*steer) || !unscaled(rear)) return false;
-    InBody common;
-    size_t depth = 0;
+    Chain above;  // top and its ancestors below the body, nearest first
+    size_t n = 0;
     for (const engine::Transform* t = top; t != &body; t = t->parent()) {
-        if (!t || ++depth > kMaxDepth || !unscaled(*t)) return false;
-        applyBelow(common, *t);
+        if (!t || n == kMaxDepth || !unscaled(*t)) return false;
+        above[n++] = t;
     }
-    InBody f{front.localPosition(), front.localRotation()};
-    applyBelow(f, *steer);
-    InBody r{rear.localPosition(), rear.localRotation()};
-    frontInBody_ = within(common, f);
-    rearInBody_ = within(common, r);
+    InBody common;
+    for (size_t i = n; i-- > 0;) applyLink(common, *above[i]);
+    frontInBody_ = common;
+    applyLink(frontInBody_, *steer);
+    applyLink(frontInBody_, front);
+    rearInBody_ = common;
+    applyLink(rearInBody_, rear);
     return true;
 }
 
