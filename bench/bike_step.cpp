@@ -2,7 +2,8 @@
 // engine frame of one fixed step (0.02 s) with N courier bikes riding on the test track's ground:
 // their frame work (two wheel rays each), their fixed-step forces and the physics step.
 // BM_ReferenceRaycastVehicle steps a bare Bullet world with N btRaycastVehicles of the same
-// mass, capsule, wheels and rotation locks on the same ground triangles, one substep of 0.02 s.
+// mass, capsule, wheels, rotation locks and swept motion on the same ground triangles, one
+// substep of 0.02 s.
 // Arg = number of vehicles; both hold the throttle and steer, so they circle, gaining speed
 // through the loop. The Steady pair circles at kSteadySpeed instead: the throttle follows the
 // speed, so every iteration costs the same however long the run.
@@ -180,6 +181,14 @@ struct ReferenceWorld {
             body.setAngularFactor(btVector3(0, 1, 0));  // two wheels in line: only yaw is free
             body.setDamping(t.drag * kStep, 0.0f);
             body.setActivationState(DISABLE_DEACTIVATION);
+            // The bike's body sweeps its motion (continuous detection, as the engine sets it up
+            // for a fast body): the same threshold, its thinnest half, and swept sphere here.
+            btVector3 lo, hi;
+            capsule.getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 extent = (hi - lo) * 0.5f;
+            const float thinnest = std::min(extent.x(), std::min(extent.y(), extent.z()));
+            body.setCcdMotionThreshold(thinnest);
+            body.setCcdSweptSphereRadius(thinnest * 0.5f);
             world.addRigidBody(&body);
             vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &body, raycaster.get()));
             btRaycastVehicle& v = *vehicles.back();

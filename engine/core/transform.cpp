@@ -137,7 +137,14 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 void Transform::setRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    // Under an unturned parent (a body whose rotation is locked, most scene roots) the world
+    // rotation is the local one: no inverse and product to work out.
+    glm::quat local = q;
+    if (parent_) {
+        const glm::quat p = parent_->rotation();
+        if (p.w != 1.0f || p.x != 0.0f || p.y != 0.0f || p.z != 0.0f) local = glm::inverse(p) * q;
+    }
+    localRotation_ = glm::normalize(local);
     markDirty();
 }
 

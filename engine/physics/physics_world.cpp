@@ -475,6 +475,11 @@ struct PhysicsWorld::Impl {
         const btTransform t = n.comTransform(bodyPos, bodyRot);
         body.setCenterOfMassTransform(t);
         n.target = t;
+        // Only a kinematic body reads its pose from the motion state (the target). A moving body's
+        // pose is read back after the step, so Bullet need not interpolate one for it every step.
+        // Set after the pose: taking the motion state on reads the target, which is that pose now.
+        btMotionState* const motion = kinematic ? static_cast<btMotionState*>(&n) : nullptr;
+        if (body.getMotionState() != motion) body.setMotionState(motion);
         n.version = bt.version();
         body.updateInertiaTensor();
         world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);

@@ -207,8 +207,11 @@ RigidBody::Pose RigidBody::interpolatedPose() const {
     const detail::BodyNative& n = *native_;
     if (interpolation_ != Interpolation::Interpolate) return n.current;
     const float a = std::clamp(engine().time().interpolation, 0.0f, 1.0f);
-    return {glm::mix(n.previous.position, n.current.position, a),
-            glm::slerp(n.previous.rotation, n.current.rotation, a)};
+    // A body that did not turn (most of them, every step) needs no slerp.
+    const glm::quat& q0 = n.previous.rotation;
+    const glm::quat& q1 = n.current.rotation;
+    const bool turned = q0.w != q1.w || q0.x != q1.x || q0.y != q1.y || q0.z != q1.z;
+    return {glm::mix(n.previous.position, n.current.position, a), turned ? glm::slerp(q0, q1, a) : q0};
 }
 
 // ---- velocity ----

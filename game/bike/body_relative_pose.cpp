@@ -39,6 +39,16 @@ void applyLink(Pose& pose, const engine::Transform& t) {
     if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) pose.rotation = pose.rotation * q;
 }
 
+bool identity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+// A pose given in outer's frame, taken into the frame outer is given in.
+template <class Pose>
+Pose within(const Pose& outer, const Pose& inner) {
+    return {outer.offset + outer.rotation * inner.offset, outer.rotation * inner.rotation};
+}
+
 }  // namespace
 
 bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
@@ -67,6 +77,7 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
     frontVersion_ = frontVersion;
     rearVersion_ = rearVersion;
     rigid_ = false;
+    if (refreshShared(front, rear, body)) return rigid_ = true;
 
     Chain f, r;
     bool frontFound = false, rearFound = false;
@@ -95,6 +106,32 @@ bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Tran
     return true;
 }
 
+bool WheelMountPoses::refreshShared(const engine::Transform& front, const engine::Transform& rear,
+                                    const engine::Transform& body) {
+    // The usual model: the front mount hangs from a steering pivot that shares the rear mount's
+    // parent. The same products in the same order as the general walk below, without collecting
+    // and matching the two chains first.
+    const engine::Transform* steer = front.parent();
+    const engine::Transform* top = rear.parent();
+    if (!steer || !top || steer->parent() != top || &rear == &body || steer == &body || top == &body)
+        return false;
+    if (!unscaled(front) || !unscaled(*steer) || !unscaled(rear)) return false;
+    Chain above;  // top and its ancestors below the body, nearest first
+    size_t n = 0;
+    for (const engine::Transform* t = top; t != &body; t = t->parent()) {
+        if (!t || n == kMaxDepth || !unscaled(*t)) return false;
+        above[n++] = t;
+    }
+    InBody common;
+    for (size_t i = n; i-- > 0;) applyLink(common, *above[i]);
+    frontInBody_ = common;
+    applyLink(frontInBody_, *steer);
+    applyLink(frontInBody_, front);
+    rearInBody_ = common;
+    applyLink(rearInBody_, rear);
+    return true;
+}
+
 void WheelMountPoses::read(const engine::Transform& front, const engine::Transform& rear,
                            const engine::Transform& body, WorldPose& frontPose, WorldPose& rearPose) {
     InBody b;
@@ -103,9 +140,15 @@ void WheelMountPoses::read(const engine::Transform& front, const engine::Transfo
         rearPose = WorldPose{rear.position(), rear.rotation(), false};
         return;
     }
-    frontPose =
-        WorldPose{b.offset + b.rotation * frontInBody_.offset, b.rotation * frontInBody_.rotation, true};
-    rearPose = WorldPose{b.offset + b.rotation * rearInBody_.offset, b.rotation * rearInBody_.rotation, true};
+    // A body that keeps its rotation locked (the bike's heading lives on a pivot) is unturned:
+    // its poses are the offsets moved, the same values without the products.
+    const bool turned = !identity(b.rotation);
+    const InBody f =
+        turned ? within(b, frontInBody_) : InBody{b.offset + frontInBody_.offset, frontInBody_.rotation};
+    const InBody r =
+        turned ? within(b, rearInBody_) : InBody{b.offset + rearInBody_.offset, rearInBody_.rotation};
+    frontPose = WorldPose{f.offset, f.rotation, true};
+    rearPose = WorldPose{r.offset, r.rotation, true};
 }
 
 void WheelMountPoses::positions(const engine::Transform& front, const engine::Transform& rear,
@@ -117,6 +160,7 @@ void WheelMountPoses::positions(const engine::Transform& front, const engine::Tr
         rearPosition = rear.position();
         return;
     }
-    frontPosition = b.offset + b.rotation * frontInBody_.offset;
-    rearPosition = b.offset + b.rotation * rearInBody_.offset;
+    const bool turned = !identity(b.rotation);
+    frontPosition = b.offset + (turned ? b.rotation * frontInBody_.offset : frontInBody_.offset);
+    rearPosition = b.offset + (turned ? b.rotation * rearInBody_.offset : rearInBody_.offset);
 }

@@ -44,6 +44,9 @@ class WheelMountPoses {
     // and offset (a scaled link, or a mount outside the body).
     bool refresh(const engine::Transform& front, const engine::Transform& rear,
                  const engine::Transform& body);
+    // refresh() for the usual model (see the .cpp); false leaves the general walk to it.
+    bool refreshShared(const engine::Transform& front, const engine::Transform& rear,
+                       const engine::Transform& body);
     // The body's world pose as rotation and offset; false when something above it is scaled.
     static bool bodyPose(const engine::Transform& body, InBody& pose);
 

@@ -78,8 +78,8 @@ void VelmoraBikeController::onFixedStep() {
     if (!referencesPresent()) return;
     const float dtp = engine().time().fixedDeltaTime;
     stepAcceleration_ = glm::vec3(0.0f);
-    stepHeading_ = bikeReferences.Rotator->rotation();
-    localBikeVelocity_ = glm::inverse(stepHeading_) * bikeReferences.BikeRb->velocity();
+    stepHeading_ = live_.rotator->rotation();
+    localBikeVelocity_ = glm::inverse(stepHeading_) * live_.body->velocity();
     AddGravity();
     calculateSuspensionParams();
     AddSuspension(dtp);
@@ -92,17 +92,16 @@ void VelmoraBikeController::onFixedStep() {
 void VelmoraBikeController::onFrame() {
     if (!referencesPresent()) return;
     const float dt = engine().time().deltaTime;
-    BikeReferences& r = bikeReferences;
     const BikeGeometry& g = bikeGeometry;
     WorldPose front, rear;
     readMounts(front, rear);
-    frontWheelIsGrounded = PlaceWheelOnGround(front, *r.FrontWheel, g.FrontWheelRadius,
+    frontWheelIsGrounded = PlaceWheelOnGround(front, *live_.frontWheel, g.FrontWheelRadius,
                                               maxFrontRaycastDistance, frontWheelHit, groundNormal_front, dt);
-    rearWheelIsGrounded = PlaceWheelOnGround(rear, *r.RearWheel, g.RearWheelRadius, maxRearRaycastDistance,
-                                             rearWheelHit, groundNormal_rear, dt);
-    const glm::quat headingBefore = r.Rotator->rotation();
-    calculateSurfaceParams(wheelPosition(front, *r.FrontWheelParent, *r.FrontWheel),
-                           wheelPosition(rear, *r.RearWheelParent, *r.RearWheel), headingBefore);
+    rearWheelIsGrounded = PlaceWheelOnGround(rear, *live_.rearWheel, g.RearWheelRadius,
+                                             maxRearRaycastDistance, rearWheelHit, groundNormal_rear, dt);
+    const glm::quat headingBefore = live_.rotator->rotation();
+    calculateSurfaceParams(wheelPosition(front, *live_.frontMount, *live_.frontWheel),
+                           wheelPosition(rear, *live_.rearMount, *live_.rearWheel), headingBefore);
     glm::quat heading = AlignRotator(headingBefore, projectedBikeForward, projectedBikeUp, dt);
 
     CurrentSteerInput_ =
@@ -114,7 +113,7 @@ void VelmoraBikeController::onFrame() {
     else if (bikeIsGrounded || bikeSettings.canLeanInAir)
         leaningAnimation(float(CurrentSteerInput_), dt);
     ApplyBurnoutRotation(dt, heading);
-    if (heading != headingBefore) r.Rotator->setRotation(heading);  // settled headings are not rewritten
+    if (heading != headingBefore) live_.rotator->setRotation(heading);  // settled headings are not rewritten
     wheelieAnimation(dt);
     settleWheelsOnHits();
     tireAnimation(dt);
@@ -200,7 +199,6 @@ void VelmoraBikeController::settleWheelsOnHits() {
     // The heading, lean and wheelie pivots have turned since the rays were cast; slide each
     // grounded wheel along its new axis back onto the plane its ray hit, without another cast.
     if (!frontWheelIsGrounded && !rearWheelIsGrounded) return;
-    BikeReferences& r = bikeReferences;
     WorldPose front, rear;
     readMounts(front, rear);
     auto settle = [](const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
@@ -213,9 +211,10 @@ void VelmoraBikeController::settleWheelsOnHits() {
         wheel.setLocalPosition({0.0f, std::clamp(rayLength - d, 0.0f, rayLength), 0.0f});
     };
     if (frontWheelIsGrounded)
-        settle(front, *r.FrontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance, frontWheelHit);
+        settle(front, *live_.frontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance,
+               frontWheelHit);
     if (rearWheelIsGrounded)
-        settle(rear, *r.RearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
+        settle(rear, *live_.rearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
 }
 
 void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
@@ -276,7 +275,7 @@ void VelmoraBikeController::steeringAnimation(float d, float dt) {
     currentSteerAngle =
         s.maxTurnAngle * bikeCurves.SteeringCurve(std::fabs(localBikeVelocity_.z) / s.maxSpeed);
     float shown = pressed(bikeInput.HandBrake) ? -s.maxTurnAngle : currentSteerAngle;
-    engine::Transform& bar = *bikeReferences.BikeSteering;
+    engine::Transform& bar = *live_.steering;
     glm::quat target = turnAbout(shown * d, m::worldUp());
     setLocalRotationIfChanged(bar, m::slerp(bar.localRotation(), target, dt * s.steeringAnimationSpeed));
 }
@@ -303,7 +302,7 @@ void VelmoraBikeController::leaningAnimation(float d, float dt) {
     leanSmoother = m::moveTowards(leanSmoother, d, dt * 10.0f);
     float k = bikeCurves.LeanCurve(glm::length(localBikeVelocity_) / s.maxSpeed);
     float target = leanSmoother >= 0.0f ? -s.maxLeanAngle * k : s.maxLeanAngle * k;
-    engine::Transform& lean = *bikeReferences.LeanTransform;
+    engine::Transform& lean = *live_.lean;
     glm::quat roll = turnAbout(std::fabs(leanSmoother) * target, m::worldForward());
     setLocalRotationIfChanged(lean, m::slerp(lean.localRotation(), roll, dt * s.leaningAnimationSpeed));
     currentLeanAngle_ = target * std::fabs(leanSmoother);
@@ -317,7 +316,7 @@ void VelmoraBikeController::ApplyBurnoutRotation(float dt, glm::quat& heading) {
 
 void VelmoraBikeController::wheelieAnimation(float dt) {
     const BikeSettings& s = bikeSettings;
-    engine::Transform& pivot = *bikeReferences.WheelieTransform;
+    engine::Transform& pivot = *live_.wheelie;
     float p = wheeliePitch_.of(pivot.localRotation());
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
@@ -348,9 +347,8 @@ void VelmoraBikeController::tireAnimation(float dt) {
         glm::quat q = turnAbout(degrees, m::worldRight()) * wheel.localRotation();
         wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
     };
-    BikeReferences& r = bikeReferences;
-    spin(*r.FrontWheel, front);
-    spin(*r.RearWheel, rear);
+    spin(*live_.frontWheel, front);
+    spin(*live_.rearWheel, rear);
 }
 
 void VelmoraBikeController::UpdateEngineSound(float dt) {
@@ -404,15 +402,17 @@ void VelmoraBikeController::calculateSuspensionParams() {
 }
 
 void VelmoraBikeController::AddSuspension(float dtp) {
-    BikeReferences& r = bikeReferences;
-    engine::RigidBody& rb = *r.BikeRb;
+    engine::RigidBody& rb = *live_.body;
     glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
                   : rearWheelIsGrounded                       ? rearWheelHit.normal
                                                               : m::worldUp();
     glm::vec3 frontMount, rearMount;
-    mountPoses_.positions(*r.FrontWheelParent, *r.RearWheelParent, transform(), frontMount, rearMount);
+    mountPoses_.positions(*live_.frontMount, *live_.rearMount, transform(), frontMount, rearMount);
     glm::vec3 a = m::normalize(frontMount - rearMount);
-    glm::vec3 s = m::normalize(m::worldUp() * glm::dot(stepHeading_ * m::worldUp(), transform().up()));
+    // World up, turned over when the heading is upside down against the body (0 when edge-on).
+    const float facing = glm::dot(stepHeading_ * m::worldUp(), transform().up());
+    glm::vec3 s = std::fabs(facing) > m::kNormalizeEpsilon ? m::worldUp() * (facing > 0.0f ? 1.0f : -1.0f)
+                                                           : glm::vec3(0.0f);
     glm::vec3 c = m::normalize(glm::cross(a, s));
     glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
     float v = glm::dot(d, rb.velocity());
@@ -431,12 +431,12 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    const float roll = leanRoll_.of(r.LeanTransform->localRotation());
+    const float roll = leanRoll_.of(live_.lean->localRotation());
     addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
 }
 
 void VelmoraBikeController::reduceSurfaceNormalDownVelocity(float factor) {
-    engine::RigidBody& rb = *bikeReferences.BikeRb;
+    engine::RigidBody& rb = *live_.body;
     glm::vec3 v = rb.velocity();
     rb.setVelocity(v - factor * m::projectOnVector(v, projectedBikeUp));
 }
@@ -523,13 +523,13 @@ void VelmoraBikeController::HandleBurnoutAndRotation(float dtp) {
         rotationAmount = 0.0f;
         return;
     }
-    BikeReferences& r = bikeReferences;
     rotationDirection = pressed(in.SteeringLeft) ? -1.0f : 1.0f;
     burnoutLerp = m::moveTowards(burnoutLerp, 1.0f, dtp * bikeSettings.burnoutSmoothness);
     rotationAmount = bikeSettings.burnoutRotationSpeed * dtp;
-    float radius = glm::distance(r.FrontWheel->position(), r.Rotator->position());
+    float radius = glm::distance(live_.frontWheel->position(), live_.rotator->position());
     // The rear swings sideways about the front wheel.
-    r.BikeRb->setVelocity(-(rotationDirection * r.Rotator->right()) * radius * rotationAmount * burnoutLerp);
+    live_.body->setVelocity(-(rotationDirection * live_.rotator->right()) * radius * rotationAmount *
+                            burnoutLerp);
 }
 
 void VelmoraBikeController::UpdateGearShift() {
@@ -577,8 +577,7 @@ glm::vec3 VelmoraBikeController::wheelPosition(const WorldPose& mount,
 }
 
 void VelmoraBikeController::readMounts(WorldPose& front, WorldPose& rear) {
-    const BikeReferences& r = bikeReferences;
-    mountPoses_.read(*r.FrontWheelParent, *r.RearWheelParent, transform(), front, rear);
+    mountPoses_.read(*live_.frontMount, *live_.rearMount, transform(), front, rear);
 }
 
 glm::vec3 VelmoraBikeController::forwardOnGround() const {
@@ -600,25 +599,29 @@ bool VelmoraBikeController::updateWheelbase(bool warn) {
 
 void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
     stepAcceleration_ += a;
-    bikeReferences.BikeRb->addForce(a, engine::ForceMode::Acceleration);
+    live_.body->addForce(a, engine::ForceMode::Acceleration);
 }
 
 bool VelmoraBikeController::referencesPresent() {
     const BikeReferences& r = bikeReferences;
-    if (!(r.Rotator && r.WheelieTransform && r.LeanTransform && r.FrontWheelParent && r.RearWheelParent &&
-          r.FrontWheel && r.RearWheel && r.BikeSteering)) {
-        const char* what = !r.Rotator            ? "no Rotator (heading node)"
-                           : !r.WheelieTransform ? "no WheelieTransform"
-                           : !r.LeanTransform    ? "no LeanTransform"
-                           : !r.FrontWheelParent ? "no FrontWheelParent"
-                           : !r.RearWheelParent  ? "no RearWheelParent"
-                           : !r.FrontWheel       ? "no FrontWheel"
-                           : !r.RearWheel        ? "no RearWheel"
-                                                 : "no BikeSteering";
+    LiveParts& p = live_;
+    p = LiveParts{r.Rotator.get(),          r.WheelieTransform.get(), r.LeanTransform.get(),
+                  r.FrontWheelParent.get(), r.RearWheelParent.get(),  r.FrontWheel.get(),
+                  r.RearWheel.get(),        r.BikeSteering.get(),     r.BikeRb.get()};
+    if (!(p.rotator && p.wheelie && p.lean && p.frontMount && p.rearMount && p.frontWheel && p.rearWheel &&
+          p.steering)) {
+        const char* what = !p.rotator      ? "no Rotator (heading node)"
+                           : !p.wheelie    ? "no WheelieTransform"
+                           : !p.lean       ? "no LeanTransform"
+                           : !p.frontMount ? "no FrontWheelParent"
+                           : !p.rearMount  ? "no RearWheelParent"
+                           : !p.frontWheel ? "no FrontWheel"
+                           : !p.rearWheel  ? "no RearWheel"
+                                           : "no BikeSteering";
         report("transforms", what);
         return false;
     }
-    if (!r.BikeRb) {
+    if (!p.body) {
         report("body", "no BikeRb (rigid body)");
         return false;
     }

@@ -62,11 +62,13 @@ void VelmoraBikeController::CalculateWheelSlips(const WorldPose& front, const Wo
         forwardSlip_frontWheel = 0.0f;
         forwardSlip_rearWheel = isApplyingHandBrake || isDoingBurnout_ ? 1.0f : 0.0f;
     }
-    const engine::RigidBody& rb = *bikeReferences.BikeRb;
+    // RigidBody::getPointVelocity for both mounts, the body's state read once.
+    const engine::RigidBody& rb = *live_.body;
+    const glm::vec3 linear = rb.velocity(), angular = rb.angularVelocity(), centre = rb.worldCenterOfMass();
     auto side = [&](const WorldPose& mount) {
         const glm::vec3 right =
             m::normalize(m::projectOnPlane(mount.rotation * m::worldRight(), projectedBikeUp));
-        const float s = glm::dot(right, rb.getPointVelocity(mount.position()));
+        const float s = glm::dot(right, linear + glm::cross(angular, mount.position() - centre));
         return std::fabs(s) < 0.01f ? 0.0f : s / bikeSettings.maxSpeed;
     };
     sideSlip_frontWheel = side(front);
