@@ -276,11 +276,15 @@ TEST(HeadlessRunTest, TheDemoLogsNoWarning) {
 TEST(HeadlessRunTest, StatsOnTheOffscreenDriverCountRealDraws) {
     TempDir dir("courier-e2e");
     const auto log = dir / "stats.log";
-    const int status =
-        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                     courier() + " --scene ZV_SelectBike --frames 20 --stats --data-dir " +
-                     dir.path().string() + " >" + log.string() + " 2>&1")
-                        .c_str());
+    // The software GL driver's compiled shaders keep a few bytes to the end, which the leak
+    // checker of a sanitizer build would count against the run; our own leaks are checked by
+    // the runs that draw nothing.
+    const std::string command = std::string(
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
+                                    "ALSOFT_DRIVERS=null ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ") +
+                                courier() + " --scene ZV_SelectBike --frames 20 --stats --data-dir " +
+                                dir.path().string() + " >" + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream in(log);
