@@ -33,10 +33,7 @@ using Leg = std::pair<glm::vec3, glm::vec3>;
 std::vector<Leg> legs(int kind) {
     std::vector<Leg> out;
     if (kind == 0) {
-        for (const courier::content::MissionPlace& m : courier::content::missionPlaces()) {
-            out.emplace_back(m.spawn, m.pickup);
-            out.emplace_back(m.pickup, m.secondDestination);
-        }
+        out = courier::test::missionLegs();
     } else {
         const auto& plan = courier::content::cityPlan();
         const int n = plan.params.blocksX, k = plan.params.blocksZ;
@@ -45,22 +42,6 @@ std::vector<Leg> legs(int kind) {
     }
     return out;
 }
-
-struct CityMesh {
-    engine::NavMeshData data;
-    static const CityMesh& get() {
-        static const CityMesh m;
-        return m;
-    }
-
-  private:
-    CityMesh() {
-        std::string error;
-        auto loaded = engine::NavMeshData::load(courier::content::cityNavMeshFile(), &error);
-        if (!loaded) throw std::runtime_error("no city navigation mesh: " + error);
-        data = std::move(*loaded);
-    }
-};
 
 // Detour on its own, loaded from the same bytes.
 struct RawDetour {
@@ -111,7 +92,7 @@ struct RawDetour {
 };
 
 void BM_DetourPathRaw(benchmark::State& state) {
-    RawDetour raw(CityMesh::get().data);
+    RawDetour raw(courier::test::cityNavMeshData());
     const std::vector<Leg> all = legs(int(state.range(0)));
     size_t i = 0;
     long corners = 0;
@@ -130,7 +111,7 @@ void BM_RoutePlan(benchmark::State& state) {
     engine::log::Capture quiet;
     engine::Engine engine;
     engine::NavMesh mesh;
-    if (!mesh.loadData(CityMesh::get().data)) {
+    if (!mesh.loadData(courier::test::cityNavMeshData())) {
         state.SkipWithError("city mesh did not load");
         return;
     }

@@ -4,9 +4,16 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <glm/glm.hpp>
+
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "content/city/city_nav_file.h"
+#include "content/missions/mission_places.h"
 #include "engine/navigation/nav_mesh_data.h"
 
 namespace courier::test {
@@ -36,6 +43,27 @@ inline dtNavMesh* plainDetourMesh(const engine::NavMeshData& d) {
         }
     }
     return mesh;
+}
+
+// The baked city mesh's bytes, loaded once for the whole run.
+inline const engine::NavMeshData& cityNavMeshData() {
+    static const engine::NavMeshData data = [] {
+        std::string error;
+        auto loaded = engine::NavMeshData::load(content::cityNavMeshFile(), &error);
+        if (!loaded) throw std::runtime_error("no city navigation mesh: " + error);
+        return std::move(*loaded);
+    }();
+    return data;
+}
+
+// The twelve missions' road legs: start to pickup, pickup to customer.
+inline std::vector<std::pair<glm::vec3, glm::vec3>> missionLegs() {
+    std::vector<std::pair<glm::vec3, glm::vec3>> out;
+    for (const content::MissionPlace& m : content::missionPlaces()) {
+        out.emplace_back(m.spawn, m.pickup);
+        out.emplace_back(m.pickup, m.secondDestination);
+    }
+    return out;
 }
 
 }  // namespace courier::test

@@ -72,7 +72,7 @@ class DetourHeights {
 };
 
 struct City {
-    engine::NavMeshData data;
+    const engine::NavMeshData& data;
     std::vector<std::pair<glm::vec3, glm::vec3>> legs;
 
     static const City& get() {
@@ -81,16 +81,7 @@ struct City {
     }
 
   private:
-    City() {
-        std::string error;
-        auto loaded = engine::NavMeshData::load(content::cityNavMeshFile(), &error);
-        if (!loaded) throw std::runtime_error("no city navigation mesh: " + error);
-        data = std::move(*loaded);
-        for (const content::MissionPlace& m : content::missionPlaces()) {
-            legs.emplace_back(m.spawn, m.pickup);
-            legs.emplace_back(m.pickup, m.secondDestination);
-        }
-    }
+    City() : data(cityNavMeshData()), legs(missionLegs()) {}
 };
 
 class CityRibbon : public TestWorld {
