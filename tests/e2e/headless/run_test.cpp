@@ -234,6 +234,14 @@ TEST(HeadlessRunTest, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
     fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(data, fs::perms(0555));
     for (const auto& entry : fs::directory_iterator(data)) fs::permissions(entry.path(), fs::perms(0444));
+    // Run as nobody, the game must still reach its own files (a checkout inside a private
+    // folder would fail for that reason alone).
+    for (fs::path p = fs::absolute(courier()).parent_path(); geteuid() == 0 && p != p.root_path();
+         p = p.parent_path()) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) == 0 && !(st.st_mode & S_IXOTH))
+            GTEST_SKIP() << "the user nobody cannot reach the build through " << p;
+    }
     Game game({"--headless", "--autoplay", "1", "--data-dir", data.string()}, std::nullopt, true);
     EXPECT_EQ(game.wait(), 1) << game.err;
     EXPECT_NE(game.err.find("cannot be written"), std::string::npos) << "said when the store opens";
