@@ -284,12 +284,13 @@ void HouseAdsOverlay::syncFullScreen(ads::HouseAdsSdk& sdk) {
         if (fullTag_) fullTag_->setText("Rewarded video");
     } else {
         const double left = std::max(0.0, sdk.config().closeAfterSeconds - s->elapsed);
-        countdown = closable ? "Thanks for watching"
+        // The app-open card shows on launch, the first one included, so it greets no one "back".
+        const bool appOpen = s->format == Format::AppOpen;
+        countdown = closable ? (appOpen ? "The game is ready" : "You can close this now")
                              : "You can close this in " + std::to_string(int(std::ceil(left))) + " s";
-        closeText = closable ? "Close  X" : "Close in " + std::to_string(int(std::ceil(left)));
-        if (fullTag_)
-            fullTag_->setText(s->format == Format::AppOpen ? "Welcome back - Advertisement"
-                                                           : "Advertisement");
+        closeText = closable ? (appOpen ? "Continue  X" : "Close  X")
+                             : "Close in " + std::to_string(int(std::ceil(left)));
+        if (fullTag_) fullTag_->setText("Advertisement");
     }
     if (fullCountdown_) fullCountdown_->setText(countdown);
     if (closeLabel_) closeLabel_->setText(closeText);
