@@ -234,10 +234,6 @@ void buildHudLayout(Scene& s) {
     add("Cash", Page::Always, [](const HudRoom&) {
         return Spots{spot({0, 1}, {kEdge, -kHudRowTop}, {360, 90})};
     });
-    if (auto* timer = add("Timer", Page::Always, [](const HudRoom&) {
-            return Spots{spot({0.5f, 1}, {0, -40}, {300, 110})};
-        }))
-        timer->roomWhileHidden = false;
     add("PauseButton", Page::Always, [](const HudRoom&) {
         return Spots{spot({1, 1}, {-kEdge, -kHudRowTop}, {120, 120})};
     });
@@ -250,6 +246,14 @@ void buildHudLayout(Scene& s) {
                      spot({0, 1}, {kEdge + 390 * r.k, -kHudRowTop}, size),
                      spot({1, 1}, {-kEdge, -kHudRowTop - 140 * r.k}, size)};
     });
+    // The countdown at the top centre; where the buttons leave it no room (a narrow window, large
+    // text), under the cash.
+    if (auto* timer = add("Timer", Page::Always, [](const HudRoom& r) {
+            const glm::vec2 size{300, 110};
+            return Spots{spot({0.5f, 1}, {0, -40}, size),
+                         spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash"}) - kGap}, size)};
+        }))
+        timer->roomWhileHidden = false;
     // Riding: throttle, brakes, wheelie and nitro at the bottom right, steering and the engine start
     // at the bottom left; lower where the window is short, stacked where it is narrow.
     SceneObject* right =
@@ -299,13 +303,20 @@ void buildHudLayout(Scene& s) {
     // lines); where the gauges are in the way, between them and the right edge. It takes room
     // only while a message shows.
     if (auto* p = add("TaskImage", Page::Always, [](const HudRoom& r) {
-            const float top = topRowsBottom(r, {"Cash", "PauseButton", "ExitButtonUI", "SwitchCameraButton"});
-            const float topRight = topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton"});
+            const float top =
+                topRowsBottom(r, {"Cash", "Timer", "PauseButton", "ExitButtonUI", "SwitchCameraButton"});
+            const float topRight =
+                topRowsBottom(r, {"Timer", "PauseButton", "ExitButtonUI", "SwitchCameraButton"});
+            const float buttons = topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton"});
             auto sized = [&](float room) {
                 const float width = std::min(1100.0f, room / r.k);
                 return glm::vec2{width, 90.0f * std::min(2.0f, 1100.0f / width)};
             };
             Spots out{spot({0.5f, 1}, {0, -top - 18}, sized(r.canvas.x - 2 * kEdge))};
+            // Beside a countdown that went under the cash, rather than below it.
+            if (const HudBox* t = r.box("Timer"); t && t->min.x < r.canvas.x * 0.25f)
+                out.insert(out.begin(), spot({1, 1}, {-kEdge, -buttons - 18},
+                                             sized(r.canvas.x - kEdge - t->max.x - kGap)));
             if (const HudBox* g = r.riding ? r.box("RideStatus") : nullptr)
                 out.push_back(
                     spot({1, 1}, {-kEdge, -topRight - 18}, sized(r.canvas.x - kEdge - g->max.x - kGap)));
@@ -361,7 +372,7 @@ void buildHudLayout(Scene& s) {
     // The gauges under the cash, else at the left middle or beside the steering.
     if (auto* p = add("RideStatus", Page::Riding, [](const HudRoom& r) {
             const glm::vec2 size{340, 200};
-            Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash"}) - kGap}, size),
+            Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash", "Timer"}) - kGap}, size),
                       spot({0, 0.5f}, {kEdge, 60}, size)};
             if (const HudBox* c = r.box("RideLeftCluster")) {
                 out.push_back(spotAt({kEdge, c->max.y + kGap}, size));

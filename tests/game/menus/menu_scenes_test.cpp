@@ -423,7 +423,15 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             EXPECT_FALSE(shown("PauseMenu"));
             EXPECT_EQ(engine.timeScale(), 1.0f);
 
+            // A timed order puts the countdown in the top row, and the message strip below it.
+            for (auto& m : ZV_GameManger::instance->Missions) m.isTimeBased = true;
             ZV_GameManger::instance->EnableMissions();
+            stepFrames(2);
+            EXPECT_TRUE(shown("Timer"));
+            check("against the clock", riding);
+            ZV_GameManger::instance->ShowMessage("Corner Shop: deliver the parcel before the time runs out");
+            stepFrames(2);
+            check("against the clock, with a message", riding);
             if (deliver)
                 ZV_GameManger::instance->MissionAccomplishd();
             else
