@@ -3,6 +3,7 @@
 // price with the unlock controls; dialogues for too little cash and for a video unlock.
 #include <string>
 
+#include "content/hud/hide_while_paused.h"
 #include "content/models/rider.h"
 #include "content/scenes/menu_showpieces.h"
 #include "content/scenes/menu_style.h"
@@ -109,10 +110,8 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     auto& arrange = canvas.addComponent<Arrangements>();
     arrange.compact = [](glm::vec2, float k) { return k > 1.0f; };
     arrange.add(next.object(), UiPlace::at({0.0f, 0.5f}, {120, 150}, {160, 0}), &arrows);
-    arrange.add(plate, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -300.0f}, {-64.0f, 230.0f});
-    auto& below = plate.addComponent<KeepBelow>();
-    below.above = h.row->getComponent<engine::RectTransform>();
-    below.when = [](glm::vec2, float k) { return k > 1.0f; };
+    // Grown, the name goes under the showpiece across the width the card leaves, off the model.
+    arrange.add(plate, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {-64.0f, 160.0f});
     auto& name =
         label(s, plate, "ItemName", UiPlace::fill(), "", 72, TextAnchor::MiddleCenter, colors::text, true);
     {
@@ -228,6 +227,13 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     auto& rewardOk =
         button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
     closeOnClick(rewardOk, dialogueOf(reward), screen);
+    // The rectangle banner that comes with a dialogue takes the bottom-left corner, where the
+    // name sits under a larger text; the dialogue covers the screen then anyway.
+    {
+        auto& away = s.create("NamePlateAway").addComponent<HideWhilePaused>();
+        away.target = &plate;
+        away.whileShown = {&dialogueOf(poor), &dialogueOf(reward)};
+    }
 
     // While either dialogue is up, the rectangle banner shows beside it. On the bike screen the
     // new bike's card shows it by itself.

@@ -9,6 +9,8 @@
 #include "content/scenes/catalogue.h"
 #include "content/scenes/menu_style.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/services/house_ads_overlay.h"
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
@@ -218,6 +220,25 @@ class MenuLayoutTest : public MenuScenesTest {
         EXPECT_GT(report.labelsChecked, 0);
         for (const std::string& f : report.faults) ADD_FAILURE() << f;
     }
+    // The showpiece on the turntable as the camera sees it: its renderers' boxes on the window.
+    engine::UiRect showpieceOnScreen() {
+        engine::SceneObject* table = engine.findAnywhere("Showpieces");
+        engine::SceneObject* cam = engine.findAnywhere(names::kMainCamera);
+        const engine::Camera* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
+        if (!table || !camera) return {};
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const engine::Renderer* r : table->getComponentsInChildren<engine::Renderer>()) {
+            const engine::Bounds b = r->worldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 sign{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+                const glm::vec3 p =
+                    camera->worldToScreen(b.center + sign * b.extents, engine.input().windowSize);
+                lo = glm::min(lo, glm::vec2(p));
+                hi = glm::max(hi, glm::vec2(p));
+            }
+        }
+        return hi.x < lo.x ? engine::UiRect{} : engine::UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     LayoutRules rules;
     engine::ScrollView* scrollingPage(const std::string& name) {
         engine::SceneObject* o = engine.findAnywhere(name, true);
@@ -319,6 +340,16 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
             }
             check(std::string(sel) + " open item",
                   {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
+            // The item's name and place read clear of the model they name.
+            const engine::UiRect model = showpieceOnScreen();
+            ASSERT_GT(model.width, 0.0f);
+            for (const char* plate : {"ItemName", "ItemCounter"}) {
+                const engine::UiRect ink =
+                    engine.findAnywhere(plate)->getComponent<engine::Text>()->inkRect();
+                EXPECT_FALSE(ink.x < model.x + model.width && model.x < ink.x + ink.width &&
+                             ink.y < model.y + model.height && model.y < ink.y + ink.height)
+                    << sel << ": " << plate << " over the model";
+            }
             ASSERT_TRUE(press("NextItemButton"));
             ASSERT_TRUE(press("NextItemButton"));
             check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"});
