@@ -186,6 +186,14 @@ float topRowsBottom(const HudRoom& r, std::initializer_list<const char*> names) 
     return bottom;
 }
 
+// Where the ridden bike shows, below the middle of the screen behind the riding camera: the
+// riding controls keep off it.
+HudBox bikeZone(const HudRoom& r) {
+    // The camera's view is set by its height, so the bike's width follows the canvas height.
+    const float half = 0.08f * r.canvas.y;
+    return {{0.5f * r.canvas.x - half, 0.12f * r.canvas.y}, {0.5f * r.canvas.x + half, 0.5f * r.canvas.y}};
+}
+
 engine::RectTransform* rectOf(Scene& s, const char* name) {
     SceneObject* o = s.findAnywhere(name, true);
     auto* r = o ? o->getComponent<engine::RectTransform>() : nullptr;
@@ -263,13 +271,18 @@ void buildHudLayout(Scene& s) {
         cluster(s, *riding, "RideLeftCluster", {"SteerLeftButton", "SteerRightButton", "RaceButton"});
     const glm::vec2 br{1, 0}, bl{0, 0};
     const glm::vec2 go{180, 240}, brake{170, 170}, hand{150, 130}, wheelie{170, 120}, nitro{190, 120};
-    const glm::vec2 rightSizes[] = {{710, 430}, {650, 325}, {450, 490}};
+    // Roomy, lower, stacked where narrow, and short and narrow (clear of the bike on a short window
+    // under large text).
+    const glm::vec2 rightSizes[] = {{710, 430}, {650, 325}, {450, 490}, {555, 395}};
     const glm::vec2 leftSizes[] = {{470, 390}, {590, 190}, {400, 320}};
     if (auto* p = add("RideRightCluster", Page::Riding, [rightSizes, leftSizes](const HudRoom& r) {
             Spots out;
-            for (int i = 0; i < 3; ++i)
-                if ((rightSizes[i].x + leftSizes[2].x) * r.k + kGap <= r.canvas.x || i == 2)
-                    out.push_back(spot({1, 0}, {0, 0}, rightSizes[i], i));
+            for (int i : {0, 1, 3, 2}) {
+                const HudSpot at = spot({1, 0}, {0, 0}, rightSizes[i], i);
+                if (i == 2 || ((rightSizes[i].x + leftSizes[2].x) * r.k + kGap <= r.canvas.x &&
+                               !HudLayout::boxAt(at, r.canvas, r.k).overlaps(bikeZone(r))))
+                    out.push_back(at);
+            }
             return out;
         })) {
         (void)right;
@@ -282,7 +295,10 @@ void buildHudLayout(Scene& s) {
              child("NitroButton", br, {-460, 205}, nitro)},
             {child("AccelerateButton", br, {-60, 40}, go), child("ReverseButton", br, {-270, 40}, brake),
              child("HandBrakeButton", br, {-75, 300}, hand), child("WheelieButton", br, {-270, 230}, wheelie),
-             child("NitroButton", br, {-260, 370}, nitro)}};
+             child("NitroButton", br, {-260, 370}, nitro)},
+            {child("AccelerateButton", br, {-20, 15}, go), child("ReverseButton", br, {-215, 15}, brake),
+             child("HandBrakeButton", br, {-395, 15}, hand), child("WheelieButton", br, {-215, 195}, wheelie),
+             child("NitroButton", br, {-10, 270}, nitro)}};
     }
     if (auto* p = add("RideLeftCluster", Page::Riding, [leftSizes](const HudRoom&) {
             Spots out;
@@ -328,6 +344,21 @@ void buildHudLayout(Scene& s) {
             p->shown = [strip] { return strip && strip->isActiveAndEnabled(); };
         }
     }
+
+    // Skipping a cut-in: under the top row and the message strip, else smaller under the cash or
+    // in the top row right of it, else at the bottom middle. It takes room only while a cut-in plays.
+    if (auto* p = add("SkipCutsceneButton", Page::Always, [](const HudRoom& r) {
+            const glm::vec2 size{300, 100}, small{210, 90};
+            const float below = topRowsBottom(
+                r, {"Cash", "Timer", "PauseButton", "ExitButtonUI", "SwitchCameraButton", "TaskImage"});
+            Spots out{spot({0.5f, 1}, {0, -below - kGap}, size),
+                      spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash", "Timer"}) - kGap}, small)};
+            if (const HudBox* cash = r.box("Cash"))
+                out.push_back(spotAt({cash->max.x + kGap, cash->max.y - small.y * r.k}, small));
+            out.push_back(spot({0.5f, 0}, {0, 40}, size));
+            return out;
+        }))
+        p->roomWhileHidden = false;
 
     // The order button (or, before an offer, the no-order button) at the right middle, else over
     // the riding controls, beside them, above the steering or in the top row. Each takes room only

@@ -220,14 +220,13 @@ class MenuLayoutTest : public MenuScenesTest {
         EXPECT_GT(report.labelsChecked, 0);
         for (const std::string& f : report.faults) ADD_FAILURE() << f;
     }
-    // The showpiece on the turntable as the camera sees it: its renderers' boxes on the window.
-    engine::UiRect showpieceOnScreen() {
-        engine::SceneObject* table = engine.findAnywhere("Showpieces");
+    // A model as the main camera sees it: its renderers' boxes on the window.
+    engine::UiRect onScreen(const engine::SceneObject* model) {
         engine::SceneObject* cam = engine.findAnywhere(names::kMainCamera);
         const engine::Camera* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
-        if (!table || !camera) return {};
+        if (!model || !camera) return {};
         glm::vec2 lo(1e9f), hi(-1e9f);
-        for (const engine::Renderer* r : table->getComponentsInChildren<engine::Renderer>()) {
+        for (const engine::Renderer* r : model->getComponentsInChildren<engine::Renderer>()) {
             const engine::Bounds b = r->worldBounds();
             for (int corner = 0; corner < 8; ++corner) {
                 const glm::vec3 sign{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
@@ -238,6 +237,9 @@ class MenuLayoutTest : public MenuScenesTest {
             }
         }
         return hi.x < lo.x ? engine::UiRect{} : engine::UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
     LayoutRules rules;
     engine::ScrollView* scrollingPage(const std::string& name) {
@@ -341,15 +343,12 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
             check(std::string(sel) + " open item",
                   {"BackButton", "PreviousItemButton", "NextItemButton", "PlayButton"});
             // The item's name and place read clear of the model they name.
-            const engine::UiRect model = showpieceOnScreen();
+            const engine::UiRect model = onScreen(engine.findAnywhere("Showpieces"));
             ASSERT_GT(model.width, 0.0f);
-            for (const char* plate : {"ItemName", "ItemCounter"}) {
-                const engine::UiRect ink =
-                    engine.findAnywhere(plate)->getComponent<engine::Text>()->inkRect();
-                EXPECT_FALSE(ink.x < model.x + model.width && model.x < ink.x + ink.width &&
-                             ink.y < model.y + model.height && model.y < ink.y + ink.height)
+            for (const char* plate : {"ItemName", "ItemCounter"})
+                EXPECT_FALSE(
+                    overlap(engine.findAnywhere(plate)->getComponent<engine::Text>()->inkRect(), model))
                     << sel << ": " << plate << " over the model";
-            }
             ASSERT_TRUE(press("NextItemButton"));
             ASSERT_TRUE(press("NextItemButton"));
             check(std::string(sel) + " locked item", {"BuyButton", "VideoButton"});
@@ -424,6 +423,13 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             ASSERT_TRUE(boarding->IsPlayerOnBike());
             check("riding", riding);
             EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
+            // The rider sees the bike between the controls.
+            const engine::UiRect bike = onScreen(boarding->GetCurrentBike());
+            ASSERT_GT(bike.width, 0.0f);
+            for (const std::string& control : riding)
+                EXPECT_FALSE(overlap(
+                    engine.findAnywhere(control)->getComponent<engine::RectTransform>()->rect(), bike))
+                    << control << " over the bike";
             stepSeconds(0.6);
             EXPECT_TRUE(shown("NoOrderButton"));
             check("riding, no order yet", riding);
@@ -454,10 +460,14 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             EXPECT_FALSE(shown("PauseMenu"));
             EXPECT_EQ(engine.timeScale(), 1.0f);
 
-            // A timed order puts the countdown in the top row, and the message strip below it.
+            // A timed order, taken as a player takes it, puts the countdown in the top row.
             for (auto& m : ZV_GameManger::instance->Missions) m.isTimeBased = true;
-            ZV_GameManger::instance->EnableMissions();
+            for (int i = 0; i < 1800 && !shown("OrderButton"); ++i) stepFrames(1);
+            ASSERT_TRUE(pressButton(engine, "OrderButton"));
             stepFrames(2);
+            ASSERT_TRUE(pressButton(engine, "AcceptButton"));
+            // A short loading and the pickup's cut-in come first, then the riding controls.
+            for (int i = 0; i < 1200 && !auditLayout(engine).reached("AccelerateButton"); ++i) stepFrames(1);
             EXPECT_TRUE(shown("Timer"));
             check("against the clock", riding);
             ZV_GameManger::instance->ShowMessage("Corner Shop: deliver the parcel before the time runs out");
