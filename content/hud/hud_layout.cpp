@@ -221,17 +221,20 @@ void buildHudLayout(Scene& s) {
     }
     auto& layout = s.create("HudLayout").addComponent<HudLayout>();
     layout.ridingPage = riding;
-    auto add = [&](const char* name, Page page,
-                   std::function<Spots(const HudRoom&)> spots) -> HudLayout::Piece* {
-        engine::RectTransform* r = rectOf(s, name);
-        if (!r) return nullptr;
+    // The piece is valid until the next one is added.
+    auto addPiece = [&](const std::string& name, engine::RectTransform* rect, Page page,
+                        std::function<Spots(const HudRoom&)> spots) -> HudLayout::Piece* {
+        if (!rect) return nullptr;
         HudLayout::Piece p;
         p.name = name;
-        p.rect = r;
+        p.rect = rect;
         p.page = page;
         p.spots = std::move(spots);
         layout.pieces.push_back(std::move(p));
         return &layout.pieces.back();
+    };
+    auto add = [&](const char* name, Page page, std::function<Spots(const HudRoom&)> spots) {
+        return addPiece(name, rectOf(s, name), page, std::move(spots));
     };
     auto child = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
         return HudLayout::ChildPlace{rectOf(s, name), anchor, position, size};
@@ -456,13 +459,9 @@ void buildHudLayout(Scene& s) {
     // take a lower arrangement.
     auto over = [&](const std::string& name, engine::RectTransform* rect,
                     std::function<Spots(const HudRoom&)> spots) {
-        HudLayout::Piece p;
-        p.name = name;
-        p.rect = rect;
-        p.over = true;
-        p.spots = std::move(spots);
-        layout.pieces.push_back(std::move(p));
-        return &layout.pieces.back();
+        HudLayout::Piece* p = addPiece(name, rect, Page::Always, std::move(spots));
+        if (p) p->over = true;
+        return p;
     };
     auto cardOf = [&](const char* dim) -> engine::Transform* {
         SceneObject* o = s.findAnywhere(dim, true);
@@ -475,28 +474,28 @@ void buildHudLayout(Scene& s) {
             over(name, card->object().getComponent<engine::RectTransform>(), [](const HudRoom&) {
                 return Spots{spot({0.5f, 0.5f}, {0, 0}, {1100, 520})};
             });
-    if (engine::Transform* card = cardOf("MissionAccomplish")) {
-        auto* p = over("MissionAccomplish", card->object().getComponent<engine::RectTransform>(),
-                       [](const HudRoom&) {
-                           return Spots{spot({0.5f, 0.5f}, {0, 0}, {1100, 760}, 0),
-                                        spot({0.5f, 0.5f}, {0, 0}, {1100, 620}, 1)};
-                       });
-        const glm::vec2 mid{0.5f, 0.5f}, row{300, 110};
-        p->arrangements = {
-            {child("RewardCoins", mid, {0, 90}, {900, 200}),
-             child("DoubleYourReward", mid, {0, -50}, {520, 90}),
-             child("RestartButton", mid, {-330, -190}, row), child("NextButton", mid, {0, -190}, row),
-             child("MenuButton", mid, {330, -190}, row)},
-            {child("RewardCoins", mid, {0, 50}, {900, 200}),
-             child("DoubleYourReward", mid, {-200, -105}, {520, 90}),
-             child("RestartButton", mid, {-330, -225}, row), child("NextButton", mid, {0, -225}, row),
-             child("MenuButton", mid, {330, -225}, row)}};
-        if (engine::Transform* cash = card->find("Cash")) {
-            auto* r = cash->object().getComponent<engine::RectTransform>();
-            p->arrangements[0].push_back({r, mid, {0, -310}, {360, 80}});
-            p->arrangements[1].push_back({r, mid, {290, -105}, {360, 80}});
+    if (engine::Transform* card = cardOf("MissionAccomplish"))
+        if (auto* p = over("MissionAccomplish", card->object().getComponent<engine::RectTransform>(),
+                           [](const HudRoom&) {
+                               return Spots{spot({0.5f, 0.5f}, {0, 0}, {1100, 760}, 0),
+                                            spot({0.5f, 0.5f}, {0, 0}, {1100, 620}, 1)};
+                           })) {
+            const glm::vec2 mid{0.5f, 0.5f}, row{300, 110};
+            p->arrangements = {
+                {child("RewardCoins", mid, {0, 90}, {900, 200}),
+                 child("DoubleYourReward", mid, {0, -50}, {520, 90}),
+                 child("RestartButton", mid, {-330, -190}, row), child("NextButton", mid, {0, -190}, row),
+                 child("MenuButton", mid, {330, -190}, row)},
+                {child("RewardCoins", mid, {0, 50}, {900, 200}),
+                 child("DoubleYourReward", mid, {-200, -105}, {520, 90}),
+                 child("RestartButton", mid, {-330, -225}, row), child("NextButton", mid, {0, -225}, row),
+                 child("MenuButton", mid, {330, -225}, row)}};
+            if (engine::Transform* cash = card->find("Cash")) {
+                auto* r = cash->object().getComponent<engine::RectTransform>();
+                p->arrangements[0].push_back({r, mid, {0, -310}, {360, 80}});
+                p->arrangements[1].push_back({r, mid, {290, -105}, {360, 80}});
+            }
         }
-    }
     for (auto [name, roomy, low] : {std::tuple{"MissionPanel", glm::vec2(1100, 660), glm::vec2(1100, 600)},
                                     std::tuple{"NoOrderPanel", glm::vec2(820, 320), glm::vec2(820, 320)}})
         over(name, rectOf(s, name), [roomy, low](const HudRoom&) {
