@@ -121,11 +121,11 @@ class ScreenLayout : public engine::Behaviour {
         const float below = kBannerZone.y + 12.0f + (k > 1.0f ? 88.0f * k + 12.0f : 0.0f);
         const float left = kRectZone.x + 20.0f, right = 40.0f;
         modesFrame->stretch(left, 40.0f, right, below);
-        const bool sideBySide = 1130.0f * k <= room.x - left - right;
-        modes->sizeDelta = sideBySide ? glm::vec2(1150, 560) : glm::vec2(600, 1100);
+        const bool sideBySide = 1160.0f * k <= room.x - left - right;
+        modes->sizeDelta = sideBySide ? glm::vec2(1180, 560) : glm::vec2(600, 1100);
         for (size_t i = 0; i < cards.size(); ++i)
             if (engine::RectTransform* c = cards[i].get())
-                c->anchoredPosition = sideBySide ? glm::vec2(i == 0 ? -285.0f : 285.0f, 0.0f)
+                c->anchoredPosition = sideBySide ? glm::vec2(i == 0 ? -300.0f : 300.0f, 0.0f)
                                                  : glm::vec2(0.0f, i == 0 ? 280.0f : -280.0f);
         openCount->anchoredPosition.y = -below;
         gridFrame->stretch(left, 40.0f + 96.0f * k + 20.0f, right, below + 60.0f * k + 16.0f);
@@ -167,9 +167,9 @@ void buildMissionSelection(engine::Scene& s) {
     // Laid out again whenever the window or the text size changes (see ScreenLayout).
     auto& layout = canvas.addComponent<ScreenLayout>();
     auto& modesFrame = scrollFrame(s, canvas, "ModeSelection", UiPlace::fill());
-    auto& modes = group(s, scrollViewport(modesFrame), "ModeCards", centred({1150, 560}));
+    auto& modes = group(s, scrollViewport(modesFrame), "ModeCards", centred({1180, 560}));
     scrollContent(modesFrame, modes);
-    const glm::vec2 first{-285, 0}, second{285, 0};
+    const glm::vec2 first{-300, 0}, second{300, 0};
     auto& career = modeCard(s, modes, "Mode1Button", first, "Missions",
                             "Deliveries in order. Each one you finish opens the next.",
                             fmt::format("{} of {} open", open, count), colors::primary);
