@@ -110,7 +110,7 @@ struct BikeWorld {
 };
 
 // The throttle for the variant's target, then one frame.
-void bikeStep(BikeWorld& w, bool steady) {
+[[gnu::always_inline]] inline void bikeStep(BikeWorld& w, bool steady) {
     w.holdSpeed(steady ? kSteadySpeed : rampSpeed(w.frames));
     w.e.frame(kStep);
     ++w.frames;
@@ -251,7 +251,7 @@ struct ReferenceWorld {
     }
 };
 
-void referenceStep(ReferenceWorld& w, bool steady) {
+[[gnu::always_inline]] inline void referenceStep(ReferenceWorld& w, bool steady) {
     if (steady)
         w.holdSpeed(kSteadySpeed, false);
     else

@@ -331,7 +331,8 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     } else {
         p = m::lerpAngle(p, 0.0f, ease);
     }
-    setLocalRotationIfChanged(pivot, turnAbout(p, m::worldRight()));
+    setLocalRotationIfChanged(pivot,
+                              p == 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : turnAbout(p, m::worldRight()));
 }
 
 void VelmoraBikeController::tireAnimation(float dt) {
@@ -342,10 +343,14 @@ void VelmoraBikeController::tireAnimation(float dt) {
     if (isDoingBurnout_ && std::fabs(vz) < 1.0f)
         rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
     // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
-    // needs no world pose at all.
+    // needs no world pose at all. The product with a turn about X written out for the two
+    // components it keeps (about the axle only); a wheel held still is left as it is.
     auto spin = [](engine::Transform& wheel, float degrees) {
-        glm::quat q = turnAbout(degrees, m::worldRight()) * wheel.localRotation();
-        wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
+        if (degrees == 0.0f) return;
+        const float half = degrees * m::kDeg2Rad * 0.5f;
+        const float c = std::cos(half), s = std::sin(half);
+        const glm::quat& q = wheel.localRotation();
+        wheel.setLocalRotation(glm::quat(c * q.w - s * q.x, c * q.x + s * q.w, 0.0f, 0.0f));
     };
     spin(*live_.frontWheel, front);
     spin(*live_.rearWheel, rear);
@@ -431,8 +436,7 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    const float roll = leanRoll_.of(live_.lean->localRotation());
-    addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
+    addAcceleration(force * leanCosine(live_.lean->localRotation()));
 }
 
 void VelmoraBikeController::reduceSurfaceNormalDownVelocity(float factor) {
@@ -561,6 +565,16 @@ engine::Routine VelmoraBikeController::shiftingGear() {
 
 // ---- helpers -----------------------------------------------------------------------------------
 
+float VelmoraBikeController::leanCosine(const glm::quat& q) {
+    // The lean pivot only ever rolls (about z), and the cosine of a roll (w, 0, 0, z) is
+    // (w2 - z2) / (w2 + z2): no angle to work out. Anything else goes through its Euler roll.
+    if (q.x == 0.0f && q.y == 0.0f) {
+        const float ww = q.w * q.w, zz = q.z * q.z;
+        if (ww + zz > 0.0f) return (ww - zz) / (ww + zz);
+    }
+    return std::cos(std::fabs(leanRoll_.of(q)) * m::kDeg2Rad);
+}
+
 float VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
     if (q.w != rotation.w || q.x != rotation.x || q.y != rotation.y || q.z != rotation.z) {
         rotation = q;
@@ -603,6 +617,11 @@ void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
 }
 
 bool VelmoraBikeController::referencesPresent() {
+    // Objects are destroyed only between frames: what the frame's first hook found holds for
+    // the rest of that frame.
+    const long frame = engine().time().frameCount;
+    if (liveFrame_ == frame) return true;
+    liveFrame_ = -1;
     const BikeReferences& r = bikeReferences;
     LiveParts& p = live_;
     p = LiveParts{r.Rotator.get(),          r.WheelieTransform.get(), r.LeanTransform.get(),
@@ -626,6 +645,7 @@ bool VelmoraBikeController::referencesPresent() {
         return false;
     }
     if (!world_) world_ = &engine::PhysicsWorld::get(engine());
+    liveFrame_ = frame;
     return true;
 }
 
