@@ -436,7 +436,8 @@ void VelmoraBikeController::AddSuspension(float dtp) {
     }
     if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
 
-    addAcceleration(force * leanCosine(live_.lean->localRotation()));
+    const float roll = leanRoll_.of(live_.lean->localRotation());
+    addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
 }
 
 void VelmoraBikeController::reduceSurfaceNormalDownVelocity(float factor) {
@@ -564,16 +565,6 @@ engine::Routine VelmoraBikeController::shiftingGear() {
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
-
-float VelmoraBikeController::leanCosine(const glm::quat& q) {
-    // The lean pivot only ever rolls (about z), and the cosine of a roll (w, 0, 0, z) is
-    // (w2 - z2) / (w2 + z2): no angle to work out. Anything else goes through its Euler roll.
-    if (q.x == 0.0f && q.y == 0.0f) {
-        const float ww = q.w * q.w, zz = q.z * q.z;
-        if (ww + zz > 0.0f) return (ww - zz) / (ww + zz);
-    }
-    return std::cos(std::fabs(leanRoll_.of(q)) * m::kDeg2Rad);
-}
 
 float VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
     if (q.w != rotation.w || q.x != rotation.x || q.y != rotation.y || q.z != rotation.z) {

@@ -182,8 +182,6 @@ class VelmoraBikeController : public engine::Behaviour {
     static glm::vec3 wheelPosition(const WorldPose& mount, const engine::Transform& mountTransform,
                                    const engine::Transform& wheel);
     void addAcceleration(const glm::vec3& a);
-    // Cosine of the lean pivot's roll, given its local rotation (the springs weaken with it).
-    float leanCosine(const glm::quat& q);
     // Wheelbase from the wheel references as they stand; false (logged once) while it is 0.
     bool updateWheelbase(bool warn);
     bool pressed(float value) const { return value > 0.0f; }
