@@ -66,8 +66,18 @@ bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
 bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Transform& rear,
                               const engine::Transform& body) {
     const unsigned long bodyVersion = body.version();
-    const unsigned long frontVersion = front.version() - bodyVersion;
-    const unsigned long rearVersion = rear.version() - bodyVersion;
+    unsigned long frontVersion, rearVersion;
+    const engine::Transform* steer = front.parent();
+    const engine::Transform* top = rear.parent();
+    if (steer && top && steer->parent() == top) {
+        // The usual model: the links from the rear mount's parent up are summed once for both.
+        const unsigned long shared = top->version() - bodyVersion;
+        frontVersion = front.ownVersion() + steer->ownVersion() + shared;
+        rearVersion = rear.ownVersion() + shared;
+    } else {
+        frontVersion = front.version() - bodyVersion;
+        rearVersion = rear.version() - bodyVersion;
+    }
     if (front_ == &front && rear_ == &rear && body_ == &body && frontVersion == frontVersion_ &&
         rearVersion == rearVersion_)
         return rigid_;
