@@ -230,10 +230,12 @@ struct ReferenceWorld {
         for (auto& v : vehicles) {
             const float speed = v->getCurrentSpeedKmHour() / 3.6f;
             v->applyEngineForce(throttleFor(target, speed) * t.settings.acceleration * t.mass, 1);
-            const float lock = t.settings.maxTurnAngle *
-                               t.curves.SteeringCurve(std::fabs(speed) / t.settings.maxSpeed) *
-                               engine::math::kDeg2Rad;
-            v->setSteeringValue(bikeLock ? lock : 0.2f, 0);
+            v->setSteeringValue(bikeLock
+                                    ? t.settings.maxTurnAngle *
+                                          t.curves.SteeringCurve(std::fabs(speed) / t.settings.maxSpeed) *
+                                          engine::math::kDeg2Rad
+                                    : 0.2f,
+                                0);
         }
     }
     // The bike worlds' counters: mean speed, share of vehicles with a wheel in contact.
