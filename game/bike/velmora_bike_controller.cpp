@@ -87,6 +87,8 @@ void VelmoraBikeController::onFixedStep() {
     HandleAccelerationAndReverse(dtp);
     HandleBurnoutAndRotation(dtp);
     UpdateGearShift();
+    // The step's accelerations summed in the order they were added, as the body would sum them.
+    live_.body->addForce(stepAcceleration_, engine::ForceMode::Acceleration);
 }
 
 void VelmoraBikeController::onFrame() {
@@ -603,8 +605,7 @@ bool VelmoraBikeController::updateWheelbase(bool warn) {
 }
 
 void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
-    stepAcceleration_ += a;
-    live_.body->addForce(a, engine::ForceMode::Acceleration);
+    stepAcceleration_ += a;  // handed to the body once, at the end of the step
 }
 
 bool VelmoraBikeController::referencesPresent() {
