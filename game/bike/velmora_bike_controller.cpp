@@ -322,6 +322,10 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     float p = wheeliePitch_.of(pivot.localRotation());
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
+    // Level, unturned and staying level: every branch below would set the identity again.
+    const glm::quat& now = pivot.localRotation();
+    if (p == 0.0f && !isDoingWheelie && now.w == 1.0f && now.x == 0.0f && now.y == 0.0f && now.z == 0.0f)
+        return;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
     if (tiltedBeyond(groundNormal_rear, 20.0) || tiltedBeyond(groundNormal_front, 20.0) ||
         tiltedBeyond(groundNormal, 20.0)) {
