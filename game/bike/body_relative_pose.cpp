@@ -132,8 +132,9 @@ bool WheelMountPoses::refreshShared(const engine::Transform& front, const engine
         if (!t || n == kMaxDepth || !unscaled(*t)) return false;
         above[n++] = t;
     }
-    InBody common;
-    for (size_t i = n; i-- > 0;) applyLink(common, *above[i]);
+    // The top link inside the body is its own local pose; the rest are applied inside it.
+    InBody common{above[n - 1]->localPosition(), above[n - 1]->localRotation()};
+    for (size_t i = n - 1; i-- > 0;) applyLink(common, *above[i]);
     frontInBody_ = common;
     applyLink(frontInBody_, *steer);
     applyLink(frontInBody_, front);
