@@ -4,9 +4,14 @@
 // BM_ReferenceRaycastVehicle steps a bare Bullet world with N btRaycastVehicles of the same
 // mass, capsule, wheels, rotation locks and swept motion on the same ground triangles, one
 // substep of 0.02 s.
-// Arg = number of vehicles; both hold the throttle and steer, so they circle, gaining speed
-// through the loop. The Steady pair circles at kSteadySpeed instead: the throttle follows the
-// speed, so every iteration costs the same however long the run.
+// Arg = number of vehicles. The accelerating pair rides one speed profile on both sides: the
+// throttle follows a target that climbs at kRampRate from rest to kTopSpeed, past the speed at
+// which a body sweeps its motion, and the reference steers the bike's own lock for its speed,
+// so both trace the same widening circle at the same speed and pay for the same swept motion.
+// Its cost per step grows with the run (the circles and the sweeps); /100 is meant for short
+// runs (COURIER_BENCH_ITERATIONS=100): past about 12 m/s the circles leave their 40 m slots.
+// The Steady pair circles at kSteadySpeed instead, so every iteration costs the same however
+// long the run.
 //
 // Each timed iteration is one out-of-line call (bikeIteration, referenceIteration), so on a busy
 // machine callgrind can count the instructions of the iterations alone, without the worlds'
@@ -25,6 +30,7 @@
 #include "content/bikes/courier_bike.h"
 #include "content/scenes/test_track.h"
 #include "engine/core/engine.h"
+#include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
 #include "game/bike/bike_fuel_system.h"
 #include "game/bike/velmora_bike_controller.h"
@@ -35,8 +41,21 @@ constexpr float kStep = 0.02f;
 // Metres a second the steady variants hold: a city ride below the speed that turns on swept
 // collision, on flat ground, in a circle that stays inside each vehicle's 40 m slot.
 constexpr float kSteadySpeed = 8.0f;
-// Throttle per m/s below the steady speed.
+// Throttle per m/s below the speed asked for.
 constexpr float kThrottleGain = 0.5f;
+// The accelerating pair's profile: m/s gained per second, and where it stops (a body sweeps its
+// motion above 20 m/s: its capsule's 0.4 m radius per 0.02 s step).
+constexpr float kRampRate = 2.0f;
+constexpr float kTopSpeed = 24.0f;
+
+// The accelerating pair's target speed after `frames` steps from rest.
+float rampSpeed(int frames) {
+    return std::min(kTopSpeed, kRampRate * kStep * float(frames));
+}
+// Throttle in proportion to the speed missing, none above it.
+float throttleFor(float target, float speed) {
+    return std::clamp((target - speed) * kThrottleGain, 0.0f, 1.0f);
+}
 
 void iterationsFromEnvironment(benchmark::internal::Benchmark* b) {
     const char* n = std::getenv("COURIER_BENCH_ITERATIONS");
@@ -54,6 +73,7 @@ glm::vec3 slot(int i, int n) {
 struct BikeWorld {
     engine::Engine e;
     std::vector<VelmoraBikeController*> bikes;
+    int frames = 0;  // steps ridden, for the accelerating profile
 
     explicit BikeWorld(int n) {
         e.build([&](engine::Scene& s) {
@@ -72,9 +92,6 @@ struct BikeWorld {
             }
         });
     }
-    void drive() {
-        for (auto* b : bikes) b->provideInput(0.3f, 0, 0, 0, 1, 0);
-    }
     // Mean speed and the share of bikes with a wheel on the ground at the end: a long run of the
     // accelerating variant can carry the bikes off their ground, and then measures something else.
     void report(benchmark::State& state) const {
@@ -86,26 +103,28 @@ struct BikeWorld {
         state.counters["speed"] = speed / float(bikes.size());
         state.counters["grounded"] = grounded / float(bikes.size());
     }
-    // Throttle in proportion to the speed missing, none above it.
-    void holdSpeed() {
-        for (auto* b : bikes) {
-            const float missing = kSteadySpeed - b->localBikeVelocity().z;
-            b->provideInput(std::clamp(missing * kThrottleGain, 0.0f, 1.0f), 0, 0, 0, 1, 0);
-        }
+    // The right key held and the throttle after `target`.
+    void holdSpeed(float target) {
+        for (auto* b : bikes) b->provideInput(throttleFor(target, b->localBikeVelocity().z), 0, 0, 0, 1, 0);
     }
 };
 
-// One timed iteration: the steady variant sets the throttle first.
-[[gnu::noinline]] void bikeIteration(BikeWorld& w, bool steady) {
-    if (steady) w.holdSpeed();
+// The throttle for the variant's target, then one frame.
+[[gnu::always_inline]] inline void bikeStep(BikeWorld& w, bool steady) {
+    w.holdSpeed(steady ? kSteadySpeed : rampSpeed(w.frames));
     w.e.frame(kStep);
+    ++w.frames;
+}
+// One timed iteration; the settling steps before the timed ones call bikeStep, so that they are
+// not counted with the iterations.
+[[gnu::noinline]] void bikeIteration(BikeWorld& w, bool steady) {
+    bikeStep(w, steady);
 }
 
 void BM_BikeStep(benchmark::State& state) {
     const int n = int(state.range(0));
     BikeWorld w(n);
-    w.drive();
-    w.e.stepFrames(100, kStep);  // settled and rolling round
+    while (w.frames < 100) bikeStep(w, false);  // settled and rolling round
     for (auto _ : state) bikeIteration(w, false);
     w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
@@ -115,10 +134,7 @@ BENCHMARK(BM_BikeStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(i
 void BM_BikeStepSteady(benchmark::State& state) {
     const int n = int(state.range(0));
     BikeWorld w(n);
-    for (int i = 0; i < 300; ++i) {  // up to speed and settled on the circle
-        w.holdSpeed();
-        w.e.frame(kStep);
-    }
+    while (w.frames < 300) bikeStep(w, true);  // up to speed and settled on the circle
     for (auto _ : state) bikeIteration(w, true);
     w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
@@ -144,6 +160,7 @@ struct ReferenceWorld {
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    int frames = 0;
 
     explicit ReferenceWorld(int n)
         : capsule(courier::content::courierBikeTuning().capsuleRadius,
@@ -206,18 +223,19 @@ struct ReferenceWorld {
         for (auto& b : bodies) world.removeRigidBody(b.get());
         world.removeRigidBody(ground.get());
     }
-    void drive() {
-        for (auto& v : vehicles) {
-            v->applyEngineForce(0.3f * 8.0f * courier::content::courierBikeTuning().mass, 1);
-            v->setSteeringValue(0.2f, 0);
-        }
-    }
-    void holdSpeed() {
+    // The bike's drive: full throttle is its 8 m/s2. The steady variant holds a fixed lock; the
+    // accelerating one the bike's lock at the vehicle's speed, so both corner alike.
+    void holdSpeed(float target, bool bikeLock) {
         const auto& t = courier::content::courierBikeTuning();
         for (auto& v : vehicles) {
-            const float missing = kSteadySpeed - v->getCurrentSpeedKmHour() / 3.6f;
-            v->applyEngineForce(std::clamp(missing * kThrottleGain, 0.0f, 1.0f) * 8.0f * t.mass, 1);
-            v->setSteeringValue(0.2f, 0);
+            const float speed = v->getCurrentSpeedKmHour() / 3.6f;
+            v->applyEngineForce(throttleFor(target, speed) * t.settings.acceleration * t.mass, 1);
+            v->setSteeringValue(bikeLock
+                                    ? t.settings.maxTurnAngle *
+                                          t.curves.SteeringCurve(std::fabs(speed) / t.settings.maxSpeed) *
+                                          engine::math::kDeg2Rad
+                                    : 0.2f,
+                                0);
         }
     }
     // The bike worlds' counters: mean speed, share of vehicles with a wheel in contact.
@@ -235,21 +253,22 @@ struct ReferenceWorld {
     }
 };
 
-[[gnu::noinline]] void referenceIteration(ReferenceWorld& w, bool steady) {
+[[gnu::always_inline]] inline void referenceStep(ReferenceWorld& w, bool steady) {
     if (steady)
-        w.holdSpeed();
+        w.holdSpeed(kSteadySpeed, false);
     else
-        w.drive();
+        w.holdSpeed(rampSpeed(w.frames), true);
     w.world.stepSimulation(kStep, 0, kStep);
+    ++w.frames;
+}
+[[gnu::noinline]] void referenceIteration(ReferenceWorld& w, bool steady) {
+    referenceStep(w, steady);
 }
 
 void BM_ReferenceRaycastVehicle(benchmark::State& state) {
     const int n = int(state.range(0));
     ReferenceWorld w(n);
-    for (int i = 0; i < 100; ++i) {
-        w.drive();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
+    while (w.frames < 100) referenceStep(w, false);
     for (auto _ : state) referenceIteration(w, false);
     w.report(state);
     state.SetItemsProcessed(state.iterations() * n);
@@ -263,10 +282,7 @@ BENCHMARK(BM_ReferenceRaycastVehicle)
 void BM_ReferenceRaycastVehicleSteady(benchmark::State& state) {
     const int n = int(state.range(0));
     ReferenceWorld w(n);
-    for (int i = 0; i < 300; ++i) {
-        w.holdSpeed();
-        w.world.stepSimulation(kStep, 0, kStep);
-    }
+    while (w.frames < 300) referenceStep(w, true);
     for (auto _ : state) referenceIteration(w, true);
     w.report(state);
     state.SetItemsProcessed(state.iterations() * n);

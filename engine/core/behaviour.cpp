@@ -10,6 +10,11 @@ Behaviour::~Behaviour() {
     if (registered_) object().engine().behaviourGone(*this);
 }
 
+void Behaviour::hookNotOverridden(Hook h) {
+    notOverridden_ |= static_cast<unsigned char>(1u << h);
+    if (registered_) object().engine().behaviourHooksChanged();
+}
+
 const OperationTable& Behaviour::operations() const {
     static const OperationTable empty;
     return empty;

@@ -20,14 +20,15 @@ class Behaviour : public Component {
 
     // Lifecycle, each empty by default. onCreate runs once, when the object is first active;
     // onStart once, before the behaviour's first frame; onActivate/onDeactivate on every change
-    // of isActiveAndEnabled.
+    // of isActiveAndEnabled. The three hooks of every frame, when not overridden, tell the engine
+    // so on their first call, and it calls them no more (an override does not call them).
     virtual void onCreate() {}
     virtual void onStart() {}
     virtual void onActivate() {}
     virtual void onDeactivate() {}
-    virtual void onFixedStep() {}
-    virtual void onFrame() {}
-    virtual void onPostFrame() {}
+    virtual void onFixedStep() { hookNotOverridden(kFixedStepHook); }
+    virtual void onFrame() { hookNotOverridden(kFrameHook); }
+    virtual void onPostFrame() { hookNotOverridden(kPostFrameHook); }
     virtual void onDestroy() {}
     virtual void onContactBegin(const Contact&) {}
     virtual void onContactPersist(const Contact&) {}
@@ -61,9 +62,13 @@ class Behaviour : public Component {
   private:
     friend class Engine;
     friend class SceneObject;
+    // The per-frame hooks, as bits of notOverridden_ and indices of the engine's hook lists.
+    enum Hook : unsigned { kFixedStepHook = 0, kFrameHook = 1, kPostFrameHook = 2, kHookCount = 3 };
+    void hookNotOverridden(Hook h);
     bool created_ = false;
     bool started_ = false;
     bool registered_ = false;
+    unsigned char notOverridden_ = 0;
 };
 
 }  // namespace engine

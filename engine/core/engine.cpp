@@ -144,7 +144,7 @@ void Engine::frame(double realDelta) {
         time_.fixedStepCount++;
         time_.inFixedStep = true;
         time_.deltaTime = float(fixed);
-        forEachLiveBehaviour([](Behaviour& b) { b.onFixedStep(); }, true);
+        forEachLiveBehaviour(Behaviour::kFixedStepHook, [](Behaviour& b) { b.onFixedStep(); });
         forEachSystem([&](EngineSystem& s) { s.fixedStep(*this, float(fixed)); });
         resumeRoutines(true);
         time_.inFixedStep = false;
@@ -157,19 +157,16 @@ void Engine::frame(double realDelta) {
 
     // 4.
     if (slowThresholdUs_ > 0) {
-        forEachLiveBehaviour(
-            [this](Behaviour& b) {
-                auto t0 = std::chrono::steady_clock::now();
-                b.onFrame();
-                double us =
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-                if (us > slowThresholdUs_)
-                    log::info("slow behaviour: {} on '{}' took {:.0f} us", b.className(), b.object().name(),
-                              us);
-            },
-            true);
+        forEachLiveBehaviour(Behaviour::kFrameHook, [this](Behaviour& b) {
+            auto t0 = std::chrono::steady_clock::now();
+            b.onFrame();
+            double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (us > slowThresholdUs_)
+                log::info("slow behaviour: {} on '{}' took {:.0f} us", b.className(), b.object().name(), us);
+        });
     } else {
-        forEachLiveBehaviour([](Behaviour& b) { b.onFrame(); }, true);
+        forEachLiveBehaviour(Behaviour::kFrameHook, [](Behaviour& b) { b.onFrame(); });
     }
     resumeRoutines(false);
     runCalls();
@@ -178,7 +175,7 @@ void Engine::frame(double realDelta) {
     forEachSystem([&](EngineSystem& s) { s.animate(*this, time_.deltaTime); });
 
     // 6.
-    forEachLiveBehaviour([](Behaviour& b) { b.onPostFrame(); }, true);
+    forEachLiveBehaviour(Behaviour::kPostFrameHook, [](Behaviour& b) { b.onPostFrame(); });
 
     // 7.
     processDestroys();
@@ -199,13 +196,27 @@ bool Engine::quitRequested() const {
 }
 
 template <class F>
-void Engine::forEachLiveBehaviour(F&& f, bool needStarted) {
+void Engine::forEachLiveBehaviour(Behaviour::Hook h, F&& f) {
     // Behaviours added during the walk wait for the next one; removed ones leave a null slot.
-    const size_t n = behaviours_.size();
+    if (hookListsStale_ && walkingBehaviours_ == 0) rebuildHookLists();
+    const std::vector<Behaviour*>& list = hookLists_[h];
+    ++walkingBehaviours_;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->isActiveAndEnabled() || (needStarted && !b->started_)) continue;
+        Behaviour* b = list[i];
+        if (!b || !b->isActiveAndEnabled() || !b->started_) continue;
         f(*b);
+    }
+    --walkingBehaviours_;
+}
+
+void Engine::rebuildHookLists() {
+    hookListsStale_ = false;
+    for (unsigned h = 0; h < Behaviour::kHookCount; ++h) {
+        std::vector<Behaviour*>& list = hookLists_[h];
+        list.clear();
+        for (Behaviour* b : behaviours_)
+            if (b && !(b->notOverridden_ & (1u << h))) list.push_back(b);
     }
 }
 
@@ -268,6 +279,7 @@ void Engine::refreshComponent(Component& c) {
         if (!b->registered_) {
             b->registered_ = true;
             behaviours_.push_back(b);
+            hookListsStale_ = true;
         }
         b->onCreate();
         if (life.expired()) return;
@@ -432,6 +444,9 @@ void Engine::behaviourGone(Behaviour& b) {
             slot = nullptr;
             ++nullBehaviours_;
         }
+    for (auto& list : hookLists_)
+        for (auto& slot : list)
+            if (slot == &b) slot = nullptr;
     stopRoutines(b);
     for (auto& c : calls_)
         if (c.ownerKey == &b) c.cancelled = true;
@@ -525,6 +540,7 @@ void Engine::processDestroys() {
     if (nullBehaviours_ > 64 && nullBehaviours_ * 4 > behaviours_.size()) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
         nullBehaviours_ = 0;
+        hookListsStale_ = true;
     }
 }
 

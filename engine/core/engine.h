@@ -1,5 +1,6 @@
 #pragma once
 // The engine instance: scenes, the frame loop, time, routines, named calls and services.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -194,6 +195,8 @@ class Engine {
     void cancelCalls(const Behaviour& owner, std::string_view name, bool all);
     bool hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const;
     void behaviourGone(Behaviour& b);
+    // A behaviour found a per-frame hook it does not override: the hook lists are built again.
+    void behaviourHooksChanged() { hookListsStale_ = true; }
 
   private:
     friend void* detail::sharedEntry(Engine*, const void*, detail::MakeShared);
@@ -217,8 +220,10 @@ class Engine {
     template <class F>
     void forEachSystem(F&& f);
     void runStarts();
+    // Every started, live behaviour that overrides hook h, in registration order.
     template <class F>
-    void forEachLiveBehaviour(F&& f, bool needStarted);
+    void forEachLiveBehaviour(Behaviour::Hook h, F&& f);
+    void rebuildHookLists();
     void resumeRoutines(bool fixedPhase);
     void runCalls();
     void processDestroys();
@@ -248,6 +253,11 @@ class Engine {
 
     std::vector<Behaviour*> behaviours_;
     size_t nullBehaviours_ = 0;
+    // Per frame hook, the behaviours that override it, in the order of behaviours_; built again
+    // before a walk once registrations, removals or a hook found not overridden made them stale.
+    std::array<std::vector<Behaviour*>, Behaviour::kHookCount> hookLists_;
+    bool hookListsStale_ = true;
+    int walkingBehaviours_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<PendingCall> calls_;
     std::vector<Ref<SceneObject>> destroyQueue_;

@@ -117,7 +117,11 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    // Unturned links (a rotation-locked body, most roots) leave the product as it is.
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        const glm::quat& r = t->localRotation_;
+        if (r.w != 1.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) q = r * q;
+    }
     return q;
 }
 
@@ -153,6 +157,13 @@ void Transform::setEulerAngles(const glm::vec3& d) {
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (!parent_) {
+        // A root (every rigid body the physics writes back): both are local, one change.
+        localRotation_ = glm::normalize(q);
+        localPosition_ = p;
+        markDirty();
+        return;
+    }
     setRotation(q);
     setPosition(p);
 }

@@ -71,7 +71,9 @@ class Transform {
     Transform* findDeep(std::string_view name) const;
 
     // Bumped on every change of this transform or an ancestor; lets caches notice movement.
+    // version() is the sum of ownVersion() over this transform and its ancestors.
     unsigned long version() const;
+    unsigned long ownVersion() const { return version_; }
 
   private:
     void markDirty();

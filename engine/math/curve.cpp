@@ -38,7 +38,13 @@ float Curve::evaluate(float t) const {
     // NaN fails every comparison below; reading it as the start keeps callers finite.
     if (std::isnan(t) || t <= first.time) return first.value;
     if (t >= last.time) return last.value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), Key{t, 0.0f}, earlier);
+    // The first key after t. A handful of keys (the usual tuning curve) is scanned forwards,
+    // which finds the same key as the binary search in fewer steps; t < last.time ends the scan.
+    auto next = keys_.begin() + 1;
+    if (keys_.size() <= 16)
+        while (next->time <= t) ++next;
+    else
+        next = std::upper_bound(keys_.begin(), keys_.end(), Key{t, 0.0f}, earlier);
     const Key& k1 = *next;
     const Key& k0 = *(next - 1);
     float span = k1.time - k0.time;

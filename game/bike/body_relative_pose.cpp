@@ -66,8 +66,18 @@ bool WheelMountPoses::bodyPose(const engine::Transform& body, InBody& pose) {
 bool WheelMountPoses::refresh(const engine::Transform& front, const engine::Transform& rear,
                               const engine::Transform& body) {
     const unsigned long bodyVersion = body.version();
-    const unsigned long frontVersion = front.version() - bodyVersion;
-    const unsigned long rearVersion = rear.version() - bodyVersion;
+    unsigned long frontVersion, rearVersion;
+    const engine::Transform* steer = front.parent();
+    const engine::Transform* top = rear.parent();
+    if (steer && top && steer->parent() == top) {
+        // The usual model: the links from the rear mount's parent up are summed once for both.
+        const unsigned long shared = top->version() - bodyVersion;
+        frontVersion = front.ownVersion() + steer->ownVersion() + shared;
+        rearVersion = rear.ownVersion() + shared;
+    } else {
+        frontVersion = front.version() - bodyVersion;
+        rearVersion = rear.version() - bodyVersion;
+    }
     if (front_ == &front && rear_ == &rear && body_ == &body && frontVersion == frontVersion_ &&
         rearVersion == rearVersion_)
         return rigid_;
@@ -122,8 +132,9 @@ bool WheelMountPoses::refreshShared(const engine::Transform& front, const engine
         if (!t || n == kMaxDepth || !unscaled(*t)) return false;
         above[n++] = t;
     }
-    InBody common;
-    for (size_t i = n; i-- > 0;) applyLink(common, *above[i]);
+    // The top link inside the body is its own local pose; the rest are applied inside it.
+    InBody common{above[n - 1]->localPosition(), above[n - 1]->localRotation()};
+    for (size_t i = n - 1; i-- > 0;) applyLink(common, *above[i]);
     frontInBody_ = common;
     applyLink(frontInBody_, *steer);
     applyLink(frontInBody_, front);

@@ -87,6 +87,8 @@ void VelmoraBikeController::onFixedStep() {
     HandleAccelerationAndReverse(dtp);
     HandleBurnoutAndRotation(dtp);
     UpdateGearShift();
+    // The step's accelerations summed in the order they were added, as the body would sum them.
+    live_.body->addForce(stepAcceleration_, engine::ForceMode::Acceleration);
 }
 
 void VelmoraBikeController::onFrame() {
@@ -320,6 +322,10 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     float p = wheeliePitch_.of(pivot.localRotation());
     if (pressed(bikeInput.Wheelie) && rearWheelIsGrounded) isDoingWheelie = true;
     if (!pressed(bikeInput.Wheelie) && frontWheelIsGrounded) isDoingWheelie = false;
+    // Level, unturned and staying level: every branch below would set the identity again.
+    const glm::quat& now = pivot.localRotation();
+    if (p == 0.0f && !isDoingWheelie && now.w == 1.0f && now.x == 0.0f && now.y == 0.0f && now.z == 0.0f)
+        return;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
     if (tiltedBeyond(groundNormal_rear, 20.0) || tiltedBeyond(groundNormal_front, 20.0) ||
         tiltedBeyond(groundNormal, 20.0)) {
@@ -331,7 +337,8 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     } else {
         p = m::lerpAngle(p, 0.0f, ease);
     }
-    setLocalRotationIfChanged(pivot, turnAbout(p, m::worldRight()));
+    setLocalRotationIfChanged(pivot,
+                              p == 0.0f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : turnAbout(p, m::worldRight()));
 }
 
 void VelmoraBikeController::tireAnimation(float dt) {
@@ -342,10 +349,14 @@ void VelmoraBikeController::tireAnimation(float dt) {
     if (isDoingBurnout_ && std::fabs(vz) < 1.0f)
         rear = bikeSettings.maxSpeed / g.RearWheelRadius * dt * m::kRad2Deg;
     // The axle is the mount's right, which is the wheel's local X: a turn about its own centre
-    // needs no world pose at all.
+    // needs no world pose at all. The product with a turn about X written out for the two
+    // components it keeps (about the axle only); a wheel held still is left as it is.
     auto spin = [](engine::Transform& wheel, float degrees) {
-        glm::quat q = turnAbout(degrees, m::worldRight()) * wheel.localRotation();
-        wheel.setLocalRotation(glm::quat(q.w, q.x, 0.0f, 0.0f));  // about the axle only
+        if (degrees == 0.0f) return;
+        const float half = degrees * m::kDeg2Rad * 0.5f;
+        const float c = std::cos(half), s = std::sin(half);
+        const glm::quat& q = wheel.localRotation();
+        wheel.setLocalRotation(glm::quat(c * q.w - s * q.x, c * q.x + s * q.w, 0.0f, 0.0f));
     };
     spin(*live_.frontWheel, front);
     spin(*live_.rearWheel, rear);
@@ -598,11 +609,15 @@ bool VelmoraBikeController::updateWheelbase(bool warn) {
 }
 
 void VelmoraBikeController::addAcceleration(const glm::vec3& a) {
-    stepAcceleration_ += a;
-    live_.body->addForce(a, engine::ForceMode::Acceleration);
+    stepAcceleration_ += a;  // handed to the body once, at the end of the step
 }
 
 bool VelmoraBikeController::referencesPresent() {
+    // Objects are destroyed only between frames: what the frame's first hook found holds for
+    // the rest of that frame.
+    const long frame = engine().time().frameCount;
+    if (liveFrame_ == frame) return true;
+    liveFrame_ = -1;
     const BikeReferences& r = bikeReferences;
     LiveParts& p = live_;
     p = LiveParts{r.Rotator.get(),          r.WheelieTransform.get(), r.LeanTransform.get(),
@@ -626,6 +641,7 @@ bool VelmoraBikeController::referencesPresent() {
         return false;
     }
     if (!world_) world_ = &engine::PhysicsWorld::get(engine());
+    liveFrame_ = frame;
     return true;
 }
 

@@ -191,8 +191,8 @@ class VelmoraBikeController : public engine::Behaviour {
     void report(std::string_view key, const char* what);
 
     engine::PhysicsWorld* world_ = nullptr;
-    // The references every step needs, resolved by referencesPresent() for the step or frame it
-    // starts: objects are destroyed only between frames, so the handles are checked once.
+    // The references every step needs, resolved by referencesPresent() once a frame, by the
+    // frame's first hook: objects are destroyed only between frames, so the handles are checked once.
     struct LiveParts {
         engine::Transform* rotator = nullptr;
         engine::Transform* wheelie = nullptr;
@@ -205,6 +205,7 @@ class VelmoraBikeController : public engine::Behaviour {
         engine::RigidBody* body = nullptr;
     };
     LiveParts live_;
+    long liveFrame_ = -1;                            // the frame live_ was resolved for
     glm::vec3 stepAcceleration_{0.0f};               // what this fixed step has added so far
     glm::quat stepHeading_{1.0f, 0.0f, 0.0f, 0.0f};  // the Rotator's world rotation in this fixed step
     // One Euler angle of a pivot's local rotation, worked out again only when the rotation changed.

@@ -68,7 +68,10 @@ void VelmoraBikeController::CalculateWheelSlips(const WorldPose& front, const Wo
     auto side = [&](const WorldPose& mount) {
         const glm::vec3 right =
             m::normalize(m::projectOnPlane(mount.rotation * m::worldRight(), projectedBikeUp));
-        const float s = glm::dot(right, linear + glm::cross(angular, mount.position() - centre));
+        // A body that does not spin (its rotation locked) moves every point at its linear velocity.
+        const glm::vec3 at =
+            angular == glm::vec3(0.0f) ? linear : linear + glm::cross(angular, mount.position() - centre);
+        const float s = glm::dot(right, at);
         return std::fabs(s) < 0.01f ? 0.0f : s / bikeSettings.maxSpeed;
     };
     sideSlip_frontWheel = side(front);

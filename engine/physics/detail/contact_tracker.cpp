@@ -37,6 +37,7 @@ void ContactTracker::reindex() {
 }
 
 void ContactTracker::deliverStep(long step) {
+    if (pairs_.empty()) return;  // nothing touching, nothing ending: no step to deliver
     events_.clear();
     ended_.clear();
     size_t keep = 0;

@@ -148,6 +148,38 @@ TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsNextFrame) {
     EXPECT_EQ(take(), (Calls{"late.start", "late.fixed", "late.frame", "late.post"}));
 }
 
+// Overrides onFrame alone: the engine leaves it out of the other two walks.
+struct FrameOnly : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void onFrame() override { out->push_back("f.frame"); }
+};
+
+TEST_F(LifecycleTest, EachHookReachesItsOverridersInOrderAsBehavioursComeAndGo) {
+    SceneObject* first = nullptr;
+    Actor* actor = nullptr;
+    engine.build([&](Scene& s) {
+        first = &s.create("a");
+        add(*first, "a", true);
+        s.create("f").addComponent<FrameOnly>().out = &calls;
+        add(s.create("b"), "b", true);
+        actor = &s.create("actor").addComponent<Actor>();
+    });
+    engine.frame(0.02);
+    take();
+    engine.frame(0.02);
+    EXPECT_EQ(take(), (Calls{"a.fixed", "b.fixed", "a.frame", "f.frame", "b.frame", "a.post", "b.post"}));
+    // Mid-frame, one goes (at the frame's end) and one comes (from the next frame on).
+    actor->onFirstFrame = [&] {
+        engine.destroy(*first);
+        engine.build([&](Scene& s) { add(s.create("c"), "c", true); });
+    };
+    engine.frame(0.02);
+    take();
+    engine.frame(0.02);
+    EXPECT_EQ(take(),
+              (Calls{"c.start", "b.fixed", "c.fixed", "f.frame", "b.frame", "c.frame", "b.post", "c.post"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRunsChildrenFirst) {
     SceneObject* parent = nullptr;
     Ref<Recorder> childRef;

@@ -19,6 +19,7 @@
 // Reads what the controller keeps to itself.
 struct VelmoraBikeControllerProbe {
     static float compressionTotal(const VelmoraBikeController& c) { return c.compression_Total; }
+    static glm::vec3 stepAcceleration(const VelmoraBikeController& c) { return c.stepAcceleration_; }
     static bool applyingBrake(const VelmoraBikeController& c) { return c.isApplyingBrake; }
     static bool applyingHandBrake(const VelmoraBikeController& c) { return c.isApplyingHandBrake; }
     static bool burnoutRotating(const VelmoraBikeController& c) { return c.isBournoutRotating; }

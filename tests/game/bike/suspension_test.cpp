@@ -88,6 +88,30 @@ TEST_F(BikeSuspensionTest, RaysAreAsLongAsTheWheelAngleMakesThem) {
                 c().bikeSettings.gravity / (su.SpringForce * (1.0f - su.groundStickFactor)), 0.005f);
 }
 
+TEST_F(BikeSuspensionTest, TheLeanPivotsRollWeakensTheSpringsByItsCosine) {
+    buildWorld(nullptr);
+    stepSeconds(3.0);  // at rest on the springs
+    engine::Transform& lean = *c().bikeReferences.LeanTransform;
+    // One fixed step's upward acceleration from the springs (gravity taken back out).
+    auto springs = [&] {
+        c().onFixedStep();
+        return VelmoraBikeControllerProbe::stepAcceleration(c()).y + c().bikeSettings.gravity;
+    };
+    const float upright = springs();
+    ASSERT_GT(upright, 5.0f);
+    const struct {
+        const char* name;
+        glm::vec3 euler;  // the pivot's local rotation, degrees
+    } cases[] = {{"rolled right", {0.0f, 0.0f, 60.0f}},
+                 {"rolled left", {0.0f, 0.0f, -60.0f}},
+                 {"rolled on a pivot that is also turned", {0.0f, 30.0f, 60.0f}}};
+    for (const auto& rc : cases) {
+        SCOPED_TRACE(rc.name);
+        lean.setLocalRotation(m::quatFromEuler(rc.euler));
+        EXPECT_NEAR(springs(), upright * 0.5f, upright * 0.01f);  // cos 60 degrees
+    }
+}
+
 struct RideCase {
     const char* name;
     float speed;
