@@ -257,6 +257,10 @@ struct GlRenderSystem::Impl {
     long frames = 0;
     bool present = true;
     bool floorShading = false;
+    // A scene replaced the shown one in this frame, which has paid for building it: the frame
+    // only sends the new scene's meshes and textures, the window keeps the last picture (the
+    // loading panel), and the next frame draws the scene with them in place.
+    bool switched = false;
     log::Once warnings;
     bool broken = false;
     UiDrawList ui;
@@ -1087,6 +1091,32 @@ struct GlRenderSystem::Impl {
         glBindVertexArray(0);
     }
 
+    // The GPU copies the next frame will want: the meshes in the main camera's view and the
+    // textures of their materials and of the UI.
+    void sendAhead(Engine& engine, const RenderQuality& q, glm::ivec2 size) {
+        for (const UiBatch& b : ui.batches)
+            if (b.texture) texture(b.texture);
+        const Camera* cam = Camera::main(engine);
+        if (!cam) return;
+        const float aspect = float(size.x) / float(std::max(size.y, 1));
+        const float farClip = std::min(cam->farClip, q.drawDistance);
+        const float nearClip = std::min(cam->nearClip, farClip * 0.5f);
+        const Frustum view =
+            Frustum::of(glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, nearClip, farClip) *
+                        cam->viewMatrix());
+        for (Renderer* r : RendererRegistry::of(engine)) {
+            auto* mr = dynamic_cast<MeshRenderer*>(r);
+            if (!mr || !mr->mesh || mr->mesh->indexCount() == 0 ||
+                !((cam->cullingMask >> r->object().layer()) & 1u))
+                continue;
+            if (!view.intersects(transformBounds(mr->mesh->bounds(), mr->transform().localToWorld())))
+                continue;
+            upload(mr->mesh);
+            for (const MaterialPtr& m : r->sharedMaterials())
+                if (m) texture(m->mainTexture());
+        }
+    }
+
     void frame(Engine& engine) {
         stats = Stats{};
         const glm::ivec2 size = window->drawableSize();
@@ -1116,6 +1146,12 @@ struct GlRenderSystem::Impl {
             sceneFbo = finalTarget.fbo;
         }
 
+        if (switched) {
+            switched = false;
+            sendAhead(engine, q, sceneSize);
+            stats.textureBytes = textureBytes();
+            return;
+        }
         Camera* cam = Camera::main(engine);
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
@@ -1202,6 +1238,11 @@ void GlRenderSystem::render(Engine& engine) {
     impl_->window->makeCurrent();
     impl_->frame(engine);
     ++impl_->frames;
+}
+
+void GlRenderSystem::sceneLoaded(Engine&, Scene&) {
+    // The first scene has no picture before it to keep showing.
+    if (impl_->frames > 0) impl_->switched = true;
 }
 
 void GlRenderSystem::submitUi(const UiDrawList& list) {
