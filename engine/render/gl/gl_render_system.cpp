@@ -21,6 +21,7 @@
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mipmap.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
 #include "engine/render/quality.h"
@@ -513,7 +514,7 @@ struct GlRenderSystem::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         if (t->filter) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            sendMipmaps(*t);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             setAnisotropy(g);
         } else {
@@ -522,6 +523,26 @@ struct GlRenderSystem::Impl {
         t->gpuHandle = g.id;
         t->gpuVersion = g.version;
         return g.id;
+    }
+
+    // The bound texture's smaller levels, made here as a filtered blit would make them: a
+    // software rasteriser makes them by drawing, which costs more for a small texture than
+    // its pixels do, and far more the first time.
+    std::vector<uint8_t> mipScratch, mipLevel;
+    void sendMipmaps(const Texture& t) {
+        const bool alpha = t.format() == TextureFormat::Alpha8;
+        int w = t.width(), h = t.height();
+        const uint8_t* src = t.pixels().data();
+        for (int lvl = 1; w > 1 || h > 1; ++lvl) {
+            nextMipLevel(src, w, h, alpha ? 1 : 4, mipScratch);
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, lvl, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
+                         GL_UNSIGNED_BYTE, mipScratch.data());
+            mipLevel.swap(mipScratch);
+            src = mipLevel.data();
+        }
+        std::vector<uint8_t>().swap(mipScratch);
+        std::vector<uint8_t>().swap(mipLevel);
     }
 
     // On the bound texture: this quality level's anisotropic filtering.
