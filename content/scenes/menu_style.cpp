@@ -78,12 +78,12 @@ void setBold(engine::Text& t, bool bold) {
     t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
 }
 
-// Rounded sprites of one size and radius are shared while some scene shows one: a menu uses
-// the same few many times over. The engine holds the table; a sprite no scene holds any more
-// is let go with its scene, so the screens' large panels do not stay in memory ever after.
+// Rounded sprites of one radius are shared while some scene shows one: a menu uses the same
+// few many times over. The engine holds the table; a sprite no scene holds any more is let go
+// with its scene.
 class RoundedSprites {
   public:
-    using Key = std::tuple<int, int, int>;
+    using Key = std::tuple<int>;
     engine::TexturePtr find(const Key& key) {
         auto it = sprites_.find(key);
         if (it == sprites_.end()) return nullptr;
@@ -115,37 +115,41 @@ bool drawsPictures() {
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius) {
     const int w = std::clamp(int(std::ceil(size.x)), 4, 2048),
               h = std::clamp(int(std::ceil(size.y)), 4, 2048);
-    const float r = std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f);
+    // Quarter pixels are as fine as a corner needs; one radius is one sprite.
+    const int quarters = int(std::lround(std::clamp(radius, 0.0f, float(std::min(w, h)) * 0.5f) * 4.0f));
+    const float r = float(quarters) * 0.25f;
     RoundedSprites* shared = roundedSprites();
-    const RoundedSprites::Key key{w, h, int(r)};
+    const RoundedSprites::Key key{quarters};
     if (shared)
         if (engine::TexturePtr t = shared->find(key)) return t;
+    // Nine-sliced: the corners at their size and two opaque rows and columns between them,
+    // which the image stretches to any panel. Each corner is the same as a panel-sized box's.
+    const int border = std::max(1, int(std::ceil(r))), n = 2 * border + 2;
     // The box is symmetric about both centre lines, and a pixel's distance to the centre comes
     // out the same on either side, so one quarter is worked out and mirrored. Along a row the
     // box is one run of full coverage between its edges: only the pixels from the edge to where
     // that run starts need their distance.
-    auto paintBox = [w, h, r](std::vector<std::uint8_t>& px) {
-        const glm::vec2 half(float(w) * 0.5f, float(h) * 0.5f);
+    auto paintBox = [n, r](std::vector<std::uint8_t>& px) {
+        const glm::vec2 half(float(n) * 0.5f);
         std::fill(px.begin(), px.end(), std::uint8_t(255));
         auto alpha = [&](int x, int y) {
             return toByte(coverage(roundBox({float(x) + 0.5f, float(y) + 0.5f}, half, half, r)));
         };
-        auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = a; };
-        for (int y = 0; y < (h + 1) / 2; ++y)
-            for (int x = 0; x < (w + 1) / 2; ++x) {
+        auto put = [&](int x, int y, std::uint8_t a) { px[(size_t(y) * size_t(n) + size_t(x)) * 4 + 3] = a; };
+        for (int y = 0; y < n / 2; ++y)
+            for (int x = 0; x < n / 2; ++x) {
                 const std::uint8_t a = alpha(x, y);
                 if (a == 255) break;
                 put(x, y, a);
-                put(w - 1 - x, y, a);
-                put(x, h - 1 - y, a);
-                put(w - 1 - x, h - 1 - y, a);
+                put(n - 1 - x, y, a);
+                put(x, n - 1 - y, a);
+                put(n - 1 - x, n - 1 - y, a);
             }
     };
-    // The panels are the menus' largest allocation. With nothing to draw them (headless) they
-    // are painted only if something reads them; a renderer gets them painted now, while the
-    // scene builds, not in its first frame.
-    auto t = std::make_shared<engine::Texture>(w, h, paintBox);
+    // With nothing to draw them (headless) the sprites are painted only if something reads them.
+    auto t = std::make_shared<engine::Texture>(n, n, paintBox);
     t->repeat = false;
+    t->border = glm::vec4(float(border));
     if (drawsPictures()) t->pixels();
     if (shared) shared->keep(key, t);
     return t;

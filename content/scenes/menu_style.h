@@ -52,7 +52,8 @@ inline constexpr glm::vec4 barFill{0.99f, 0.75f, 0.16f, 1.0f};
 inline constexpr glm::vec2 kBannerZone{500.0f, 100.0f};
 inline constexpr glm::vec2 kRectZone{360.0f, 304.0f};
 
-// White textures with soft alpha edges, tinted by an Image's colour; cached by size.
+// White textures with soft alpha edges, tinted by an Image's colour. Rounded sprites are
+// nine-sliced, one per radius, so they fit a panel of any size.
 engine::TexturePtr roundedSprite(glm::vec2 size, float radius);
 engine::TexturePtr verticalGradient(const glm::vec4& top, const glm::vec4& bottom);
 engine::TexturePtr padlockSprite();

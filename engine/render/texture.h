@@ -1,6 +1,8 @@
 #pragma once
 // A texture's pixels live on the CPU side; a GL renderer uploads them on first use (and again
 // after a change), the null renderer never does. So UI and content can make textures headless.
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +42,11 @@ class Texture {
 
     bool repeat = true;  // wrap mode
     bool filter = true;  // linear filtering with mipmaps; false for pixel art and atlases
+    // Nine-slice insets in pixels (left, top, right, bottom): a UI image draws these borders at
+    // one pixel per canvas unit whatever its size, and stretches what lies between them. Zero:
+    // the whole texture is stretched over the rect.
+    glm::vec4 border{0.0f};
+    bool sliced() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     // Renderer-side handle, owned by the renderer that uploaded it.
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;

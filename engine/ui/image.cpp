@@ -10,14 +10,39 @@ namespace engine {
 
 namespace {
 
-// Texture coordinates of a local point of the rect; v = 0 is the top.
+// Texture coordinates of a local point of the rect; v = 0 is the top. A sliced sprite maps
+// piecewise: each axis has four stops (rect edge, border, border, rect edge) in local units,
+// each with its texture coordinate, and is linear between them.
 struct UvMap {
-    glm::vec2 min, size;
-    glm::vec4 uv;
-    glm::vec2 at(glm::vec2 p) const {
-        glm::vec2 t = (p - min) / glm::max(size, glm::vec2(1e-6f));
-        return {uv.x + (uv.z - uv.x) * t.x, uv.w - (uv.w - uv.y) * t.y};
+    float x[4], u[4], y[4], v[4];  // y from the bottom up; v of the bottom is uv.w
+
+    UvMap(glm::vec2 min, glm::vec2 size, glm::vec4 uv, const Texture* sprite, float grow) {
+        glm::vec4 inset{0.0f};  // local units: left, top, right, bottom
+        glm::vec4 texInset{0.0f};
+        if (sprite && sprite->sliced() && sprite->width() > 0 && sprite->height() > 0) {
+            const glm::vec4 b = glm::max(sprite->border, glm::vec4(0.0f));
+            inset = b * grow;
+            // Borders that do not fit shrink in proportion, so opposite ones meet.
+            const float kx = std::min(1.0f, size.x / std::max(inset.x + inset.z, 1e-6f));
+            const float ky = std::min(1.0f, size.y / std::max(inset.y + inset.w, 1e-6f));
+            inset *= glm::vec4(kx, ky, kx, ky);
+            const float w = float(sprite->width()), h = float(sprite->height());
+            texInset = b / glm::vec4(w, h, w, h);
+        }
+        const float du = uv.z - uv.x, dv = uv.w - uv.y;
+        x[0] = min.x, x[1] = min.x + inset.x, x[2] = min.x + size.x - inset.z, x[3] = min.x + size.x;
+        u[0] = uv.x, u[1] = uv.x + du * texInset.x, u[2] = uv.z - du * texInset.z, u[3] = uv.z;
+        y[0] = min.y, y[1] = min.y + inset.w, y[2] = min.y + size.y - inset.y, y[3] = min.y + size.y;
+        v[0] = uv.w, v[1] = uv.w - dv * texInset.w, v[2] = uv.y + dv * texInset.y, v[3] = uv.y;
     }
+    // Within stretch i of an axis (0 and 2 the borders, 1 between them).
+    static float within(const float (&p)[4], const float (&t)[4], int i, float q) {
+        const float span = p[i + 1] - p[i];
+        return span > 1e-6f ? t[i] + (t[i + 1] - t[i]) * (q - p[i]) / span : t[i];
+    }
+    static int stretchOf(const float (&p)[4], float q) { return q < p[1] ? 0 : q < p[2] ? 1 : 2; }
+    glm::vec2 in(int i, int j, glm::vec2 q) const { return {within(x, u, i, q.x), within(y, v, j, q.y)}; }
+    glm::vec2 at(glm::vec2 q) const { return in(stretchOf(x, q.x), stretchOf(y, q.y), q); }
 };
 
 // A point on the boundary of the square [-1,1]^2 in the direction of `degrees`; filling by
@@ -46,17 +71,25 @@ void Image::populate(UiDrawBuilder& out, const UiNodeLayout& layout, float alpha
         min += (size - fitted) * 0.5f;
         size = fitted;
     }
-    const UvMap uv{min, size, uvRect};
+    const UvMap uv(min, size, uvRect, sprite.get(), layout.grow);
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    // The part [lo, hi] of the rect, as the parts of the nine cells (one, unsliced) inside it,
+    // so a partial fill shows the pixels the whole image has there.
     auto emitRect = [&](glm::vec2 lo, glm::vec2 hi) {
-        // Local y is up: the top edge is hi.y.
-        const glm::vec2 local[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
-        glm::vec2 p[4], t[4];
-        for (int i = 0; i < 4; ++i) {
-            p[i] = layout.toWindow(local[i]);
-            t[i] = uv.at(local[i]);
-        }
-        out.quad(sprite, p, t, c);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const glm::vec2 a = glm::max(lo, glm::vec2(uv.x[i], uv.y[j]));
+                const glm::vec2 b = glm::min(hi, glm::vec2(uv.x[i + 1], uv.y[j + 1]));
+                if (!(b.x > a.x && b.y > a.y)) continue;
+                // Local y is up: the top edge is b.y.
+                const glm::vec2 local[4] = {{a.x, b.y}, {b.x, b.y}, {b.x, a.y}, {a.x, a.y}};
+                glm::vec2 p[4], t[4];
+                for (int k = 0; k < 4; ++k) {
+                    p[k] = layout.toWindow(local[k]);
+                    t[k] = uv.in(i, j, local[k]);
+                }
+                out.quad(sprite, p, t, c);
+            }
     };
 
     switch (fillMethod) {

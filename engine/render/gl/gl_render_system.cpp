@@ -21,6 +21,7 @@
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mipmap.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
 #include "engine/render/quality.h"
@@ -257,6 +258,10 @@ struct GlRenderSystem::Impl {
     long frames = 0;
     bool present = true;
     bool floorShading = false;
+    // A scene replaced the shown one in this frame, which has paid for building it: the frame
+    // only sends the new scene's meshes and textures, the window keeps the last picture (the
+    // loading panel), and the next frame draws the scene with them in place.
+    bool switched = false;
     log::Once warnings;
     bool broken = false;
     UiDrawList ui;
@@ -509,7 +514,7 @@ struct GlRenderSystem::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         if (t->filter) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            sendMipmaps(*t);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             setAnisotropy(g);
         } else {
@@ -518,6 +523,26 @@ struct GlRenderSystem::Impl {
         t->gpuHandle = g.id;
         t->gpuVersion = g.version;
         return g.id;
+    }
+
+    // The bound texture's smaller levels, made here as a filtered blit would make them: a
+    // software rasteriser makes them by drawing, which costs more for a small texture than
+    // its pixels do, and far more the first time.
+    std::vector<uint8_t> mipScratch, mipLevel;
+    void sendMipmaps(const Texture& t) {
+        const bool alpha = t.format() == TextureFormat::Alpha8;
+        int w = t.width(), h = t.height();
+        const uint8_t* src = t.pixels().data();
+        for (int lvl = 1; w > 1 || h > 1; ++lvl) {
+            nextMipLevel(src, w, h, alpha ? 1 : 4, mipScratch);
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, lvl, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
+                         GL_UNSIGNED_BYTE, mipScratch.data());
+            mipLevel.swap(mipScratch);
+            src = mipLevel.data();
+        }
+        std::vector<uint8_t>().swap(mipScratch);
+        std::vector<uint8_t>().swap(mipLevel);
     }
 
     // On the bound texture: this quality level's anisotropic filtering.
@@ -1087,6 +1112,32 @@ struct GlRenderSystem::Impl {
         glBindVertexArray(0);
     }
 
+    // The GPU copies the next frame will want: the meshes in the main camera's view and the
+    // textures of their materials and of the UI.
+    void sendAhead(Engine& engine, const RenderQuality& q, glm::ivec2 size) {
+        for (const UiBatch& b : ui.batches)
+            if (b.texture) texture(b.texture);
+        const Camera* cam = Camera::main(engine);
+        if (!cam) return;
+        const float aspect = float(size.x) / float(std::max(size.y, 1));
+        const float farClip = std::min(cam->farClip, q.drawDistance);
+        const float nearClip = std::min(cam->nearClip, farClip * 0.5f);
+        const Frustum view =
+            Frustum::of(glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, nearClip, farClip) *
+                        cam->viewMatrix());
+        for (Renderer* r : RendererRegistry::of(engine)) {
+            auto* mr = dynamic_cast<MeshRenderer*>(r);
+            if (!mr || !mr->mesh || mr->mesh->indexCount() == 0 ||
+                !((cam->cullingMask >> r->object().layer()) & 1u))
+                continue;
+            if (!view.intersects(transformBounds(mr->mesh->bounds(), mr->transform().localToWorld())))
+                continue;
+            upload(mr->mesh);
+            for (const MaterialPtr& m : r->sharedMaterials())
+                if (m) texture(m->mainTexture());
+        }
+    }
+
     void frame(Engine& engine) {
         stats = Stats{};
         const glm::ivec2 size = window->drawableSize();
@@ -1116,6 +1167,12 @@ struct GlRenderSystem::Impl {
             sceneFbo = finalTarget.fbo;
         }
 
+        if (switched) {
+            switched = false;
+            sendAhead(engine, q, sceneSize);
+            stats.textureBytes = textureBytes();
+            return;
+        }
         Camera* cam = Camera::main(engine);
         if (cam) {
             drawScene(engine, *cam, sceneSize, q);
@@ -1202,6 +1259,11 @@ void GlRenderSystem::render(Engine& engine) {
     impl_->window->makeCurrent();
     impl_->frame(engine);
     ++impl_->frames;
+}
+
+void GlRenderSystem::sceneLoaded(Engine&, Scene&) {
+    // The first scene has no picture before it to keep showing.
+    if (impl_->frames > 0) impl_->switched = true;
 }
 
 void GlRenderSystem::submitUi(const UiDrawList& list) {

@@ -21,6 +21,9 @@ class GlRenderSystem : public RenderSystem {
 
     void pollInput(Engine& engine) override;
     void render(Engine& engine) override;
+    // The frame that switched scenes keeps the last picture and only sends the new scene's
+    // meshes and textures; drawing it waits for the next frame, so neither frame pays for both.
+    void sceneLoaded(Engine& engine, Scene& scene) override;
 
     void submitUi(const UiDrawList& list) override;
     const UiDrawList& lastUi() const;

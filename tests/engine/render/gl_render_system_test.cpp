@@ -2,8 +2,7 @@
 // their arrays go after upload, the sky colour with no camera, culling, blended queues over
 // opaque ones, lines and particles, the UI list over the scene, shadows by quality level, the
 // static casters' kept shadow map,
-// lighting per vertex against per pixel, and
-// screenshots.
+// lighting per vertex against per pixel, the frame of a scene switch, and screenshots.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -361,6 +360,55 @@ TEST_F(GlRenderSystemTest, VertexLightingMatchesPixelLightingOnFlatFaces) {
         EXPECT_NEAR(a.g, b.g, 3);
         EXPECT_NEAR(a.b, b.b, 3);
     }
+}
+
+// The frame that replaces the scene has paid for building it: it keeps showing the picture
+// before (the loading panel) and only sends the new scene's meshes; the next one draws it.
+TEST_F(GlRenderSystemTest, TheFrameOfASceneSwitchKeepsTheLastPictureAndSendsTheNewScene) {
+    auto camera = [](engine::Scene& s, glm::vec4 clear) {
+        auto& o = s.create("Camera");
+        o.setTag("MainCamera");
+        auto& c = o.addComponent<engine::Camera>();
+        c.skyGradient = false;
+        c.clearColor = clear;
+    };
+    engine::MeshPtr sent;
+    engine.catalogue().add("Red", [&](engine::Scene& s) { camera(s, {1, 0, 0, 1}); });
+    engine.catalogue().add("Green", [&](engine::Scene& s) {
+        camera(s, {0, 1, 0, 1});
+        auto& o = s.create("Square");
+        o.transform().setPosition({0, 0, 5});
+        o.transform().setRotation(engine::math::fromToRotation({0, 1, 0}, {0, 0, -1}));
+        sent = engine::primitives::plane(4, 4);
+        sent->releaseAfterUpload = true;
+        o.addComponent<engine::MeshRenderer>(sent, Material::create(Shader::Unlit, {0, 0, 1, 1}));
+    });
+    auto expectCentre = [&](int r, int g, int b) {
+        grab();
+        const Pixel p = centre();
+        EXPECT_NEAR(p.r, r, 2);
+        EXPECT_NEAR(p.g, g, 2);
+        EXPECT_NEAR(p.b, b, 2);
+    };
+    auto expectCorner = [&](int r, int g, int b) {
+        const Pixel p = at({2, 2});
+        EXPECT_NEAR(p.r, r, 2);
+        EXPECT_NEAR(p.g, g, 2);
+        EXPECT_NEAR(p.b, b, 2);
+    };
+    ASSERT_TRUE(engine.loadSceneNow("Red"));
+    stepFrames(1);
+    expectCentre(255, 0, 0);  // the first scene: no picture before it to keep
+    ASSERT_TRUE(engine.loadScene("Green"));
+    stepFrames(1);
+    ASSERT_TRUE(sent);
+    expectCentre(255, 0, 0);
+    EXPECT_EQ(renderer->renderStats().drawCalls, 0);
+    EXPECT_TRUE(sent->released()) << "the new scene's mesh was sent";
+    stepFrames(1);
+    expectCentre(0, 0, 255);
+    expectCorner(0, 255, 0);
+    EXPECT_GT(renderer->renderStats().drawCalls, 0);
 }
 
 TEST_F(GlRenderSystemTest, ScreenshotIsThePictureLastShown) {

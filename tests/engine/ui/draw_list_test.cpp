@@ -136,6 +136,61 @@ TEST_F(DrawListTest, FillsCoverTheirShareOfTheRect) {
     EXPECT_TRUE(vertices().empty());
 }
 
+// A sliced sprite's borders keep their size whatever the rect's (shrinking only where they do
+// not fit), the cells cover the rect exactly, and each triangle lies in one cell, so texels
+// are not smeared across a border. A partial fill shows the same texels the whole would.
+TEST_F(DrawListTest, SlicedSpritesKeepTheirBordersAndCoverTheRect) {
+    auto sprite = std::make_shared<engine::Texture>(10, 10);
+    sprite->border = {3, 2, 4, 1};  // left, top, right, bottom: all different, to catch a swap
+    struct Case {
+        glm::vec2 window, size;
+        float fill;
+    };
+    // 1920 wide is one pixel per unit; 960 draws at half size. 5x2 is smaller than its borders.
+    for (const Case& k : {Case{{1920, 1080}, {400, 200}, 1.0f}, Case{{960, 540}, {400, 200}, 1.0f},
+                          Case{{1920, 1080}, {7, 3}, 1.0f}, Case{{1920, 1080}, {5, 2}, 1.0f},
+                          Case{{1920, 1080}, {400, 200}, 0.005f}, Case{{1920, 1080}, {400, 200}, 0.6f}}) {
+        SCOPED_TRACE(testing::Message() << k.window.x << " " << k.size.x << "x" << k.size.y << " " << k.fill);
+        engine.input().windowSize = k.window;
+        auto& img =
+            image("Sliced" + std::to_string(k.size.x), white, nullptr, UiPlace::at({0.5f, 0.5f}, k.size));
+        img.sprite = sprite;
+        img.fillMethod = Image::FillMethod::Horizontal;
+        img.fillAmount = k.fill;
+        const auto& list = draw();
+        const engine::UiRect r = img.rect();
+        const float px = k.window.x / 1920.0f;
+        ASSERT_NEAR(r.width, k.size.x * px, 1e-3f);
+        // Window stops (y down, so the top border comes first) and their texture coordinates.
+        const float kx = std::min(1.0f, k.size.x / 7.0f), ky = std::min(1.0f, k.size.y / 3.0f);
+        const float x[4] = {r.x, r.x + 3 * kx * px, r.x + r.width - 4 * kx * px, r.x + r.width};
+        const float y[4] = {r.y, r.y + 2 * ky * px, r.y + r.height - 1 * ky * px, r.y + r.height};
+        const float u[4] = {0.0f, 0.3f, 0.6f, 1.0f}, v[4] = {0.0f, 0.2f, 0.9f, 1.0f};
+        ASSERT_EQ(list.batches.size(), 1u);
+        const auto& vs = list.batches[0].vertices;
+        ASSERT_FALSE(vs.empty());
+        EXPECT_NEAR(area(vs), r.width * k.fill * r.height, 0.05f);
+        auto cellOf = [](const float(&stops)[4], float a, float b) {
+            for (int i = 0; i < 3; ++i)
+                if (a >= stops[i] - 1e-3f && b <= stops[i + 1] + 1e-3f && stops[i + 1] > stops[i]) return i;
+            return -1;
+        };
+        for (size_t t = 0; t + 2 < vs.size(); t += 3) {
+            const auto [x0, x1] = std::minmax({vs[t].position.x, vs[t + 1].position.x, vs[t + 2].position.x});
+            const auto [y0, y1] = std::minmax({vs[t].position.y, vs[t + 1].position.y, vs[t + 2].position.y});
+            const int i = cellOf(x, x0, x1), j = cellOf(y, y0, y1);
+            ASSERT_TRUE(i >= 0 && j >= 0) << "triangle " << t / 3 << " crosses a border";
+            EXPECT_LE(x1, r.x + r.width * k.fill + 1e-3f);
+            for (size_t n = t; n < t + 3; ++n) {
+                const glm::vec2 p = vs[n].position;
+                EXPECT_NEAR(vs[n].uv.x, u[i] + (u[i + 1] - u[i]) * (p.x - x[i]) / (x[i + 1] - x[i]), 1e-4f);
+                EXPECT_NEAR(vs[n].uv.y, v[j] + (v[j + 1] - v[j]) * (p.y - y[j]) / (y[j + 1] - y[j]), 1e-4f);
+            }
+        }
+        img.object().setActive(false);
+    }
+}
+
 TEST_F(DrawListTest, GroupAlphaFadesAndMasksClip) {
     auto& panel = engine::createPanel(scene(), root(), "Panel", UiPlace::at({0.5f, 0.5f}, {400, 300}));
     panel.addComponent<engine::CanvasGroup>().alpha = 0.5f;

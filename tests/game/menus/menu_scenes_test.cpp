@@ -63,19 +63,33 @@ class MenuScenesTest : public MenusTest {
     }
 };
 
-// With nothing to draw them, the menus' large panels never hold their pixels unless read.
-TEST_F(MenuScenesTest, RoundedPanelsArePaintedWhenFirstRead) {
+// A rounded sprite is one per radius, for panels of any size: its corners and the opaque rows
+// between them, sliced there. With nothing to draw them, sprites never hold pixels unless read.
+TEST_F(MenuScenesTest, RoundedPanelsAreSlicedPerRadiusAndPaintedWhenFirstRead) {
     const engine::TexturePtr t = content::menu::roundedSprite({300, 120}, 20);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->width(), 300);
-    EXPECT_EQ(t->height(), 120);
+    EXPECT_EQ(t->width(), 42);
+    EXPECT_EQ(t->height(), 42);
+    EXPECT_EQ(t->border, glm::vec4(20.0f));
     EXPECT_FALSE(t->painted());
-    EXPECT_EQ(content::menu::roundedSprite({300, 120}, 20), t) << "one size and radius is shared";
-    auto alpha = [&](int x, int y) { return t->pixels()[(size_t(y) * 300 + size_t(x)) * 4 + 3]; };
+    EXPECT_EQ(content::menu::roundedSprite({300, 120}, 20), t) << "one radius is shared";
+    EXPECT_EQ(content::menu::roundedSprite({90, 700}, 20), t) << "whatever the size";
+    EXPECT_NE(content::menu::roundedSprite({300, 120}, 12), t);
+    EXPECT_EQ(content::menu::roundedSprite({30, 20}, 20)->border, glm::vec4(10.0f))
+        << "at most half the panel";
+    auto alpha = [&](int x, int y) { return t->pixels()[(size_t(y) * 42 + size_t(x)) * 4 + 3]; };
     EXPECT_EQ(alpha(0, 0), 0) << "rounded corner";
-    EXPECT_EQ(alpha(299, 119), 0);
-    EXPECT_EQ(alpha(150, 60), 255);
-    EXPECT_GT(alpha(150, 0), 100) << "the straight edge is covered";
+    EXPECT_EQ(alpha(41, 41), 0);
+    EXPECT_EQ(alpha(41, 0), 0);
+    for (int i : {20, 21}) {
+        EXPECT_EQ(alpha(i, 20), 255) << "the stretched middle is opaque";
+        EXPECT_EQ(alpha(20, i), 255);
+        EXPECT_EQ(alpha(i, 41), alpha(i, 0)) << "the stretched edges: one value along them";
+        EXPECT_EQ(alpha(0, i), alpha(i, 0));
+    }
+    EXPECT_GT(alpha(21, 0), 100) << "the straight edge is covered";
+    EXPECT_EQ(alpha(6, 6), 255) << "inside the arc";
+    EXPECT_EQ(alpha(3, 3), 0) << "outside the arc";
     EXPECT_EQ(t->pixels()[0], 255) << "white, for tinting";
     EXPECT_TRUE(t->painted());
 }
