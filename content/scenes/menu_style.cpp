@@ -269,7 +269,9 @@ UiPlace centred(glm::vec2 size, glm::vec2 offset) {
 
 engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                      const UiPlace& place, const glm::vec4& color, float radius) {
-    engine::TexturePtr sprite = place.stretch ? nullptr : roundedSprite(place.size, radius);
+    // A sliced sprite fits any size, so a panel that stretches over its parent is rounded too.
+    const glm::vec2 size = place.stretch ? glm::vec2(2.0f * radius + 2.0f) : place.size;
+    engine::TexturePtr sprite = roundedSprite(size, radius);
     auto& image = engine::createImage(s, parent, name, place, color, sprite);
     growsWithText(image.object());
     return image;

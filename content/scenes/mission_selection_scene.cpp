@@ -191,8 +191,11 @@ void buildMissionSelection(engine::Scene& s) {
         quick.setInteractable(false);
         auto& lock = panel(s, quick.object(), "Lock", UiPlace::fill(), {0.02f, 0.03f, 0.07f, 0.55f}, 40);
         lock.raycastTarget = false;
-        auto& icon = engine::createImage(s, lock.object(), "Padlock", centred({120, 120}, {0, 40}),
-                                         colors::quietText, padlockSprite());
+        // Beside "Locked" on the footer, clear of the card's text.
+        UiPlace beside = UiPlace::at({0.5f, 0.0f}, {56, 56}, {-150, 52});
+        beside.pivot = {0.5f, 0.0f};
+        auto& icon =
+            engine::createImage(s, lock.object(), "Padlock", beside, colors::quietText, padlockSprite());
         icon.raycastTarget = false;
     }
 
