@@ -16,9 +16,14 @@ struct CityTileMesh {
     std::vector<CitySurface> surfaces;  // the material of each submesh, in order
 };
 
-std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = 4);
+// Tiles per side of the city. Finer tiles let culling and the draw distance drop more of what
+// is out of sight: a software rasteriser shades every vertex of a drawn range, seen or not, and
+// near-to-far drawing rejects more hidden pixels before they are shaded.
+inline constexpr int kCityTilesPerSide = 8;
+
+std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = kCityTilesPerSide);
 // The same tiles with the same surfaces and bounds but no vertices, for a run that draws nothing:
 // the vertex data is the city's largest allocation and only a renderer reads it.
-std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide = 4);
+std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide = kCityTilesPerSide);
 
 }  // namespace courier::content
