@@ -363,7 +363,7 @@ struct GlRenderSystem::Impl {
         // The programs are members declared after the window, so they go while the context lives.
     }
 
-    // shadowFilter: 0 none, else the shader's tap pattern 1..3.
+    // shadowFilter: 0 none, else the shader's tap pattern 1..4.
     gl::Program* sceneProgram(bool lit, bool vertexLit, int shadowFilter, bool alphaTest) {
         vertexLit = vertexLit && lit;
         int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (vertexLit ? 4 : 0) | (shadowFilter << 3);
@@ -689,7 +689,7 @@ struct GlRenderSystem::Impl {
         glm::vec3 fogColor;
         glm::vec2 fog;
         bool shadows = false;
-        int shadowFilter = 0;  // the shader's tap pattern, 1..3
+        int shadowFilter = 0;  // the shader's tap pattern, 1..4
         float perPixelGloss = 0.0f;
         glm::mat4 lightViewProj{1.0f};
         glm::vec4 shadow{0.0f};
@@ -980,9 +980,9 @@ struct GlRenderSystem::Impl {
             lightFrustum = Frustum::of(sp.lightViewProj);
             staticFrustum = Frustum::of(staticShadow.viewProj);
             sp.shadows = true;
-            // Hard shadows take the smallest filter, which still keeps texel steps off the edges.
-            sp.shadowFilter =
-                1 + (light->shadows == LightShadows::Hard ? 0 : std::clamp(q.shadowFilter, 0, 2));
+            // Hard shadows take at most the small filter, which still keeps texel steps off the edges.
+            const int filter = std::clamp(q.shadowFilter, 0, 3);
+            sp.shadowFilter = 1 + (light->shadows == LightShadows::Hard ? std::min(filter, 1) : filter);
             sp.shadow =
                 glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
                           light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);
