@@ -140,12 +140,14 @@ struct DrawItem {
     bool forceTwoSided;
 };
 
-// A depth texture to draw a light's view into, with its framebuffer.
+// A depth texture to draw a light's view into, with its framebuffer. Sixteen bits a texel: over
+// the few hundred metres a light's view spans that is a step of millimetres, far finer than the
+// bias against acne, at half the memory of 24 (the kept static map is the renderer's largest).
 struct DepthMap {
     GLuint fbo = 0, texture = 0;
     int size = 0;  // texels per side
 
-    size_t bytes() const { return size_t(size) * size_t(size) * 4; }
+    size_t bytes() const { return size_t(size) * size_t(size) * 2; }
     void release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (texture) glDeleteTextures(1, &texture);
@@ -159,8 +161,8 @@ struct DepthMap {
         glGenTextures(1, &texture);
         size = want;
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, want, want, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, want, want, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
