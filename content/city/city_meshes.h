@@ -17,9 +17,10 @@ struct CityTileMesh {
 };
 
 // Tiles per side of the city. Finer tiles let culling and the draw distance drop more of what
-// is out of sight: a software rasteriser shades every vertex of a drawn range, seen or not, and
-// near-to-far drawing rejects more hidden pixels before they are shaded.
-inline constexpr int kCityTilesPerSide = 8;
+// is out of sight (a software rasteriser shades every vertex of a drawn range, seen or not) and
+// sort nearer to far; coarser ones take fewer draws. Of 4, 6 and 8, six drew the play scene
+// quickest at the low and medium levels on a software rasteriser.
+inline constexpr int kCityTilesPerSide = 6;
 
 std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = kCityTilesPerSide);
 // The same tiles with the same surfaces and bounds but no vertices, for a run that draws nothing:
