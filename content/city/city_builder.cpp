@@ -58,10 +58,10 @@ const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
 // shared between loads or renderers could not be drawn twice.
 std::vector<CityTileMesh> cityTiles(bool drawn) {
     if (!drawn) {
-        static const std::vector<CityTileMesh> outlines = buildCityTileOutlines(cityPlan(), 4);
+        static const std::vector<CityTileMesh> outlines = buildCityTileOutlines(cityPlan());
         return outlines;
     }
-    std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan(), 4);
+    std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan());
     for (CityTileMesh& t : tiles) t.mesh->releaseAfterUpload = true;
     return tiles;
 }

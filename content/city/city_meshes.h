@@ -16,9 +16,15 @@ struct CityTileMesh {
     std::vector<CitySurface> surfaces;  // the material of each submesh, in order
 };
 
-std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = 4);
+// Tiles per side of the city. Finer tiles let culling and the draw distance drop more of what
+// is out of sight (a software rasteriser shades every vertex of a drawn range, seen or not) and
+// sort nearer to far; coarser ones take fewer draws. Of 4, 6 and 8, six drew the play scene
+// quickest at the low and medium levels on a software rasteriser.
+inline constexpr int kCityTilesPerSide = 6;
+
+std::vector<CityTileMesh> buildCityMeshes(const CityPlan& plan, int tilesPerSide = kCityTilesPerSide);
 // The same tiles with the same surfaces and bounds but no vertices, for a run that draws nothing:
 // the vertex data is the city's largest allocation and only a renderer reads it.
-std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide = 4);
+std::vector<CityTileMesh> buildCityTileOutlines(const CityPlan& plan, int tilesPerSide = kCityTilesPerSide);
 
 }  // namespace courier::content

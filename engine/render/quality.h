@@ -10,8 +10,9 @@ struct RenderQuality {
     // vertex, without one (above 1: every lit material per vertex).
     float perPixelGloss;
     bool shadows;
-    int shadowMapSize;   // texels per side
-    int shadowFilter;    // 0 small (4 taps), 1 soft (9 taps), 2 wide soft (16 taps)
+    int shadowMapSize;  // texels per side
+    // 0 one filtered tap (a texel-wide edge), 1 small (4 taps), 2 soft (9), 3 wide soft (16)
+    int shadowFilter;
     float drawDistance;  // metres; the far plane and culling distance
     int msaaSamples;
     float anisotropy;  // most texels a filtered texture averages along a slope (1: none)

@@ -141,12 +141,14 @@ struct DrawItem {
     bool forceTwoSided;
 };
 
-// A depth texture to draw a light's view into, with its framebuffer.
+// A depth texture to draw a light's view into, with its framebuffer. Sixteen bits a texel: over
+// the few hundred metres a light's view spans that is a step of millimetres, far finer than the
+// bias against acne, at half the memory of 24 (the kept static map is the renderer's largest).
 struct DepthMap {
     GLuint fbo = 0, texture = 0;
     int size = 0;  // texels per side
 
-    size_t bytes() const { return size_t(size) * size_t(size) * 4; }
+    size_t bytes() const { return size_t(size) * size_t(size) * 2; }
     void release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (texture) glDeleteTextures(1, &texture);
@@ -160,8 +162,8 @@ struct DepthMap {
         glGenTextures(1, &texture);
         size = want;
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, want, want, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, want, want, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -368,7 +370,7 @@ struct GlRenderSystem::Impl {
         // The programs are members declared after the window, so they go while the context lives.
     }
 
-    // shadowFilter: 0 none, else the shader's tap pattern 1..3.
+    // shadowFilter: 0 none, else the shader's tap pattern 1..4.
     gl::Program* sceneProgram(bool lit, bool vertexLit, int shadowFilter, bool alphaTest) {
         vertexLit = vertexLit && lit;
         int key = (lit ? 1 : 0) | (alphaTest ? 2 : 0) | (vertexLit ? 4 : 0) | (shadowFilter << 3);
@@ -714,7 +716,7 @@ struct GlRenderSystem::Impl {
         glm::vec3 fogColor;
         glm::vec2 fog;
         bool shadows = false;
-        int shadowFilter = 0;  // the shader's tap pattern, 1..3
+        int shadowFilter = 0;  // the shader's tap pattern, 1..4
         float perPixelGloss = 0.0f;
         glm::mat4 lightViewProj{1.0f};
         glm::vec4 shadow{0.0f};
@@ -1005,9 +1007,9 @@ struct GlRenderSystem::Impl {
             lightFrustum = Frustum::of(sp.lightViewProj);
             staticFrustum = Frustum::of(staticShadow.viewProj);
             sp.shadows = true;
-            // Hard shadows take the smallest filter, which still keeps texel steps off the edges.
-            sp.shadowFilter =
-                1 + (light->shadows == LightShadows::Hard ? 0 : std::clamp(q.shadowFilter, 0, 2));
+            // Hard shadows take at most the small filter, which still keeps texel steps off the edges.
+            const int filter = std::clamp(q.shadowFilter, 0, 3);
+            sp.shadowFilter = 1 + (light->shadows == LightShadows::Hard ? std::min(filter, 1) : filter);
             sp.shadow =
                 glm::vec4(std::clamp(light->shadowStrength, 0.0f, 1.0f), 1.0f / float(q.shadowMapSize),
                           light->shadowNormalBias * texelWorld * 1.5f, light->shadowBias / depthRange);

@@ -126,12 +126,15 @@ float shadowTerm() {
     float texel = uShadow.y;
     float lit = 0.0;
 #if SHADOW_FILTER == 1
+    // One filtered tap: the comparison's own bilinear blend, an edge one texel wide.
+    lit = texture(uShadowMap, c);
+#elif SHADOW_FILTER == 2
     // Four filtered taps half a texel out: a soft edge three texels wide.
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             lit += texture(uShadowMap, vec3(c.xy + (vec2(x, y) - 0.5) * texel, c.z));
     lit *= 0.25;
-#elif SHADOW_FILTER == 2
+#elif SHADOW_FILTER == 3
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z));
     lit /= 9.0;

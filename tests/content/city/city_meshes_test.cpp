@@ -17,7 +17,7 @@ namespace courier::content {
 namespace {
 
 TEST(CityMeshes, OutlinesKeepTheTilesSurfacesAndBoundsWithoutVertices) {
-    for (int tiles : {1, 4}) {
+    for (int tiles : {1, kCityTilesPerSide}) {
         const auto drawn = buildCityMeshes(cityPlan(), tiles);
         const auto outlines = buildCityTileOutlines(cityPlan(), tiles);
         ASSERT_EQ(drawn.size(), outlines.size()) << tiles;
@@ -58,7 +58,7 @@ TEST_F(HeadlessCity, ANullRendererGetsTheOutlines) {
     engine.build([](engine::Scene& s) { buildCity(s); });
     engine::SceneObject* geometry = engine.find("City/Geometry");
     ASSERT_NE(geometry, nullptr);
-    const auto drawn = buildCityMeshes(cityPlan(), 4);
+    const auto drawn = buildCityMeshes(cityPlan());
     size_t tiles = 0;
     for (engine::Transform* t : geometry->transform().children()) {
         auto* r = t->object().getComponent<engine::MeshRenderer>();
