@@ -1,8 +1,10 @@
 // The play scene's city drawn by the GL renderer on the software rasteriser through the
 // offscreen driver, at 1280x720: from the player's spawn as the scene opens, and from a rider's
 // height at a junction looking down a road. BM_RenderCity/<tier> draws at each render quality
-// tier; BM_RenderCityFloor draws the low tier's list with a flat unlit shader at full resolution, no
-// shadows, no fog, no sky: what the rasteriser itself costs for these triangles and pixels.
+// tier; BM_RenderCityFloor/<tier> draws that tier's list (its draw distance and culling) with a
+// flat unlit shader at the full 1280x720, no shadows, no fog, no sky: what the rasteriser itself
+// costs for these triangles and pixels. A tier that draws at a lower resolution scale gains that
+// against its floor.
 // BM_RenderCityDrive/<tier> moves the camera down the junction's road at riding speed between
 // frames, so the static casters' kept shadow map is drawn again as often as it is in play (the
 // fixed views draw it once and then reuse it). BM_RenderCityRedraw/<tier> moves it a whole
@@ -149,12 +151,11 @@ BENCHMARK(BM_RenderCityRedraw)
     ->MinTime(1.0);
 
 void BM_RenderCityFloor(benchmark::State& state) {
-    run(state, 0, int(state.range(0)), true);
+    run(state, int(state.range(0)), int(state.range(1)), true);
 }
 BENCHMARK(BM_RenderCityFloor)
-    ->ArgNames({"view"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"tier", "view"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
