@@ -13,22 +13,37 @@ namespace {
 
 constexpr std::size_t kEnvelopeSize = 4 + 4 + 8 + 4;
 
-std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// Eight tables, so the checksum takes eight bytes a step (the file is read on every load of
+// the city); table 0 is the usual byte-at-a-time one.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> makeCrcTables() {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        t[0][i] = c;
     }
-    return table;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        for (std::size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
+    return t;
 }
+
+constexpr auto kCrcTables = makeCrcTables();
 
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = makeCrcTable();
+    const auto& t = kCrcTables;
     std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFFu] ^ (c >> 8);
+    const std::uint8_t* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        // Bytes in file order, whatever the machine's own order.
+        const std::uint32_t lo = c ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                      std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+        c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+            t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -138,7 +153,13 @@ std::optional<std::vector<std::uint8_t>> readEnvelope(const std::filesystem::pat
     };
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole in one call: the city's file is read on every load of its scene.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (!in || length < 0) return fail("cannot read file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return fail("cannot read file");
     if (bytes.size() < kEnvelopeSize) return fail("file too short");
 
     Reader head({bytes.data(), kEnvelopeSize});
@@ -151,9 +172,10 @@ std::optional<std::vector<std::uint8_t>> readEnvelope(const std::filesystem::pat
     if (size != bytes.size() - kEnvelopeSize)
         return fail(fmt::format("truncated or padded: payload holds {} bytes, header says {}",
                                 bytes.size() - kEnvelopeSize, size));
-    std::vector<std::uint8_t> payload(bytes.begin() + kEnvelopeSize, bytes.end());
-    if (crc32(payload) != crc) return fail("checksum mismatch (damaged file)");
-    return payload;
+    if (crc32({bytes.data() + kEnvelopeSize, bytes.size() - kEnvelopeSize}) != crc)
+        return fail("checksum mismatch (damaged file)");
+    bytes.erase(bytes.begin(), bytes.begin() + kEnvelopeSize);
+    return bytes;
 }
 
 void writeAreas(Writer& w, const std::vector<NavArea>& areas) {

@@ -1,6 +1,7 @@
 // The baked file and the triangle-soup file: round trips, and damaged or foreign files refused
 // with a logged error and a mesh that answers nothing.
 #include "engine/log/log.h"
+#include "engine/navigation/nav_binary.h"
 #include "nav_test_util.h"
 
 #include <DetourNavMesh.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -121,6 +124,24 @@ TEST(NavMeshFile, DamagedOrForeignFilesAreRefused) {
             << c.name;
         EXPECT_EQ(mesh.areaIndex("DriveAble"), -1) << c.name;
     }
+}
+
+// The checksum is the usual CRC-32, at every length and alignment the eight-byte steps meet.
+TEST(NavMeshFile, ChecksumIsTheStandardCrc32) {
+    const std::string check = "123456789";
+    EXPECT_EQ(navbin::crc32({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}),
+              0xCBF43926u);
+    std::vector<std::uint8_t> bytes(61);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 37 + 11);
+    for (size_t from = 0; from < 9; ++from)
+        for (size_t n = 0; from + n <= bytes.size(); ++n) {
+            std::uint32_t c = 0xFFFFFFFFu;
+            for (size_t i = from; i < from + n; ++i) {
+                c ^= bytes[i];
+                for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            ASSERT_EQ(navbin::crc32({bytes.data() + from, n}), c ^ 0xFFFFFFFFu) << from << "+" << n;
+        }
 }
 
 TEST(NavMeshFile, MissingFileIsLoggedAndAnswersNothing) {
