@@ -128,4 +128,10 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
     return root;
 }
 
+void keepCityColliders(engine::Engine& engine) {
+    const CityCollision& c = cityCollision();
+    for (const engine::CollisionMeshPtr& mesh : {c.road, c.ground, c.buildings, c.props})
+        engine::MeshCollider::keepTree(engine, mesh);
+}
+
 }  // namespace courier::content

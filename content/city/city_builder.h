@@ -4,6 +4,7 @@
 #include "content/city/city_plan.h"
 
 namespace engine {
+class Engine;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -15,5 +16,8 @@ const CityPlan& cityPlan();
 
 // Builds the city under a root object named "City" and returns it.
 engine::SceneObject& buildCity(engine::Scene& scene);
+
+// Builds the city colliders' trees ahead of the first ride and keeps them for every later one.
+void keepCityColliders(engine::Engine& engine);
 
 }  // namespace courier::content

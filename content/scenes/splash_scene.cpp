@@ -1,5 +1,6 @@
 // "ZV_Splash": the game's name on the night-blue backdrop with a parcel badge, and a bar that
 // fills while the menu is on its way. The persistent managers are made here first.
+#include "content/city/city_builder.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
@@ -16,6 +17,8 @@ void buildSplash(engine::Scene& s) {
     using engine::UiPlace;
     using namespace menu;
     addPersistentManagers(s);
+    // While the splash shows, so the first ride's scene switch need not build them.
+    keepCityColliders(s.engine());
     auto& canvas = engine::createCanvas(s, "Canvas").object();
     backdrop(s, canvas);
 

@@ -1,6 +1,8 @@
 #include "engine/physics/mesh_collider.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -22,6 +24,7 @@ struct MeshTree {
 // The engine's trees, by mesh.
 struct MeshTrees {
     std::unordered_map<const CollisionMesh*, std::weak_ptr<MeshTree>> byMesh;
+    std::vector<std::shared_ptr<MeshTree>> kept;  // see MeshCollider::keepTree
 };
 
 std::shared_ptr<MeshTree> treeFor(Engine& engine, const CollisionMeshPtr& mesh) {
@@ -51,6 +54,13 @@ bool valid(const CollisionMesh& m) {
 }
 
 }  // namespace
+
+void MeshCollider::keepTree(Engine& engine, const CollisionMeshPtr& mesh) {
+    if (!mesh || !valid(*mesh)) return;
+    auto t = treeFor(engine, mesh);
+    auto& kept = engine.shared<MeshTrees>().kept;
+    if (std::find(kept.begin(), kept.end(), t) == kept.end()) kept.push_back(std::move(t));
+}
 
 void MeshCollider::setMesh(CollisionMeshPtr mesh) {
     mesh_ = std::move(mesh);

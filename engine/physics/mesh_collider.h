@@ -9,6 +9,10 @@ namespace engine {
 
 class MeshCollider final : public Collider {
   public:
+    // Builds the mesh's bounding volume tree now and keeps it while the engine lives, for scenery
+    // that every load of a scene shows: the tree of a city takes a good part of a load to build.
+    static void keepTree(Engine& engine, const CollisionMeshPtr& mesh);
+
     const CollisionMeshPtr& mesh() const { return mesh_; }
     void setMesh(CollisionMeshPtr mesh);
     bool convex() const { return convex_; }
