@@ -319,26 +319,20 @@ void buildHudLayout(Scene& s) {
              child("RaceButton", bl, {40, 230}, start)}};
     }
     // The message strip under the top row, no wider than the window (narrower, it takes more
-    // lines); where the gauges are in the way, between them and the right edge. It takes room
-    // only while a message shows.
+    // lines); beside a countdown that went under the cash. It takes room only while a message
+    // shows. The gauges come later and keep clear of it.
     if (auto* p = add("TaskImage", Page::Always, [](const HudRoom& r) {
             const float top =
                 topRowsBottom(r, {"Cash", "Timer", "PauseButton", "ExitButtonUI", "SwitchCameraButton"});
-            const float topRight =
-                topRowsBottom(r, {"Timer", "PauseButton", "ExitButtonUI", "SwitchCameraButton"});
             const float buttons = topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton"});
             auto sized = [&](float room) {
                 const float width = std::min(1100.0f, room / r.k);
                 return glm::vec2{width, 90.0f * std::min(2.0f, 1100.0f / width)};
             };
             Spots out{spot({0.5f, 1}, {0, -top - 18}, sized(r.canvas.x - 2 * kEdge))};
-            // Beside a countdown that went under the cash, rather than below it.
             if (const HudBox* t = r.box("Timer"); t && t->min.x < r.canvas.x * 0.25f)
                 out.insert(out.begin(), spot({1, 1}, {-kEdge, -buttons - 18},
                                              sized(r.canvas.x - kEdge - t->max.x - kGap)));
-            if (const HudBox* g = r.riding ? r.box("RideStatus") : nullptr)
-                out.push_back(
-                    spot({1, 1}, {-kEdge, -topRight - 18}, sized(r.canvas.x - kEdge - g->max.x - kGap)));
             return out;
         })) {
         p->roomWhileHidden = false;

@@ -228,7 +228,8 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
         button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
     closeOnClick(rewardOk, dialogueOf(reward), screen);
     // The rectangle banner that comes with a dialogue takes the bottom-left corner, where the
-    // name sits under a larger text; the dialogue covers the screen then anyway.
+    // name sits under a larger text; the dialogue covers the screen then anyway, so the name
+    // steps away at every text size.
     {
         auto& away = s.create("NamePlateAway").addComponent<HideWhilePaused>();
         away.target = &plate;

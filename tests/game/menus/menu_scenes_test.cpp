@@ -252,9 +252,6 @@ class MenuLayoutTest : public MenuScenesTest {
         }
         return hi.x < lo.x ? engine::UiRect{} : engine::UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
-    static bool overlap(const engine::UiRect& a, const engine::UiRect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
     LayoutRules rules;
     engine::ScrollView* scrollingPage(const std::string& name) {
         engine::SceneObject* o = engine.findAnywhere(name, true);
@@ -361,7 +358,7 @@ TEST_P(MenuTextSizeTest, EveryScreenHoldsOnADesktopWindowAndAPhone) {
             ASSERT_GT(model.width, 0.0f);
             for (const char* plate : {"ItemName", "ItemCounter"})
                 EXPECT_FALSE(
-                    overlap(engine.findAnywhere(plate)->getComponent<engine::Text>()->inkRect(), model))
+                    intersects(engine.findAnywhere(plate)->getComponent<engine::Text>()->inkRect(), model))
                     << sel << ": " << plate << " over the model";
             ASSERT_TRUE(press("NextItemButton"));
             ASSERT_TRUE(press("NextItemButton"));
@@ -441,7 +438,7 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             const engine::UiRect bike = onScreen(boarding->GetCurrentBike());
             ASSERT_GT(bike.width, 0.0f);
             for (const std::string& control : riding)
-                EXPECT_FALSE(overlap(
+                EXPECT_FALSE(intersects(
                     engine.findAnywhere(control)->getComponent<engine::RectTransform>()->rect(), bike))
                     << control << " over the bike";
             stepSeconds(0.6);
