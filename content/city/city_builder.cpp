@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <optional>
 
 namespace courier::content {
 
@@ -52,16 +53,28 @@ const std::array<MaterialPtr, size_t(CitySurface::Count)>& cityMaterials() {
     return materials;
 }
 
+// A set of drawn tiles made by prepareCityTiles(), for one engine's next city.
+struct TilesAhead {
+    std::optional<std::vector<CityTileMesh>> tiles;
+};
+
 // Without a picture the tiles are only outlines, the same for every load: made once per process.
-// Drawn tiles are made for each load (about 25 ms) and belong to the scene: the renderer lets
-// their arrays go once it has them (the city's vertices are its largest allocation), so a copy
-// shared between loads or renderers could not be drawn twice.
-std::vector<CityTileMesh> cityTiles(bool drawn) {
+// Drawn tiles are made for each load (about 25 ms; taken from prepareCityTiles() when it ran) and
+// belong to the scene: the renderer lets their arrays go once it has them (the city's vertices
+// are its largest allocation), so a copy shared between loads or renderers could not be drawn
+// twice.
+std::vector<CityTileMesh> cityTiles(engine::Engine& engine, bool drawn) {
     if (!drawn) {
         static const std::vector<CityTileMesh> outlines = buildCityTileOutlines(cityPlan());
         return outlines;
     }
-    std::vector<CityTileMesh> tiles = buildCityMeshes(cityPlan());
+    std::vector<CityTileMesh> tiles;
+    if (TilesAhead* ahead = engine.findShared<TilesAhead>(); ahead && ahead->tiles) {
+        tiles = std::move(*ahead->tiles);
+        ahead->tiles.reset();
+    } else {
+        tiles = buildCityMeshes(cityPlan());
+    }
     for (CityTileMesh& t : tiles) t.mesh->releaseAfterUpload = true;
     return tiles;
 }
@@ -96,7 +109,7 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
     const auto& materials = cityMaterials();
     // A renderer that draws nothing (headless) gets the tiles without their vertices.
     const auto* renderer = scene.engine().system<engine::RenderSystem>();
-    for (const CityTileMesh& tile : cityTiles(renderer && renderer->draws())) {
+    for (const CityTileMesh& tile : cityTiles(scene.engine(), renderer && renderer->draws())) {
         engine::SceneObject& o = scene.create(fmt::format("CityTile_{}_{}", tile.tx, tile.tz), &geometry);
         auto& r = o.addComponent<engine::MeshRenderer>();
         r.mesh = tile.mesh;
@@ -126,6 +139,18 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
         engine::log::error("buildCity: no navigation mesh at '{}'; routes are unavailable",
                            cityNavMeshFile().string());
     return root;
+}
+
+void prepareCityTiles(engine::Engine& engine) {
+    const auto* renderer = engine.system<engine::RenderSystem>();
+    if (!renderer || !renderer->draws()) return;
+    TilesAhead& ahead = engine.shared<TilesAhead>();
+    if (!ahead.tiles) ahead.tiles = buildCityMeshes(cityPlan());
+}
+
+bool cityTilesWaiting(engine::Engine& engine) {
+    const TilesAhead* ahead = engine.findShared<TilesAhead>();
+    return ahead && ahead->tiles;
 }
 
 void keepCityColliders(engine::Engine& engine) {

@@ -20,4 +20,11 @@ engine::SceneObject& buildCity(engine::Scene& scene);
 // Builds the city colliders' trees ahead of the first ride and keeps them for every later one.
 void keepCityColliders(engine::Engine& engine);
 
+// Makes the drawn city's tiles now for the next build of the city, which takes them instead of
+// making its own: a scene before the ride pays for them (about 25 ms) in its own switch, so the
+// switch to the ride does not. Nothing happens where nothing draws, or while a set is waiting.
+void prepareCityTiles(engine::Engine& engine);
+// Whether a prepared set waits for the next city.
+bool cityTilesWaiting(engine::Engine& engine);
+
 }  // namespace courier::content

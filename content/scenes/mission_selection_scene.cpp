@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/city/city_builder.h"
 #include "content/missions/mission_file.h"
 #include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
@@ -148,6 +149,8 @@ class ScreenLayout : public engine::Behaviour {
 
 void buildMissionSelection(engine::Scene& s) {
     addPersistentManagers(s);
+    // The ride's city tiles, made in this switch rather than in the longer one to the ride.
+    prepareCityTiles(s.engine());
     auto& canvas = engine::createCanvas(s, "Canvas").object();
     backdrop(s, canvas);
     auto& screen = s.create("Screen").addComponent<ZV_MissionSelectionData>();

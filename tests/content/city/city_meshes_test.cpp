@@ -71,5 +71,47 @@ TEST_F(HeadlessCity, ANullRendererGetsTheOutlines) {
     EXPECT_EQ(tiles, drawn.size());
 }
 
+// Says it draws, so the city is built with its vertices; draws nothing.
+class DrawingRenderer : public engine::RenderSystem {
+  public:
+    void submitUi(const engine::UiDrawList&) override {}
+    glm::ivec2 framebufferSize() const override { return {64, 64}; }
+    void setQualityLevel(int) override {}
+    int qualityLevel() const override { return 0; }
+};
+
+std::vector<size_t> tileVertexCounts(engine::Engine& engine) {
+    std::vector<size_t> counts;
+    if (engine::SceneObject* geometry = engine.find("City/Geometry"))
+        for (engine::Transform* t : geometry->transform().children())
+            if (auto* r = t->object().getComponent<engine::MeshRenderer>(); r && r->mesh)
+                counts.push_back(r->mesh->vertexCount());
+    return counts;
+}
+
+TEST_F(HeadlessCity, PreparedTilesAreTakenByTheNextCityOnly) {
+    std::vector<size_t> fresh;
+    for (const CityTileMesh& t : buildCityMeshes(cityPlan())) fresh.push_back(t.mesh->vertexCount());
+
+    engine.addSystem<DrawingRenderer>();
+    prepareCityTiles(engine);
+    EXPECT_TRUE(cityTilesWaiting(engine));
+    engine.build([](engine::Scene& s) { buildCity(s); });
+    EXPECT_FALSE(cityTilesWaiting(engine));
+    EXPECT_EQ(tileVertexCounts(engine), fresh);
+
+    // The next city makes its own again.
+    engine.destroyAllObjects();
+    engine.build([](engine::Scene& s) { buildCity(s); });
+    EXPECT_FALSE(cityTilesWaiting(engine));
+    EXPECT_EQ(tileVertexCounts(engine), fresh);
+}
+
+TEST_F(HeadlessCity, NothingIsPreparedWhereNothingDraws) {
+    engine.addSystem<engine::NullRenderSystem>();
+    prepareCityTiles(engine);
+    EXPECT_FALSE(cityTilesWaiting(engine));
+}
+
 }  // namespace
 }  // namespace courier::content
