@@ -190,7 +190,7 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             stats->frame(ms, renderSystem ? renderSystem->renderStats() : engine::RenderStats{},
-                         engine.activeScene().name());
+                         engine.activeScene().name(), engine.sceneSwitches());
         }
     }
     if (stats) stats->finish();

@@ -4,8 +4,9 @@
 
 namespace courier::app {
 
-void StatsReport::frame(double ms, const engine::RenderStats& render, const std::string& scene) {
-    if (!scene_.empty() && scene != scene_) {
+void StatsReport::frame(double ms, const engine::RenderStats& render, const std::string& scene,
+                        long switches) {
+    if (!scene_.empty() && (scene != scene_ || switches != switches_)) {
         if (switchFramesLeft_ > 0) endSwitch();
         switchFrom_ = scene_;
         switchTo_ = scene;
@@ -13,6 +14,7 @@ void StatsReport::frame(double ms, const engine::RenderStats& render, const std:
         switchLongest_ = recent_.empty() ? 0.0 : *std::max_element(recent_.begin(), recent_.end());
     }
     scene_ = scene;
+    switches_ = switches;
     if (switchFramesLeft_ > 0) {
         switchLongest_ = std::max(switchLongest_, ms);
         if (--switchFramesLeft_ == 0) endSwitch();

@@ -14,8 +14,9 @@ class StatsReport {
   public:
     explicit StatsReport(std::FILE* out, double intervalMs = 5000.0) : out_(out), intervalMs_(intervalMs) {}
 
-    // After each frame: how long it took in milliseconds, what it drew, the active scene.
-    void frame(double ms, const engine::RenderStats& render, const std::string& scene);
+    // After each frame: how long it took in milliseconds, what it drew, the active scene and the
+    // engine's count of scene switches (a scene loaded again is a switch too).
+    void frame(double ms, const engine::RenderStats& render, const std::string& scene, long switches = 0);
     // The whole run's line, and a switch still being watched.
     void finish();
 
@@ -31,6 +32,7 @@ class StatsReport {
     engine::FrameStats interval_, run_;
     std::deque<double> recent_;  // the last kFramesBefore frame times
     std::string scene_;
+    long switches_ = 0;
     std::string switchFrom_, switchTo_;
     int switchFramesLeft_ = 0;
     double switchLongest_ = 0;

@@ -657,6 +657,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
     processDestroys();
     if (settings_) settings_->flush();
     active_ = std::move(next);
+    ++sceneSwitches_;
     goLive(*active_);
     forEachSystem([&](EngineSystem& s) { s.sceneLoaded(*this, *active_); });
 }

@@ -91,6 +91,8 @@ class Engine {
     // ---- scenes ----
     SceneCatalogue& catalogue() { return catalogue_; }
     Scene& activeScene() { return *active_; }
+    // Scenes switched to so far: it changes with every load, a scene loaded again included.
+    long sceneSwitches() const { return sceneSwitches_; }
     Scene& persistentScene() { return *persistent_; }
     // Switches at the end of the frame. Unknown names or indices are logged and ignored.
     bool loadScene(std::string_view name);
@@ -249,6 +251,7 @@ class Engine {
     std::shared_ptr<SceneLoad> backgroundLoad_;
     std::string pendingLoad_;
     int pendingLoadIndex_ = -1;
+    long sceneSwitches_ = 0;
     bool hasPendingLoad_ = false;
 
     std::vector<Behaviour*> behaviours_;

@@ -62,5 +62,18 @@ TEST(StatsReportTest, ASwitchEndsAfterItsFramesAndOnlyAfterAChange) {
     EXPECT_NE(text.find("switch from A to B: longest frame 6.0 ms"), std::string::npos) << text;
 }
 
+TEST(StatsReportTest, ASceneLoadedAgainIsASwitch) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    StatsReport report(out, 1e9);
+    for (int i = 0; i < 40; ++i) report.frame(5.0, {}, "Play", 1);
+    for (int i = 0; i < 40; ++i) report.frame(i == 0 ? 70.0 : 5.0, {}, "Play", 2);
+    report.finish();
+    const std::string text = readAll(out);
+    std::fclose(out);
+    EXPECT_EQ(count(text, "switch from"), 1) << text;
+    EXPECT_NE(text.find("switch from Play to Play: longest frame 70.0 ms"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace courier::app
