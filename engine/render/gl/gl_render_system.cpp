@@ -816,8 +816,9 @@ struct GlRenderSystem::Impl {
     }
 
     // The light's view of the region around the camera that receives shadows.
+    // keptRadius: the kept static map's radius (0 for none), held while the view still fits in it.
     static ShadowFit fitShadow(const Camera& cam, float aspect, const DirectionalLight& light,
-                               float shadowDistance, int size) {
+                               float shadowDistance, int size, float keptRadius) {
         const Transform& ct = cam.transform();
         const float n = std::max(cam.nearClip, 0.05f), f = std::max(shadowDistance, n + 1.0f);
         const float ty = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tx = ty * aspect;
@@ -833,7 +834,7 @@ struct GlRenderSystem::Impl {
         float radius = 0;
         for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
         ShadowFit fit;
-        fit.radius = std::ceil(radius);  // steadier from frame to frame
+        fit.radius = shadowRadius(radius, keptRadius);
         glm::vec3 dir = math::normalize(light.direction());
         if (glm::length(dir) < 0.5f) dir = glm::vec3(0, -1, 0);
         const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -848,6 +849,16 @@ struct GlRenderSystem::Impl {
         fit.nearZ = ls.z - fit.radius - kShadowBehind;
         fit.farZ = ls.z + fit.radius;
         return fit;
+    }
+
+    // The region's radius in steps of an eighth of an octave, held at the kept map's while the
+    // view's own is at most two steps smaller: a field of view that eases with speed would change
+    // the texel size, and so redraw the kept map, at every whole metre.
+    static float shadowRadius(float radius, float keptRadius) {
+        const float step = std::exp2(0.125f);
+        const float stepped = std::exp2(std::ceil(std::log2(std::max(radius, 1.0f)) * 8.0f) / 8.0f);
+        if (keptRadius > 0.0f && radius <= keptRadius && radius * step * step > keptRadius) return keptRadius;
+        return stepped;
     }
 
     // The kept map still covers this frame's region, for the same light and map size.
@@ -999,7 +1010,8 @@ struct GlRenderSystem::Impl {
         ShadowFit fit;
         if (wantShadows) {
             const float shadowDistance = std::min(sp.env.shadowDistance, farClip);
-            fit = fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize);
+            fit = fitShadow(cam, aspect, *light, shadowDistance, q.shadowMapSize,
+                            staticShadow.valid ? staticShadow.radius : 0.0f);
             if (!staticShadowCovers(fit, cam.cullingMask)) placeStaticShadow(fit, cam.cullingMask);
             // The kept map's depth range, so its depths copy over unchanged.
             const float depthRange = staticShadow.depthRange, texelWorld = fit.texelWorld;

@@ -325,6 +325,13 @@ TEST_F(GlRenderSystemTest, StaticShadowsAreKeptWhileMovingCastersAndTheCameraMov
     cam.transform().setPosition({0, 6, -106});
     frame();
     EXPECT_EQ(renders, 5) << "travelling past the kept region redraws it";
+
+    // A riding camera eases its field of view with speed: a few degrees keep the map.
+    for (float fov = cam.fieldOfView; fov < 66.0f; fov += 0.5f) {
+        cam.fieldOfView = fov;
+        frame();
+    }
+    EXPECT_LE(renders, 6) << "easing the field of view redraws the map at most once";
 }
 
 // Level 0 lights matt surfaces per vertex, level 3 per pixel: on flat faces, in the light and
