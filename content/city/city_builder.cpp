@@ -108,8 +108,8 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
     engine::SceneObject& geometry = scene.create("Geometry", &root);
     const auto& materials = cityMaterials();
     // A renderer that draws nothing (headless) gets the tiles without their vertices.
-    const auto* renderer = scene.engine().system<engine::RenderSystem>();
-    for (const CityTileMesh& tile : cityTiles(scene.engine(), renderer && renderer->draws())) {
+    for (const CityTileMesh& tile :
+         cityTiles(scene.engine(), engine::RenderSystem::drawsIn(scene.engine()))) {
         engine::SceneObject& o = scene.create(fmt::format("CityTile_{}_{}", tile.tx, tile.tz), &geometry);
         auto& r = o.addComponent<engine::MeshRenderer>();
         r.mesh = tile.mesh;
@@ -142,8 +142,7 @@ engine::SceneObject& buildCity(engine::Scene& scene) {
 }
 
 void prepareCityTiles(engine::Engine& engine) {
-    const auto* renderer = engine.system<engine::RenderSystem>();
-    if (!renderer || !renderer->draws()) return;
+    if (!engine::RenderSystem::drawsIn(engine)) return;
     TilesAhead& ahead = engine.shared<TilesAhead>();
     if (!ahead.tiles) ahead.tiles = buildCityMeshes(cityPlan());
 }

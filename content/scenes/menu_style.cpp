@@ -106,8 +106,7 @@ RoundedSprites* roundedSprites() {
 // False when the engine's renderer draws nothing (headless), or there is none.
 bool drawsPictures() {
     engine::Engine* e = engine::Engine::current();
-    const auto* renderer = e ? e->system<engine::RenderSystem>() : nullptr;
-    return renderer && renderer->draws();
+    return e && engine::RenderSystem::drawsIn(*e);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ class RenderSystem : public EngineSystem {
     // False when nothing is ever drawn (null): meshes' vertices and textures' pixels need not
     // be made.
     virtual bool draws() const { return true; }
+    // Whether the engine has a renderer that draws: content need not make what only one reads.
+    static bool drawsIn(const Engine& engine) {
+        const RenderSystem* r = engine.system<RenderSystem>();
+        return r && r->draws();
+    }
     // Frames drawn so far.
     virtual long framesRendered() const { return 0; }
     // The last frame's figures; all zero for a backend that draws nothing.
