@@ -124,7 +124,7 @@ Autoplay::Autoplay(int missions, MenuAutoplay::Options menus) : Autoplay(mission
     menus_ = std::make_unique<MenuAutoplay>(menus);
 }
 
-void Autoplay::pollInput(engine::Engine& engine) {
+void Autoplay::beginFrame(engine::Engine& engine) {
     if (!started_) {
         started_ = true;
         wallStart_ = std::chrono::steady_clock::now();

@@ -46,7 +46,7 @@ class Autoplay : public engine::EngineSystem {
     Autoplay(int missions, MenuAutoplay::Options menus);
 
     engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
-    void pollInput(engine::Engine& engine) override;
+    void beginFrame(engine::Engine& engine) override;
 
     bool finished() const { return finished_; }
     int delivered() const { return delivered_; }

@@ -7,7 +7,7 @@
 // interstitial or app-open panel, and lets a rewarded video play to its reward before closing it.
 //
 // Call frame() once every frame in the input phase, before the UI routes pointers (from an
-// EngineSystem's pollInput with an order below SystemOrder::Ui): its taps go into that
+// EngineSystem's beginFrame with an order below SystemOrder::Ui): its taps go into that
 // frame's input. MenuAutoplaySystem does exactly that. Keep calling it in the play scene: it goes
 // on closing advertisements there, and busy() tells the caller to hold its own input meanwhile.
 #include <string>
@@ -90,7 +90,7 @@ class MenuAutoplaySystem final : public engine::EngineSystem {
   public:
     explicit MenuAutoplaySystem(MenuAutoplay::Options options = {}) : autoplay_(options) {}
     engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
-    void pollInput(engine::Engine& engine) override { autoplay_.frame(engine); }
+    void beginFrame(engine::Engine& engine) override { autoplay_.frame(engine); }
     const MenuAutoplay& autoplay() const { return autoplay_; }
 
   private:

@@ -30,7 +30,7 @@ std::string Monkey::summary() const {
                        frames_, taps_, avoided_, scenes);
 }
 
-void Monkey::pollInput(engine::Engine& engine) {
+void Monkey::beginFrame(engine::Engine& engine) {
     ++frames_;
     const std::string& scene = engine.activeScene().name();
     if (!scene.empty() && seen_.insert(scene).second) reached_.push_back(scene);

@@ -34,7 +34,7 @@ class Monkey final : public engine::EngineSystem {
 
     explicit Monkey(unsigned seed);
     engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
-    void pollInput(engine::Engine& engine) override;
+    void beginFrame(engine::Engine& engine) override;
 
     unsigned seed() const { return seed_; }
     long frames() const { return frames_; }

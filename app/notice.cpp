@@ -8,7 +8,7 @@
 
 namespace courier::app {
 
-void NoticeBanner::animate(engine::Engine& engine, float) {
+void NoticeBanner::afterFrame(engine::Engine& engine, float) {
     if (root_) return;
     engine::Scene& s = engine.activeScene();
     // Above the game's screens and its advertisements.

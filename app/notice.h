@@ -18,7 +18,7 @@ class NoticeBanner final : public engine::EngineSystem {
     explicit NoticeBanner(std::string text) : text_(std::move(text)) {}
     // Built with the other overlays, after the behaviours and before the UI draws.
     engine::SystemOrder order() const override { return engine::SystemOrder::AdsOverlay; }
-    void animate(engine::Engine& engine, float dt) override;
+    void afterFrame(engine::Engine& engine, float dt) override;
     const std::string& text() const { return text_; }
 
   private:

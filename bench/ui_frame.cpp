@@ -54,11 +54,11 @@ void BM_UiHudTwoFingerHold(benchmark::State& state) {
         engine.input().beginFrame();
         engine.input().pointerDown(1, a);
         engine.input().pointerDown(2, a + glm::vec2(400, 0));
-        ui.pollInput(engine);
+        ui.beginFrame(engine);
         engine.input().beginFrame();
         engine.input().pointerUp(1, a);
         engine.input().pointerUp(2, a + glm::vec2(400, 0));
-        ui.pollInput(engine);
+        ui.beginFrame(engine);
     }
 }
 BENCHMARK(BM_UiHudTwoFingerHold)->Unit(benchmark::kMicrosecond);

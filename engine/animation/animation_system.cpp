@@ -51,7 +51,7 @@ void AnimationSystem::compact() {
     rigs_.erase(std::remove_if(rigs_.begin(), rigs_.end(), [](const auto& r) { return !r; }), rigs_.end());
 }
 
-void AnimationSystem::animate(Engine&, float dt) {
+void AnimationSystem::afterFrame(Engine&, float dt) {
     // Things that wake up during the walk join next frame; things that leave are skipped.
     walking_ = true;
     const size_t animators = animators_.size();

@@ -17,7 +17,7 @@ class AnimationSystem : public EngineSystem {
 
     // After the tween step (so tweened rig targets are seen) and before rendering.
     SystemOrder order() const override { return SystemOrder::Animation; }
-    void animate(Engine& engine, float dt) override;
+    void afterFrame(Engine& engine, float dt) override;
 
     void add(Animator& animator);
     void remove(Animator& animator);

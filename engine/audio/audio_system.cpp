@@ -74,7 +74,7 @@ void AudioSystem::playClipAtPoint(AudioClipPtr clip, glm::vec3, float volume) {
     freeVoices_.push_back(std::move(v));
 }
 
-void AudioSystem::updateAudio(Engine& engine) {
+void AudioSystem::audio(Engine& engine) {
     engine_ = &engine;
     const double t = now();
     const bool lp = listenerPaused();

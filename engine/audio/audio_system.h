@@ -48,7 +48,7 @@ class AudioSystem : public EngineSystem {
     // Voices handed to the backend by the latest update.
     size_t voiceCount() const { return backend_->voiceCount(); }
 
-    void updateAudio(Engine& engine) override;
+    void audio(Engine& engine) override;
 
   private:
     // Folds elapsed time into every voice before the pause state changes.

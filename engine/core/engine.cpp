@@ -128,7 +128,7 @@ void Engine::frame(double realDelta) {
     // 1.
     input_->beginFrame();
     if (inputSource_) inputSource_->poll(*input_, time_.unscaledTime);
-    forEachSystem([&](EngineSystem& s) { s.pollInput(*this); });
+    forEachSystem([&](EngineSystem& s) { s.beginFrame(*this); });
 
     // 2.
     runStarts();
@@ -172,7 +172,7 @@ void Engine::frame(double realDelta) {
     runCalls();
 
     // 5.
-    forEachSystem([&](EngineSystem& s) { s.animate(*this, time_.deltaTime); });
+    forEachSystem([&](EngineSystem& s) { s.afterFrame(*this, time_.deltaTime); });
 
     // 6.
     forEachLiveBehaviour(Behaviour::kPostFrameHook, [](Behaviour& b) { b.onPostFrame(); });
@@ -183,7 +183,7 @@ void Engine::frame(double realDelta) {
 
     // 8.
     forEachSystem([&](EngineSystem& s) { s.render(*this); });
-    forEachSystem([&](EngineSystem& s) { s.updateAudio(*this); });
+    forEachSystem([&](EngineSystem& s) { s.audio(*this); });
     if (settings_) settings_->tick(time_.unscaledTime);
 }
 

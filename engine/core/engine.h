@@ -47,11 +47,11 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual SystemOrder order() const { return SystemOrder::Default; }
-    virtual void pollInput(Engine&) {}
+    virtual void beginFrame(Engine&) {}
     virtual void fixedStep(Engine&, float /*dt*/) {}
-    virtual void animate(Engine&, float /*dt*/) {}
+    virtual void afterFrame(Engine&, float /*dt*/) {}
     virtual void render(Engine&) {}
-    virtual void updateAudio(Engine&) {}
+    virtual void audio(Engine&) {}
     // Before the objects of a scene are destroyed by a switch.
     virtual void sceneUnloading(Engine&, Scene&) {}
     virtual void sceneLoaded(Engine&, Scene&) {}

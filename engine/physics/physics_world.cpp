@@ -872,7 +872,11 @@ void PhysicsWorld::syncTransforms() {
 
 // ---- frame hooks -------------------------------------------------------------------------------
 
-void PhysicsWorld::pollInput(Engine&) {
+void PhysicsWorld::beginFrame(Engine&) {
+    restoreSimulatedPoses();
+}
+
+void PhysicsWorld::restoreSimulatedPoses() {
     // Interpolated poses were for the previous frame's drawing: back to the physics pose.
     for (RigidBody* b : impl_->bodies) {
         BodyNative& n = *b->native_;
@@ -887,7 +891,7 @@ void PhysicsWorld::pollInput(Engine&) {
 void PhysicsWorld::fixedStep(Engine& engine, float dt) {
     Impl& m = *impl_;
     m.engine = &engine;
-    pollInput(engine);
+    restoreSimulatedPoses();
     ++m.step;
     syncTransforms();
     m.prepareBodies(dt, gravity_);
@@ -897,7 +901,11 @@ void PhysicsWorld::fixedStep(Engine& engine, float dt) {
     m.contacts.deliverStep(m.step);
 }
 
-void PhysicsWorld::animate(Engine&, float) {
+void PhysicsWorld::afterFrame(Engine&, float) {
+    showInterpolatedPoses();
+}
+
+void PhysicsWorld::showInterpolatedPoses() {
     for (RigidBody* b : impl_->bodies) {
         BodyNative& n = *b->native_;
         if (b->interpolation_ != Interpolation::Interpolate || !n.inWorld) continue;

@@ -97,9 +97,12 @@ class PhysicsWorld final : public EngineSystem {
 
     // ---- engine hooks ----
     SystemOrder order() const override { return SystemOrder::Physics; }
-    void pollInput(Engine& engine) override;
+    // Puts back the simulated poses of bodies that were shown interpolated last frame.
+    void beginFrame(Engine& engine) override;
+    // Steps the world, then delivers the step's contacts and triggers.
     void fixedStep(Engine& engine, float dt) override;
-    void animate(Engine& engine, float dt) override;
+    // Shows interpolated bodies between the last two steps, so cameras and drawing see smooth motion.
+    void afterFrame(Engine& engine, float dt) override;
 
     struct Impl;
 
@@ -107,6 +110,8 @@ class PhysicsWorld final : public EngineSystem {
     friend class Collider;
     friend class Joint;
     friend class RigidBody;
+    void restoreSimulatedPoses();
+    void showInterpolatedPoses();
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void colliderChanged(Collider& c);

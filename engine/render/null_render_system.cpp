@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/render/particle_emitter.h"
 #include "engine/render/quality.h"
 
 namespace engine {
@@ -15,15 +14,14 @@ void NullRenderSystem::setFramebufferSize(glm::ivec2 size) {
     sizeApplied_ = false;
 }
 
-void NullRenderSystem::pollInput(Engine& engine) {
+void NullRenderSystem::beginFrame(Engine& engine) {
     // Like a window: the UI lays itself out for the size drawn into.
     if (sizeApplied_) return;
     engine.input().windowSize = glm::vec2(size_);
     sizeApplied_ = true;
 }
 
-void NullRenderSystem::render(Engine& engine) {
-    ParticleEmitter::simulateAll(engine);
+void NullRenderSystem::draw(Engine&) {
     ++frames_;
 }
 

@@ -10,8 +10,8 @@ class NullRenderSystem : public RenderSystem {
   public:
     explicit NullRenderSystem(glm::ivec2 framebufferSize = {1280, 720});
 
-    void pollInput(Engine& engine) override;
-    void render(Engine& engine) override;
+    void beginFrame(Engine& engine) override;
+    void draw(Engine& engine) override;
 
     void submitUi(const UiDrawList& list) override { ui_ = list; }
     const UiDrawList& lastUi() const { return ui_; }

@@ -27,6 +27,11 @@ class RenderSystem : public EngineSystem {
   public:
     // Renders after every other system's render hook (the UI builds its draw list there).
     SystemOrder order() const override { return SystemOrder::Render; }
+    // Steps the particle emitters once per frame, drawn or not, then draws the frame; every
+    // backend shares this so particles move the same in a window, headless and in tests.
+    void render(Engine& engine) final;
+    // The backend's frame: the 3D scene, then the UI list submitted this frame.
+    virtual void draw(Engine&) {}
     // The UI's triangles for this frame, drawn over the 3D scene; replaced on every call.
     virtual void submitUi(const UiDrawList& list) = 0;
     // Size of what is drawn into, in pixels (the window, or the headless target).

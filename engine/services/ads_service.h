@@ -11,7 +11,7 @@ class AdsService final : public EngineSystem {
   public:
     explicit AdsService(std::unique_ptr<ads::AdsSdk> sdk) : sdk_(std::move(sdk)) {}
     SystemOrder order() const override { return SystemOrder::AdsService; }
-    void pollInput(Engine& engine) override { sdk_->update(engine.time().unscaledTime); }
+    void beginFrame(Engine& engine) override { sdk_->update(engine.time().unscaledTime); }
     ads::AdsSdk& sdk() { return *sdk_; }
 
     // The service of this engine; installs the house backend configured from settings if none.

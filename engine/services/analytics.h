@@ -40,7 +40,7 @@ class Analytics final : public EngineSystem {
     // file empty: events are kept in memory only (tests, no data directory).
     explicit Analytics(std::filesystem::path file = {}, std::uintmax_t maxFileBytes = kMaxFileBytes);
     SystemOrder order() const override { return SystemOrder::Analytics; }
-    void pollInput(Engine&) override { queue_.drain(); }
+    void beginFrame(Engine&) override { queue_.drain(); }
 
     // Checks the service's dependencies on a worker thread; done runs on the main thread.
     void checkDependenciesAsync(std::function<void(DependencyStatus)> done);

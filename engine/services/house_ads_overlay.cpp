@@ -223,7 +223,7 @@ void HouseAdsOverlay::build(Engine& engine) {
     engine.keepAcrossLoads(root);
 }
 
-void HouseAdsOverlay::animate(Engine& engine, float) {
+void HouseAdsOverlay::afterFrame(Engine& engine, float) {
     ads::HouseAdsSdk* sdk = houseSdk(engine);
     if (!sdk) {
         if (root_) root_->setActive(false);

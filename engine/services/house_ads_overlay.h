@@ -34,7 +34,7 @@ class HouseAdsOverlay final : public EngineSystem {
 
     // After behaviours' frames, so what they asked for this frame is drawn this frame.
     SystemOrder order() const override { return SystemOrder::AdsOverlay; }
-    void animate(Engine& engine, float dt) override;
+    void afterFrame(Engine& engine, float dt) override;
 
     // The root of the overlay's UI, once built (null before the first frame with the house backend).
     SceneObject* root() const { return root_.get(); }

@@ -100,7 +100,7 @@ size_t TweenSystem::activeCount() const {
     return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return !s->finished; }));
 }
 
-void TweenSystem::animate(Engine& engine, float dt) {
+void TweenSystem::afterFrame(Engine& engine, float dt) {
     const float real = engine.time().unscaledDeltaTime;
     // Tweens made by callbacks during this walk start moving next frame.
     const size_t n = tweens_.size();

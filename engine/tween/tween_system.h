@@ -25,7 +25,7 @@ class TweenSystem : public EngineSystem {
     static TweenSystem& of(Engine& engine);
 
     SystemOrder order() const override { return SystemOrder::Tween; }
-    void animate(Engine& engine, float dt) override;
+    void afterFrame(Engine& engine, float dt) override;
 
     // Transform tweens start from the value the transform has when the delay has passed.
     Tween move(Transform& target, const glm::vec3& to, float duration);

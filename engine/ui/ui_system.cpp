@@ -162,7 +162,7 @@ void UiSystem::pointerUp(Engine& engine, int id, glm::vec2 p) {
         deliver(target, [&](PointerHandler& h) { h.onPointerClick(e); });
 }
 
-void UiSystem::pollInput(Engine& engine) {
+void UiSystem::beginFrame(Engine& engine) {
     // Copied: a handler may load a scene or touch the input while we walk.
     const std::vector<PointerEvent> events = engine.input().pointerEvents();
     for (const PointerEvent& ev : events) {

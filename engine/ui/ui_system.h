@@ -1,7 +1,7 @@
 #pragma once
 // Routes pointers to the UI and builds its draw list: the UI as an engine system.
 //
-// In pollInput it takes this frame's pointer events in order and routes each pointer as described
+// In beginFrame it takes this frame's pointer events in order and routes each pointer as described
 // in pointer_handler.h, then lets the selected control read typed text. In render it lays out
 // every active root canvas of this engine (ascending sortOrder), builds the draw list (children
 // over parents, later siblings over earlier ones) and submits it to the render system, if any.
@@ -26,7 +26,7 @@ class UiSystem : public EngineSystem {
   public:
     // Before the render system, whose render hook draws what this one submits.
     SystemOrder order() const override { return SystemOrder::Ui; }
-    void pollInput(Engine& engine) override;
+    void beginFrame(Engine& engine) override;
     void render(Engine& engine) override;
 
     // Topmost raycast target under a point (window pixels), or null.

@@ -16,7 +16,7 @@ namespace {
 class InputInjector : public engine::EngineSystem {
   public:
     engine::SystemOrder order() const override { return engine::SystemOrder::InjectedInput; }
-    void pollInput(engine::Engine& engine) override {
+    void beginFrame(engine::Engine& engine) override {
         auto pending = std::move(pending_);
         pending_.clear();
         for (auto& f : pending) f(engine.input());

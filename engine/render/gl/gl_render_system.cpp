@@ -1260,15 +1260,14 @@ GlRenderSystem::GlRenderSystem(std::unique_ptr<Window> window) : impl_(std::make
 
 GlRenderSystem::~GlRenderSystem() = default;
 
-void GlRenderSystem::pollInput(Engine& engine) {
+void GlRenderSystem::beginFrame(Engine& engine) {
     if (!impl_->window) return;
     // Read every frame rather than from resize events, which the input source consumes.
     engine.input().windowSize = glm::vec2(impl_->window->drawableSize());
     if (engine.input().keyPressed(Key::F11)) impl_->window->toggleFullscreen();
 }
 
-void GlRenderSystem::render(Engine& engine) {
-    ParticleEmitter::simulateAll(engine);
+void GlRenderSystem::draw(Engine& engine) {
     if (impl_->broken) return;
     impl_->window->makeCurrent();
     impl_->frame(engine);

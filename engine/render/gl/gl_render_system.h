@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 renderer. Each frame: particles step, shadow map from the main light (quality
+// The OpenGL 3.3 renderer. Each frame: shadow map from the main light (quality
 // 1 up), sky, opaque queues front to back, blended queues back to front, then the UI over
 // the top at full window resolution, then the picture goes to the window. The finished frame is
 // kept in its own target, so screenshots read exactly what was shown.
@@ -19,8 +19,8 @@ class GlRenderSystem : public RenderSystem {
     explicit GlRenderSystem(std::unique_ptr<Window> window);
     ~GlRenderSystem() override;
 
-    void pollInput(Engine& engine) override;
-    void render(Engine& engine) override;
+    void beginFrame(Engine& engine) override;
+    void draw(Engine& engine) override;
     // The frame that switched scenes keeps the last picture and only sends the new scene's
     // meshes and textures; drawing it waits for the next frame, so neither frame pays for both.
     void sceneLoaded(Engine& engine, Scene& scene) override;

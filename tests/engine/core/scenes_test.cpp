@@ -140,10 +140,10 @@ TEST(SystemsTest, ASystemAddedByAnotherSystemsHookJoinsAfterTheWalk) {
         int frames = 0;
         // Before Adder, which has the default place, so it joins ahead of the system that added it.
         engine::SystemOrder order() const override { return engine::SystemOrder::Driver; }
-        void animate(engine::Engine&, float) override { ++frames; }
+        void afterFrame(engine::Engine&, float) override { ++frames; }
     };
     struct Adder : engine::EngineSystem {
-        void animate(engine::Engine& e, float) override {
+        void afterFrame(engine::Engine& e, float) override {
             if (!e.system<Counter>()) e.addSystem<Counter>();
             EXPECT_NE(e.system<Counter>(), nullptr);  // found at once, though not yet run
         }
