@@ -71,7 +71,6 @@ void AdsManager::onCreate() {
 
 void AdsManager::onDestroy() {
     alive_.reset();
-    if (instance.get() == this) instance = nullptr;
     Ads::withdraw(this);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/instance_of.h"
 #include "engine/services/ads_sdk.h"
-#include "game/level/level_services.h"
+#include "game/contracts/level_services.h"
 
 enum class AdsType { TestAds = 0, LiveAds = 1 };
 

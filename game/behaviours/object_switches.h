@@ -6,7 +6,9 @@
 
 class GlowController;
 
-// Enables the button of the active object named "OpenMobile" while this object is active.
+// Enables the button of the active object named "OpenMobile" while this object is active, and
+// disables it when this object is switched off. The name says the opposite: it is the name the
+// game's design gives this behaviour, kept as it is.
 class DisableButton : public engine::Behaviour {
   public:
     void onActivate() override { setOpenMobile(true); }

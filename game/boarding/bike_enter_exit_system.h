@@ -130,13 +130,31 @@ class BikeEnterExitSystem : public engine::Behaviour {
     void CheckNearbyBikes() { offer_.CheckNearbyBikes(); }
 
     BikeOffer offer_{*this,
-                     {bikes, currentActivePlayer, isOnBike, enterButtonUI, enterButtonText, enterKey,
-                      blockEnterButtonUntilMissionComplete, blockBikeGlowUntilMissionComplete,
-                      nearestBikeIndex, lastNearestBikeIndex}};
-    BikeSwap swap_{{bikes, currentBikeIndex, savedBikePosition, savedBikeRotation, hasAutoBrakeApplied}};
-    BoardingHandOver handOver_{
-        *this,
-        {bikes, onFootPlayers, isOnBike, cameraBlendTime, playerCheckTimer, currentActivePlayer,
-         savedPlayerReference, followCamera, savedCameraReference, bikeCamera}};
+                     {.bikes = bikes,
+                      .player = currentActivePlayer,
+                      .riding = isOnBike,
+                      .enterButtonUI = enterButtonUI,
+                      .enterButtonText = enterButtonText,
+                      .enterKey = enterKey,
+                      .blockEnter = blockEnterButtonUntilMissionComplete,
+                      .blockGlow = blockBikeGlowUntilMissionComplete,
+                      .nearestBikeIndex = nearestBikeIndex,
+                      .lastNearestBikeIndex = lastNearestBikeIndex}};
+    BikeSwap swap_{{.bikes = bikes,
+                    .currentBikeIndex = currentBikeIndex,
+                    .savedBikePosition = savedBikePosition,
+                    .savedBikeRotation = savedBikeRotation,
+                    .hasAutoBrakeApplied = hasAutoBrakeApplied}};
+    BoardingHandOver handOver_{*this,
+                               {.bikes = bikes,
+                                .onFootPlayers = onFootPlayers,
+                                .riding = isOnBike,
+                                .cameraBlendTime = cameraBlendTime,
+                                .playerCheckTimer = playerCheckTimer,
+                                .currentActivePlayer = currentActivePlayer,
+                                .savedPlayerReference = savedPlayerReference,
+                                .followCamera = followCamera,
+                                .savedCameraReference = savedCameraReference,
+                                .bikeCamera = bikeCamera}};
     LeavingRules leaving_{*this, exitButtonUI};
 };

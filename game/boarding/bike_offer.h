@@ -19,6 +19,8 @@ class Transform;
 
 class BikeOffer {
   public:
+    // Built with designated initializers (`.bikes = ...`): several fields share a type, so an
+    // order slip would still compile.
     struct Fields {
         const std::vector<BikeData>& bikes;
         const engine::Ref<engine::SceneObject>& player;  // the on-foot character, or none

@@ -18,6 +18,8 @@ class Transform;
 
 class BikeSwap {
   public:
+    // Built with designated initializers (`.bikes = ...`): several fields share a type, so an
+    // order slip would still compile.
     struct Fields {
         const std::vector<BikeData>& bikes;
         const int& currentBikeIndex;

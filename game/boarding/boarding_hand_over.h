@@ -20,6 +20,8 @@ class SceneObject;
 
 class BoardingHandOver {
   public:
+    // Built with designated initializers (`.bikes = ...`): several fields share a type, so an
+    // order slip would still compile.
     struct Fields {
         const std::vector<BikeData>& bikes;
         const std::vector<engine::Ref<engine::SceneObject>>& onFootPlayers;

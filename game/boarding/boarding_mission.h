@@ -3,8 +3,8 @@
 // while it exists (Boarding::provide(this, *this)); without one, boarding and leaving work all
 // the same and the mission steps are skipped.
 #include "engine/core/object.h"
+#include "game/contracts/level_services.h"
 #include "game/contracts/mission_state.h"
-#include "game/level/level_services.h"
 
 namespace engine {
 class SceneObject;

@@ -4,7 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
-#include "game/level/level_services.h"
+#include "game/contracts/level_services.h"
 
 namespace {
 

@@ -30,10 +30,6 @@ void DailyRewards::onStart() {
     InitializeTimer();
 }
 
-void DailyRewards::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
-
 const engine::OperationTable& DailyRewards::operations() const {
     using M = DailyRewards;
     static const engine::OperationTable t = engine::OperationTable::of<M>()

@@ -55,7 +55,6 @@ class DailyRewards : public engine::Behaviour {
 
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
     const engine::OperationTable& operations() const override;
 
     void InitializeTimer();

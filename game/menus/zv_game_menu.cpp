@@ -5,6 +5,7 @@
 #include "engine/platform/device.h"
 #include "engine/services/analytics.h"
 #include "game/ads/ads_manager.h"
+#include "game/contracts/menu_click.h"
 #include "game/progress/zv_mange_music.h"
 
 void ZV_GameMenu::onCreate() {
@@ -17,10 +18,6 @@ void ZV_GameMenu::onStart() {
         if (o) o->setActive(false);
     if (ZV_MangeMusic::instance) ZV_MangeMusic::instance->playGameMenuMusic();
     engine::Analytics::of(engine()).logEvent("Menu is Load");
-}
-
-void ZV_GameMenu::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
 }
 
 const engine::OperationTable& ZV_GameMenu::operations() const {
@@ -115,6 +112,10 @@ void ZV_GameMenu::LoadingPanel_Show() {
 
 void ZV_GameMenu::playBtnSound() {
     playClickSound();
+}
+
+void playMenuBtnSound() {
+    if (ZV_GameMenu::instance) ZV_GameMenu::instance->playBtnSound();
 }
 
 void ZV_GameMenu::HideBanner() {

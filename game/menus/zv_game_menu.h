@@ -31,7 +31,6 @@ class ZV_GameMenu : public engine::Behaviour {
 
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
     const engine::OperationTable& operations() const override;
 
     void PlayBtn();

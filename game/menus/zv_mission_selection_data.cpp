@@ -48,10 +48,6 @@ void ZV_MissionSelectionData::onStart() {
     ShowBigB();
 }
 
-void ZV_MissionSelectionData::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
-
 const engine::OperationTable& ZV_MissionSelectionData::operations() const {
     using M = ZV_MissionSelectionData;
     static const engine::OperationTable t = engine::OperationTable::of<M>()

@@ -32,7 +32,6 @@ class ZV_MissionSelectionData : public engine::Behaviour {
 
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
     const engine::OperationTable& operations() const override;
 
     void playMode(int modeID);

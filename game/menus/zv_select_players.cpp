@@ -80,10 +80,6 @@ void ZV_SelectPlayers::onFrame() {
     }
 }
 
-void ZV_SelectPlayers::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
-
 const engine::OperationTable& ZV_SelectPlayers::operations() const {
     using M = ZV_SelectPlayers;
     static const engine::OperationTable t =

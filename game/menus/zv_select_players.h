@@ -28,7 +28,6 @@ class ZV_SelectPlayers : public engine::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
-    void onDestroy() override;
     const engine::OperationTable& operations() const override;
 
     void SetPlayer(int index);

@@ -23,8 +23,8 @@
 
 #include "engine/core/behaviour.h"
 #include "game/boarding/boarding_mission.h"
+#include "game/contracts/level_services.h"
 #include "game/contracts/mission_state.h"
-#include "game/level/level_services.h"
 #include "game/missions/bike_placement.h"
 #include "game/missions/mission_cutscenes.h"
 #include "game/missions/mission_flow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the raw route (its corners only) from this object to a destination as a line, planned
-// again every recalculationTime during the physics steps. Scene events stop it or give it a new
-// destination.
+// again every recalculationTime during the physics steps. Scene events can redraw it at once
+// (Draw) or stop it (Stop); a new destination is only given from code (SetDestination).
 #include "engine/core/behaviour.h"
 #include "engine/navigation/nav_types.h"
 #include "game/navigation/nav_mesh_link.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "game/menus/zv_game_menu.h"
+#include "game/contracts/menu_click.h"
 #include "game/progress/jn_hidden_data.h"
 
 namespace {
@@ -98,5 +98,5 @@ void JN_EnterYourName::Save() {
 }
 
 void JN_EnterYourName::PlayAudio() {
-    if (ZV_GameMenu::instance) ZV_GameMenu::instance->playBtnSound();
+    playMenuBtnSound();
 }

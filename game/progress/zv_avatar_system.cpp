@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
-#include "game/menus/zv_game_menu.h"
+#include "game/contracts/menu_click.h"
 #include "game/progress/jn_hidden_data.h"
 
 void ZV_AvatarSystem::onActivate() {
@@ -29,7 +29,7 @@ void ZV_AvatarSystem::SetAvatar(int index) {
             if (auto* frame = box[i].get()) frame->setActive(chosen);
     }
     JN_HiddenData::instance.setInt(avatarKey, index);  // flushed at once
-    if (ZV_GameMenu::instance) ZV_GameMenu::instance->playBtnSound();
+    playMenuBtnSound();
 }
 
 void ZV_AvatarSystem::LoadAvatar() {

@@ -27,7 +27,6 @@ void ZV_MainMenu_Setting_2::onStart() {
 void ZV_MainMenu_Setting_2::onDestroy() {
     if (MainMenuSlider && mainToken_) MainMenuSlider->onValueChanged.unsubscribe(mainToken_);
     if (GamePlaySlider && playToken_) GamePlaySlider->onValueChanged.unsubscribe(playToken_);
-    if (instance.get() == this) instance = nullptr;
 }
 
 void ZV_MainMenu_Setting_2::LoadSettings() {

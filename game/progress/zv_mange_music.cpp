@@ -13,7 +13,6 @@ void ZV_MangeMusic::onStart() {
 }
 
 void ZV_MangeMusic::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
     Music::withdraw(this);
 }
 

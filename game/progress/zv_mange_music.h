@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/instance_of.h"
-#include "game/level/level_services.h"
+#include "game/contracts/level_services.h"
 
 class ZV_MangeMusic : public engine::Behaviour, public MusicRequests {
   public:

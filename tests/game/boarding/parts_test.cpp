@@ -51,8 +51,16 @@ class OfferPart : public Part {
         }
         ui = &s.create("EnterButtonUI");
         uiRef = ui;
-        offer.emplace(*host, BikeOffer::Fields{bikes, player, riding, uiRef, text, key, blockEnter, blockGlow,
-                                               nearest, lastNearest});
+        offer.emplace(*host, BikeOffer::Fields{.bikes = bikes,
+                                               .player = player,
+                                               .riding = riding,
+                                               .enterButtonUI = uiRef,
+                                               .enterButtonText = text,
+                                               .enterKey = key,
+                                               .blockEnter = blockEnter,
+                                               .blockGlow = blockGlow,
+                                               .nearestBikeIndex = nearest,
+                                               .lastNearestBikeIndex = lastNearest});
     }
     bool lit(int i) const { return bikes[size_t(i)].dummyBike->transform().child(0)->object().activeSelf(); }
 
@@ -121,7 +129,11 @@ class SwapPart : public Part {
         BikeData pair;
         pair.realBike = &real;
         bikes.push_back(pair);
-        swap.emplace(BikeSwap::Fields{bikes, current, position, rotation, braked});
+        swap.emplace(BikeSwap::Fields{.bikes = bikes,
+                                      .currentBikeIndex = current,
+                                      .savedBikePosition = position,
+                                      .savedBikeRotation = rotation,
+                                      .hasAutoBrakeApplied = braked});
     }
     std::vector<BikeData> bikes;
     int current = -1;
@@ -162,8 +174,16 @@ class HandOverPart : public Part {
         engine::SceneObject& street = s.create("Street");
         street.setTag(tags::kMainCamera);
         street.addComponent<engine::Camera>();
-        handOver.emplace(*host, BoardingHandOver::Fields{bikes, players, riding, blend, timer, player,
-                                                         savedPlayer, follow, savedFollow, bikeCamera});
+        handOver.emplace(*host, BoardingHandOver::Fields{.bikes = bikes,
+                                                         .onFootPlayers = players,
+                                                         .riding = riding,
+                                                         .cameraBlendTime = blend,
+                                                         .playerCheckTimer = timer,
+                                                         .currentActivePlayer = player,
+                                                         .savedPlayerReference = savedPlayer,
+                                                         .followCamera = follow,
+                                                         .savedCameraReference = savedFollow,
+                                                         .bikeCamera = bikeCamera});
     }
     std::vector<BikeData> bikes;
     std::vector<engine::Ref<engine::SceneObject>> players;

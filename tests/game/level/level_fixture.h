@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/contracts/level_services.h"
 #include "game/level/level_random.h"
-#include "game/level/level_services.h"
 #include "game/level/scenes.h"
 #include "game/level/zv_game_manger.h"
 #include "game/progress/jn_hidden_data.h"

@@ -4,7 +4,7 @@
 
 #include "engine/services/analytics.h"
 #include "engine/storage/settings_store.h"
-#include "game/level/level_services.h"
+#include "game/contracts/level_services.h"
 #include "level_fixture.h"
 
 namespace courier::test {

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/text.h"
-#include "game/level/level_services.h"
+#include "game/contracts/level_services.h"
 #include "level_fixture.h"
 
 namespace courier::test {

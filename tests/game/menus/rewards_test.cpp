@@ -17,8 +17,10 @@
 #include "game/menus/daily_rewards.h"
 #include "game/menus/daily_rewards_interface.h"
 #include "game/menus/demo_wheels.h"
+#include "game/menus/zv_game_menu.h"
 #include "game/progress/jn_enter_your_name.h"
 #include "game/progress/zv_avatar_system.h"
+#include "game/progress/zv_mange_music.h"
 #include "menus_fixture.h"
 #include "ui_helpers.h"
 
@@ -435,6 +437,34 @@ TEST_F(ProfileTest, TheAvatarIsStoredAndShownAgainAfterARestart) {
     restart();
     EXPECT_EQ(data().getInt("SetImage"), 9);
     EXPECT_TRUE(shown("Avatar1"));  // as built
+}
+
+TEST_F(ProfileTest, TheNameAndAvatarScreensClickOnlyWhileAMainMenuExists) {
+    restart();
+    engine::AudioSource* click = nullptr;
+    engine.build([&](engine::Scene& s) {
+        auto& music = s.create("Music").addComponent<ZV_MangeMusic>();
+        music.musicSource = click = &s.create("Click").addComponent<engine::AudioSource>();
+        music.btnMusic =
+            std::make_shared<engine::AudioClip>("click", 1, 44100, std::vector<float>(44100, 0.1f));
+    });
+    avatars->SetAvatar(1);
+    name->PlayAudio();
+    EXPECT_EQ(click->oneShotCount(), 0u);
+
+    engine::SceneObject* menu = nullptr;
+    engine.build([&](engine::Scene& s) {
+        menu = &s.create("Menu");
+        menu->addComponent<ZV_GameMenu>();
+    });
+    avatars->SetAvatar(2);
+    name->PlayAudio();
+    EXPECT_EQ(click->oneShotCount(), 2u);
+
+    engine.destroy(*menu);
+    stepFrames(1);
+    avatars->SetAvatar(1);
+    EXPECT_EQ(click->oneShotCount(), 2u);
 }
 
 }  // namespace
