@@ -9,6 +9,13 @@
 using engine::SceneObject;
 namespace elog = engine::log;
 
+namespace {
+// Before the pickup control has been pressed; from PickedUpParcel on the parcel is on its way.
+bool parcelStillWithGiver(MissionState state) {
+    return int(state) < int(MissionState::PickedUpParcel);
+}
+}  // namespace
+
 SceneObject* LeavingRules::findSecondDestination() const {
     for (const char* name : names::kSecondDestinationNames)
         if (SceneObject* o = host_.engine().findAnywhere(name)) return o;
@@ -58,8 +65,12 @@ void LeavingRules::HandleParcelInteractOnExit() {
         }
         if (SceneObject* o = data->parcelInteract.get()) o->setActive(false);
     } else {
-        if (SceneObject* o = data->parcelInteract.get()) {
-            o->setActive(true);
+        SceneObject* interact = data->parcelInteract.get();
+        if (interact && !parcelStillWithGiver(mission->GetCurrentState())) {
+            // Taken already: an active interaction would hide the get-on control for good.
+            interact->setActive(false);
+        } else if (interact) {
+            interact->setActive(true);
             elog::info("Normal exit: Enabled parcelInteract");
         } else {
             elog::warn("BikeEnterExitSystem: parcelInteract is not assigned in MissionFlowData");

@@ -206,6 +206,29 @@ TEST_F(WithMission, EveryBoardingAndLeavingIsReportedOnce) {
     EXPECT_EQ(mission.secondDisabled, 0);
 }
 
+// Leaving re-opens the giver's interaction only while the parcel is still with the giver: an
+// interaction left up after the take would hide the get-on control until the rider walked away.
+TEST_F(WithMission, LeavingOpensTheParcelInteractionOnlyBeforeTheParcelIsTaken) {
+    const struct {
+        MissionState state;
+        bool opens;
+    } cases[] = {
+        {MissionState::MissionAccepted, true},    {MissionState::CutscenePlaying, true},
+        {MissionState::DrivingToPickup, true},    {MissionState::PickedUpParcel, false},
+        {MissionState::DrivingToDelivery, false}, {MissionState::DeliveredParcel, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        mission.state = c.state;
+        parcel->setActive(!c.opens);
+        standAtBike(0);
+        system->EnterBike(0);
+        system->ExitBike();
+        EXPECT_EQ(parcel->activeSelf(), c.opens);
+        EXPECT_FALSE(secondParcel->activeSelf());
+    }
+}
+
 TEST_F(WithMission, AtTheSecondDestinationTheGetOffControlHidesAndLeavingSwitchesParcels) {
     engine::SceneObject* second = nullptr;
     engine.build([&](engine::Scene& s) { second = &s.create("secondDestination"); });
