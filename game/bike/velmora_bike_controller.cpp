@@ -134,11 +134,16 @@ void VelmoraBikeController::onDeactivate() {
 
 // ---- operations --------------------------------------------------------------------------------
 
+void VelmoraBikeController::provideInput(const BikeInput& in) {
+    auto clean = [](float v) { return finite(v) ? v : 0.0f; };
+    bikeInput =
+        BikeInput{clean(in.Accelerate),    clean(in.Reverse), clean(in.HandBrake), clean(in.SteeringLeft),
+                  clean(in.SteeringRight), clean(in.Wheelie), clean(in.Nitro)};
+}
+
 void VelmoraBikeController::provideInput(float accelerate, float reverse, float handBrake, float steerLeft,
                                          float steerRight, float wheelie) {
-    auto clean = [](float v) { return finite(v) ? v : 0.0f; };
-    bikeInput = BikeInput{clean(accelerate), clean(reverse),    clean(handBrake),
-                          clean(steerLeft),  clean(steerRight), clean(wheelie)};
+    provideInput(BikeInput{accelerate, reverse, handBrake, steerLeft, steerRight, wheelie});
 }
 
 void VelmoraBikeController::StartBike() {
@@ -501,17 +506,14 @@ void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
 }
 
 void VelmoraBikeController::ApplyBrake() {
-    const float c = bikeSettings.deceleration;
-    const float z = localBikeVelocity_.z;
-    glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
-    float limit = c * std::fabs(z);
-    float len = glm::length(a);
-    if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
-    addAcceleration(a);
+    slowAlongGround(bikeSettings.deceleration);
 }
 
 void VelmoraBikeController::AddRollingResistance() {
-    const float c = bikeSettings.rollingResistance;
+    slowAlongGround(bikeSettings.rollingResistance);
+}
+
+void VelmoraBikeController::slowAlongGround(float c) {
     const float z = localBikeVelocity_.z;
     glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
     float limit = c * std::fabs(z);

@@ -126,7 +126,9 @@ class VelmoraBikeController : public engine::Behaviour {
     void onDeactivate() override;
 
     // ---- operations ----
-    // Copies the six controls into bikeInput, in this order. NaN or infinite values count as 0.
+    // Takes the frame's command into bikeInput. NaN or infinite values count as 0.
+    void provideInput(const BikeInput& input);
+    // The six controls in this order, as a command without nitro.
     void provideInput(float accelerate, float reverse, float handBrake, float steerLeft, float steerRight,
                       float wheelie);
     void StartBike();
@@ -171,6 +173,8 @@ class VelmoraBikeController : public engine::Behaviour {
     void HandleAccelerationAndReverse(float dtp);
     void ApplyBrake();
     void AddRollingResistance();
+    // Against the forward speed along the ground at c m/s², never more than c times that speed.
+    void slowAlongGround(float c);
     void HandleBurnoutAndRotation(float dtp);
     void UpdateGearShift();
     engine::Routine shiftingGear();

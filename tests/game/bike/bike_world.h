@@ -73,10 +73,7 @@ class BikeWorld : public courier::test::TestWorld {
         return engine::math::kRad2Deg * std::atan2(f.x, f.z);
     }
 
-    void hold(const BikeInput& in) {
-        c().provideInput(in.Accelerate, in.Reverse, in.HandBrake, in.SteeringLeft, in.SteeringRight,
-                         in.Wheelie);
-    }
+    void hold(const BikeInput& in) { c().provideInput(in); }
     // Frames until pred holds or the time runs out; true when it held.
     bool stepUntil(const std::function<bool()>& pred, double seconds) {
         int n = int(seconds / frameDelta + 0.5);
