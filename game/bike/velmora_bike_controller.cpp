@@ -10,7 +10,6 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/particle_emitter.h"
 
 namespace m = engine::math;
 
@@ -51,7 +50,7 @@ void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void VelmoraBikeController::onCreate() {
-    setUpTyreEffects();
+    effects_.setUpTyreEffects();
 }
 
 void VelmoraBikeController::onStart() {
@@ -120,10 +119,10 @@ void VelmoraBikeController::onFrame() {
     settleWheelsOnHits();
     tireAnimation(dt);
     UpdateEngineSound(dt);
-    CalculateWheelSlips(front, rear);
-    UpdateSkidmarks();
-    UpdateTireSmoke();
-    UpdateSkidSound();
+    effects_.CalculateWheelSlips(front, rear);
+    effects_.UpdateSkidmarks();
+    effects_.UpdateTireSmoke();
+    effects_.UpdateSkidSound();
 }
 
 void VelmoraBikeController::onDeactivate() {
@@ -605,8 +604,9 @@ bool VelmoraBikeController::updateWheelbase(bool warn) {
     wheelbase = 0.0f;
     if (!warn) return false;
     // Both wheels on one point: no turn radius, so the bike rides straight rather than take a NaN.
-    engine::log::warnOnce(effectsWarned_, "wheelbase", "{}: the wheels of '{}' share one point; no steering",
-                          className(), object().name());
+    engine::log::warnOnce(wheelbaseWarned_, "wheelbase",
+                          "{}: the wheels of '{}' share one point; no steering", className(),
+                          object().name());
     return false;
 }
 

@@ -14,13 +14,12 @@
 #include "engine/math/math.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
+#include "game/bike/bike_tyre_effects.h"
 #include "game/bike/body_relative_pose.h"
 
 namespace engine {
-class ParticleEmitter;
 class PhysicsWorld;
 }  // namespace engine
-class SkidmarkController;
 
 // What one wheel's ray found: point, normal and distance along the ray.
 struct BikeWheelHit {
@@ -79,8 +78,6 @@ class VelmoraBikeController : public engine::Behaviour {
     float compression_Total = 0.0f;
     glm::vec3 localBikeVelocity_{0.0f};
     int CurrentSteerInput_ = 0;
-    engine::Ref<SkidmarkController> skidmarkController_;
-    engine::Ref<engine::ParticleEmitter> tireSmoke_ps;
     bool wasGrounded = false;
     bool bikeSnappedToGround = false;
     float compressionForSnap = 0.0f;
@@ -96,21 +93,13 @@ class VelmoraBikeController : public engine::Behaviour {
     float leanSmoother = 0.0f;
     float currentLeanAngle_ = 0.0f;
     int currentGearTemp = 0;
-    float forwardSlip_frontWheel = 0.0f;
-    float forwardSlip_rearWheel = 0.0f;
-    float sideSlip_frontWheel = 0.0f;
-    float sideSlip_rearWheel = 0.0f;
-    float TotalSlip_frontWheel = 0.0f;
-    float TotalSlip_rearWheel = 0.0f;
-    int skidmarkIndexFront = -1;
-    int skidmarkIndexRear = -1;
 
   public:
     // ---- read-only state for other parts ----
     // The body's velocity in the Rotator's axes: z is the signed forward speed.
     const glm::vec3& localBikeVelocity() const { return localBikeVelocity_; }
     int CurrentSteerInput() const { return CurrentSteerInput_; }
-    SkidmarkController* skidmarkController() const { return skidmarkController_.get(); }
+    SkidmarkController* skidmarkController() const { return effects_.skidmarkController(); }
     bool isDoingBurnout() const { return isDoingBurnout_; }
     float currentLeanAngle() const { return currentLeanAngle_; }
     int CurrntGearProperty() const { return currentGearTemp; }
@@ -140,6 +129,7 @@ class VelmoraBikeController : public engine::Behaviour {
 
   private:
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
+    friend class BikeTyreEffects;
 
     // Frame steps.
     bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
@@ -157,12 +147,6 @@ class VelmoraBikeController : public engine::Behaviour {
     void settleWheelsOnHits();
     void tireAnimation(float dt);
     void UpdateEngineSound(float dt);
-    // Tyre effects (velmora_bike_effects.cpp).
-    void setUpTyreEffects();
-    void CalculateWheelSlips(const WorldPose& front, const WorldPose& rear);
-    void UpdateSkidmarks();
-    void UpdateTireSmoke();
-    void UpdateSkidSound();
 
     // Physics steps.
     void AddGravity();
@@ -224,6 +208,7 @@ class VelmoraBikeController : public engine::Behaviour {
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
     WheelMountPoses mountPoses_;
     engine::log::Once warnings_;  // missing references already logged, by kind
-    engine::log::Once effectsWarned_;
+    engine::log::Once wheelbaseWarned_;
+    BikeTyreEffects effects_{*this};
     bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back
 };

@@ -29,11 +29,14 @@ struct VelmoraBikeControllerProbe {
         float forwardFront, forwardRear, sideFront, sideRear, totalFront, totalRear;
     };
     static Slip slip(const VelmoraBikeController& c) {
-        return {c.forwardSlip_frontWheel, c.forwardSlip_rearWheel, c.sideSlip_frontWheel,
-                c.sideSlip_rearWheel,     c.TotalSlip_frontWheel,  c.TotalSlip_rearWheel};
+        const BikeTyreEffects& e = c.effects_;
+        return {e.forwardSlip_frontWheel, e.forwardSlip_rearWheel, e.sideSlip_frontWheel,
+                e.sideSlip_rearWheel,     e.TotalSlip_frontWheel,  e.TotalSlip_rearWheel};
     }
-    static int skidIndexRear(const VelmoraBikeController& c) { return c.skidmarkIndexRear; }
-    static engine::ParticleEmitter* smoke(const VelmoraBikeController& c) { return c.tireSmoke_ps.get(); }
+    static int skidIndexRear(const VelmoraBikeController& c) { return c.effects_.skidmarkIndexRear; }
+    static engine::ParticleEmitter* smoke(const VelmoraBikeController& c) {
+        return c.effects_.tireSmoke_ps.get();
+    }
 };
 
 class BikeWorld : public courier::test::TestWorld {
