@@ -85,7 +85,7 @@ void VelmoraBikeController::onFixedStep() {
     AddFriction(dtp);
     HandleAccelerationAndReverse(dtp);
     HandleBurnoutAndRotation(dtp);
-    UpdateGearShift();
+    gearbox_.UpdateGearShift();
     // The step's accelerations summed in the order they were added, as the body would sum them.
     live_.body->addForce(stepAcceleration_, engine::ForceMode::Acceleration);
 }
@@ -118,7 +118,7 @@ void VelmoraBikeController::onFrame() {
     wheelieAnimation(dt);
     settleWheelsOnHits();
     tireAnimation(dt);
-    UpdateEngineSound(dt);
+    gearbox_.UpdateEngineSound(dt);
     effects_.CalculateWheelSlips(front, rear);
     effects_.UpdateSkidmarks();
     effects_.UpdateTireSmoke();
@@ -127,8 +127,7 @@ void VelmoraBikeController::onFrame() {
 
 void VelmoraBikeController::onDeactivate() {
     // The object's routines stop with it, so the pause would never hand the drive back.
-    if (shiftPauseHeld_) canAccelerate = true;
-    shiftPauseHeld_ = false;
+    gearbox_.releaseShiftPause();
 }
 
 // ---- operations --------------------------------------------------------------------------------
@@ -163,18 +162,7 @@ const engine::OperationTable& VelmoraBikeController::operations() const {
 }
 
 void VelmoraBikeController::CurrntGearProperty(int gear) {
-    currentGearTemp = gear;
-    engine::AudioSource* shift = bikeAudio.gearShiftSound.get();
-    if (pressed(bikeInput.Accelerate) && localBikeVelocity_.z > 0.0f && bikeIsGrounded &&
-        !(shift && shift->isPlaying())) {
-        bikeEvents.OnGearChange.raise();
-        if (shift)
-            shift->play();
-        else
-            report("shift sound", "no gear-shift sound");
-        launch(shiftingGear());
-    }
-    if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->setVolume(0.5f);
+    gearbox_.CurrntGearProperty(gear);
 }
 
 glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec3& axis, float degrees) {
@@ -366,33 +354,6 @@ void VelmoraBikeController::tireAnimation(float dt) {
     spin(*live_.rearWheel, rear);
 }
 
-void VelmoraBikeController::UpdateEngineSound(float dt) {
-    engine::AudioSource* sound = bikeAudio.engineSound.get();
-    if (!sound) {
-        report("engine sound", "no engine sound");
-        return;
-    }
-    const float s = glm::length(localBikeVelocity_);
-    const int count = int(gearSpeeds.size());
-    float ratio = currentGear == count ? s / bikeSettings.maxSpeed
-                                       : s / float(gearSpeeds[size_t(std::clamp(currentGear, 0, count - 1))]);
-    ratio = m::clamp01(ratio);
-    const float minPitch = bikeAudio.minPitch, maxPitch = bikeAudio.maxPitch;
-    const float target = minPitch + (maxPitch - minPitch) * ratio;
-    if (bikeIsGrounded) {
-        if (pressed(bikeInput.Accelerate) && s < 5.0f && (isDoingBurnout_ || isApplyingHandBrake)) {
-            // Revving against the brake: climb to the top and stutter there like a limiter.
-            float pitch = m::moveTowards(sound->pitch(), maxPitch, dt);
-            if (pitch > maxPitch - 0.05f) pitch -= 0.2f;
-            sound->setPitch(pitch);
-        } else {
-            sound->setPitch(m::moveTowards(sound->pitch(), target, 3.0f * dt));
-        }
-    }
-    const float volumeTarget = pressed(bikeInput.Accelerate) || pressed(bikeInput.Reverse) ? 1.0f : 0.5f;
-    sound->setVolume(m::moveTowards(sound->volume(), volumeTarget, 0.01f));
-}
-
 // ---- physics steps -----------------------------------------------------------------------------
 
 void VelmoraBikeController::AddGravity() {
@@ -542,33 +503,6 @@ void VelmoraBikeController::HandleBurnoutAndRotation(float dtp) {
     // The rear swings sideways about the front wheel.
     live_.body->setVelocity(-(rotationDirection * live_.rotator->right()) * radius * rotationAmount *
                             burnoutLerp);
-}
-
-void VelmoraBikeController::UpdateGearShift() {
-    const float s = glm::length(localBikeVelocity_);
-    int gear = currentGear;
-    for (size_t i = 0; i < gearSpeeds.size(); ++i) {
-        if (s > float(gearSpeeds[i]))
-            gear = int(i) + 1;
-        else
-            break;
-    }
-    // Down only as far as the margin below each threshold allows.
-    for (int k = currentGear; k > gear; --k)
-        if (k <= int(gearSpeeds.size()) && s > float(gearSpeeds[size_t(k - 1)]) - gearDownshiftMargin) {
-            gear = k;
-            break;
-        }
-    currentGear = gear;
-    if (currentGear != currentGearTemp) CurrntGearProperty(currentGear);
-}
-
-engine::Routine VelmoraBikeController::shiftingGear() {
-    canAccelerate = false;
-    shiftPauseHeld_ = true;
-    co_await engine::waitGameTime(0.3);
-    canAccelerate = true;
-    shiftPauseHeld_ = false;
 }
 
 // ---- helpers -----------------------------------------------------------------------------------

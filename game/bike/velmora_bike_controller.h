@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/log/log.h"
 #include "engine/math/math.h"
+#include "game/bike/bike_gearbox.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/bike_tyre_effects.h"
@@ -92,7 +93,6 @@ class VelmoraBikeController : public engine::Behaviour {
     float rotationDirection = 0.0f;
     float leanSmoother = 0.0f;
     float currentLeanAngle_ = 0.0f;
-    int currentGearTemp = 0;
 
   public:
     // ---- read-only state for other parts ----
@@ -102,7 +102,7 @@ class VelmoraBikeController : public engine::Behaviour {
     SkidmarkController* skidmarkController() const { return effects_.skidmarkController(); }
     bool isDoingBurnout() const { return isDoingBurnout_; }
     float currentLeanAngle() const { return currentLeanAngle_; }
-    int CurrntGearProperty() const { return currentGearTemp; }
+    int CurrntGearProperty() const { return gearbox_.CurrntGearProperty(); }
     // Announces a gear: dips the engine, and while riding forward under power plays the shift.
     void CurrntGearProperty(int gear);
 
@@ -130,6 +130,7 @@ class VelmoraBikeController : public engine::Behaviour {
   private:
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
     friend class BikeTyreEffects;
+    friend class BikeGearbox;
 
     // Frame steps.
     bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
@@ -146,7 +147,6 @@ class VelmoraBikeController : public engine::Behaviour {
     void wheelieAnimation(float dt);
     void settleWheelsOnHits();
     void tireAnimation(float dt);
-    void UpdateEngineSound(float dt);
 
     // Physics steps.
     void AddGravity();
@@ -160,8 +160,6 @@ class VelmoraBikeController : public engine::Behaviour {
     // Against the forward speed along the ground at c m/s², never more than c times that speed.
     void slowAlongGround(float c);
     void HandleBurnoutAndRotation(float dtp);
-    void UpdateGearShift();
-    engine::Routine shiftingGear();
 
     glm::vec3 forwardOnGround() const;
     // Both wheel mounts' world poses.
@@ -210,5 +208,5 @@ class VelmoraBikeController : public engine::Behaviour {
     engine::log::Once warnings_;  // missing references already logged, by kind
     engine::log::Once wheelbaseWarned_;
     BikeTyreEffects effects_{*this};
-    bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back
+    BikeGearbox gearbox_{*this};
 };
