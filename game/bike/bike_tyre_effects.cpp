@@ -67,7 +67,7 @@ void BikeTyreEffects::CalculateWheelSlips(const WorldPose& front, const WorldPos
     const glm::vec3 linear = rb.velocity(), angular = rb.angularVelocity(), centre = rb.worldCenterOfMass();
     auto side = [&](const WorldPose& mount) {
         const glm::vec3 right =
-            m::normalize(m::projectOnPlane(mount.rotation * m::worldRight(), host_.projectedBikeUp));
+            m::normalize(m::projectOnPlane(mount.rotation * m::worldRight(), host_.contact_.projectedBikeUp));
         // A body that does not spin (its rotation locked) moves every point at its linear velocity.
         const glm::vec3 at =
             angular == glm::vec3(0.0f) ? linear : linear + glm::cross(angular, mount.position() - centre);
@@ -89,14 +89,15 @@ void BikeTyreEffects::CalculateWheelSlips(const WorldPose& front, const WorldPos
 void BikeTyreEffects::UpdateSkidmarks() {
     SkidmarkController* marks = skidmarkController_.get();
     if (!marks) return;
-    skidmarkIndexFront = host_.frontWheelIsGrounded
-                             ? marks->AddSkidMark(host_.frontWheelHit.point, host_.groundNormal_front,
-                                                  TotalSlip_frontWheel, skidmarkIndexFront)
-                             : -1;
-    skidmarkIndexRear = host_.rearWheelIsGrounded
-                            ? marks->AddSkidMark(host_.rearWheelHit.point, host_.groundNormal_rear,
-                                                 TotalSlip_rearWheel, skidmarkIndexRear)
-                            : -1;
+    skidmarkIndexFront =
+        host_.frontWheelIsGrounded
+            ? marks->AddSkidMark(host_.contact_.frontWheelHit.point, host_.contact_.groundNormal_front,
+                                 TotalSlip_frontWheel, skidmarkIndexFront)
+            : -1;
+    skidmarkIndexRear = host_.rearWheelIsGrounded ? marks->AddSkidMark(host_.contact_.rearWheelHit.point,
+                                                                       host_.contact_.groundNormal_rear,
+                                                                       TotalSlip_rearWheel, skidmarkIndexRear)
+                                                  : -1;
 }
 
 void BikeTyreEffects::UpdateTireSmoke() {

@@ -13,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/math/math.h"
 #include "game/bike/bike_gearbox.h"
+#include "game/bike/bike_ground_contact.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
 #include "game/bike/bike_tyre_effects.h"
@@ -21,13 +22,6 @@
 namespace engine {
 class PhysicsWorld;
 }  // namespace engine
-
-// What one wheel's ray found: point, normal and distance along the ray.
-struct BikeWheelHit {
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    float distance = 0.0f;
-};
 
 class VelmoraBikeController : public engine::Behaviour {
   public:
@@ -47,26 +41,11 @@ class VelmoraBikeController : public engine::Behaviour {
     BikeEvents bikeEvents;
 
   private:
-    float maxFrontRaycastDistance = 0.0f;
-    float maxRearRaycastDistance = 0.0f;
-    float frontAngleCos_ = 1.0f;  // cosines of the wheel angles, as the ray lengths use them
-    float rearAngleCos_ = 1.0f;
     float wheelbase = 0.0f;
-    float snapDistance = 0.0f;
-    glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
-    glm::vec3 groundNormal_front{0.0f, 1.0f, 0.0f};
-    glm::vec3 groundNormal_rear{0.0f, 1.0f, 0.0f};
-    glm::vec3 projectedBikeForward{0.0f, 0.0f, 1.0f};
-    glm::vec3 projectedBikeUp{0.0f, 1.0f, 0.0f};
 
   public:
     float projectedForwardOffsetAngle = 0.0f;
 
-  private:
-    BikeWheelHit frontWheelHit;
-    BikeWheelHit rearWheelHit;
-
-  public:
     bool bikeIsGrounded = false;
     bool frontWheelIsGrounded = false;
     bool rearWheelIsGrounded = false;
@@ -74,14 +53,8 @@ class VelmoraBikeController : public engine::Behaviour {
     bool canAccelerate = true;
 
   private:
-    float compression_f = 0.0f;
-    float compression_r = 0.0f;
-    float compression_Total = 0.0f;
     glm::vec3 localBikeVelocity_{0.0f};
     int CurrentSteerInput_ = 0;
-    bool wasGrounded = false;
-    bool bikeSnappedToGround = false;
-    float compressionForSnap = 0.0f;
     bool isApplyingBrake = false;
     bool isApplyingHandBrake = false;
     float currentSteerAngle = 0.0f;
@@ -131,13 +104,9 @@ class VelmoraBikeController : public engine::Behaviour {
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
     friend class BikeTyreEffects;
     friend class BikeGearbox;
+    friend class BikeGroundContact;
 
     // Frame steps.
-    bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
-                            BikeWheelHit& hit, glm::vec3& normal, float dt);
-    // `heading` is the Rotator's world rotation.
-    void calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
-                                const glm::quat& heading);
     // The heading steps take and return the Rotator's world rotation; onFrame writes it once.
     glm::quat AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up, float dt);
     void steeringAnimation(float d, float dt);
@@ -145,14 +114,10 @@ class VelmoraBikeController : public engine::Behaviour {
     void leaningAnimation(float d, float dt);
     void ApplyBurnoutRotation(float dt, glm::quat& heading);
     void wheelieAnimation(float dt);
-    void settleWheelsOnHits();
     void tireAnimation(float dt);
 
     // Physics steps.
     void AddGravity();
-    void calculateSuspensionParams();
-    void AddSuspension(float dtp);
-    void reduceSurfaceNormalDownVelocity(float factor);
     void AddFriction(float dtp);
     void HandleAccelerationAndReverse(float dtp);
     void ApplyBrake();
@@ -161,7 +126,6 @@ class VelmoraBikeController : public engine::Behaviour {
     void slowAlongGround(float c);
     void HandleBurnoutAndRotation(float dtp);
 
-    glm::vec3 forwardOnGround() const;
     // Both wheel mounts' world poses.
     void readMounts(WorldPose& front, WorldPose& rear);
     // World position of a wheel from its mount's pose (its parent, as the model builds it).
@@ -207,6 +171,7 @@ class VelmoraBikeController : public engine::Behaviour {
     WheelMountPoses mountPoses_;
     engine::log::Once warnings_;  // missing references already logged, by kind
     engine::log::Once wheelbaseWarned_;
+    BikeGroundContact contact_{*this};
     BikeTyreEffects effects_{*this};
     BikeGearbox gearbox_{*this};
 };

@@ -18,12 +18,12 @@
 
 // Reads what the controller keeps to itself.
 struct VelmoraBikeControllerProbe {
-    static float compressionTotal(const VelmoraBikeController& c) { return c.compression_Total; }
+    static float compressionTotal(const VelmoraBikeController& c) { return c.contact_.compression_Total; }
     static glm::vec3 stepAcceleration(const VelmoraBikeController& c) { return c.stepAcceleration_; }
     static bool applyingBrake(const VelmoraBikeController& c) { return c.isApplyingBrake; }
     static bool applyingHandBrake(const VelmoraBikeController& c) { return c.isApplyingHandBrake; }
     static bool burnoutRotating(const VelmoraBikeController& c) { return c.isBournoutRotating; }
-    static float rayLengthFront(const VelmoraBikeController& c) { return c.maxFrontRaycastDistance; }
+    static float rayLengthFront(const VelmoraBikeController& c) { return c.contact_.maxFrontRaycastDistance; }
     static float wheelbase(const VelmoraBikeController& c) { return c.wheelbase; }
     struct Slip {
         float forwardFront, forwardRear, sideFront, sideRear, totalFront, totalRear;
