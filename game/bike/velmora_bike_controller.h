@@ -4,6 +4,13 @@
 // steering yaws it, and every frame it turns towards the line between the wheels, upright to the
 // ground. Forces are accelerations (mass plays no part) added in the fixed step; contact is
 // sampled once per frame and reused by every fixed step until the next frame.
+//
+// The controller is the front the scene, the other bike systems and autoplay use, and it does the
+// drive and handling itself (throttle, brakes, friction, steering, lean, wheelie, burnout); its
+// parts, each a plain class it owns, do the rest:
+//   bike_ground_contact.*  the wheel rays, the surface frame, the suspension and the snap
+//   bike_gearbox.*         the gears, the shift pause and the engine's sound
+//   bike_tyre_effects.*    the tyres' slip, skid marks, smoke and the skid sound
 #include <array>
 #include <string_view>
 
@@ -40,12 +47,7 @@ class VelmoraBikeController : public engine::Behaviour {
     float gearDownshiftMargin = 1.5f;
     BikeEvents bikeEvents;
 
-  private:
-    float wheelbase = 0.0f;
-
-  public:
     float projectedForwardOffsetAngle = 0.0f;
-
     bool bikeIsGrounded = false;
     bool frontWheelIsGrounded = false;
     bool rearWheelIsGrounded = false;
@@ -53,6 +55,8 @@ class VelmoraBikeController : public engine::Behaviour {
     bool canAccelerate = true;
 
   private:
+    // Drive and handling.
+    float wheelbase = 0.0f;
     glm::vec3 localBikeVelocity_{0.0f};
     int CurrentSteerInput_ = 0;
     bool isApplyingBrake = false;
