@@ -199,8 +199,9 @@ void Autoplay::traceState(engine::Engine& engine) const {
         "autoplay trace t={:.1f} state {} {} route {} corners; stick ({:.2f}, {:.2f}) steer {} throttle "
         "{:.2f} brake {}",
         engine.time().unscaledTime, mission ? MissionSystem::stateName(mission->GetCurrentState()) : "-",
-        where, corners, controls_.stick.x, controls_.stick.y, controls_.steer, controls_.throttle,
-        controls_.brake);
+        where, corners, controls_.stick.x, controls_.stick.y,
+        controls_.ride.SteeringRight - controls_.ride.SteeringLeft, controls_.ride.Accelerate,
+        controls_.ride.Reverse > 0.0f);
 }
 
 void Autoplay::sceneStarted(engine::Engine& engine) {
@@ -272,7 +273,7 @@ void Autoplay::play(engine::Engine& engine) {
 
 void Autoplay::waitForOrder(engine::Engine& engine, BikeEnterExitSystem& boarding) {
     if (boarding.IsPlayerOnBike()) {
-        controls_.brake = true;  // stand still until the order comes
+        controls_.ride.Reverse = 1.0f;  // stand still until the order comes
         return;
     }
     if (!tap(engine, names::kEnterButton)) walkToNearestBike(engine, boarding);
@@ -325,7 +326,7 @@ void Autoplay::missionStep(engine::Engine& engine, MissionSystem& mission, BikeE
             return;
         default:
             // Accepted, cutscene, completion: hands off, feet down.
-            controls_.brake = true;
+            controls_.ride.Reverse = 1.0f;
             return;
     }
 }
@@ -398,14 +399,14 @@ bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
     const double now = engine.time().unscaledTime;
     const float toGoal = flatDistance(pos, goal);
     if (toGoal <= stopRadius && std::fabs(v) < 0.6f) {
-        controls_.brake = true;
+        controls_.ride.Reverse = 1.0f;
         return true;
     }
 
     // Backing out of something the bike has run into.
     if (now < reverseUntil_) {
-        controls_.brake = true;  // reverse, once standing
-        controls_.steer = reverseSteer_;
+        controls_.ride.Reverse = 1.0f;  // reverse, once standing
+        steer(controls_.ride, reverseSteer_);
         return false;
     }
 
@@ -456,18 +457,18 @@ bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
     const float error =
         glm::length(want) > 1e-3f ? m::signedAngle(heading, m::normalize(want), m::worldUp()) : 0.0f;
     const float band = std::fabs(v) > 8.0f ? 2.0f : 4.0f;
-    if (error > band) controls_.steer = 1.0f;
-    if (error < -band) controls_.steer = -1.0f;
+    if (error > band) steer(controls_.ride, 1.0f);
+    if (error < -band) steer(controls_.ride, -1.0f);
     if (std::fabs(error) > 35.0f) targetSpeed = std::min(targetSpeed, 4.0f);
 
     if (v > targetSpeed + 1.0f) {
-        controls_.brake = true;
+        controls_.ride.Reverse = 1.0f;
     } else {
-        controls_.throttle = std::clamp((targetSpeed - v) * 0.5f + 0.15f, 0.0f, 1.0f);
+        controls_.ride.Accelerate = std::clamp((targetSpeed - v) * 0.5f + 0.15f, 0.0f, 1.0f);
     }
 
     // Pushing and not moving: back off for a moment, steering the other way.
-    if (controls_.throttle > 0.3f && std::fabs(v) < 0.3f) {
+    if (controls_.ride.Accelerate > 0.3f && std::fabs(v) < 0.3f) {
         if (stuckSince_ < 0.0) stuckSince_ = now;
         if (now - stuckSince_ > 2.5) {
             reverseUntil_ = now + 1.5;
@@ -482,14 +483,20 @@ bool Autoplay::rideTo(engine::Engine& engine, BikeEnterExitSystem& boarding, glm
 
 // ---- input -----------------------------------------------------------------------------------
 
+void Autoplay::steer(BikeInput& ride, float direction) {
+    ride.SteeringLeft = direction < 0.0f ? 1.0f : 0.0f;
+    ride.SteeringRight = direction > 0.0f ? 1.0f : 0.0f;
+}
+
 void Autoplay::apply(engine::Engine& engine) {
     engine::Input& in = engine.input();
+    const BikeInput& ride = controls_.ride;
     // One stick for both: the rider reads it on foot, the bike while ridden.
-    const float x = controls_.stick.x != 0.0f ? controls_.stick.x : controls_.steer;
+    const float x = controls_.stick.x != 0.0f ? controls_.stick.x : ride.SteeringRight - ride.SteeringLeft;
     in.setAxis("LeftX", x);
     in.setAxis("LeftY", -controls_.stick.y);
-    in.setAxis("TriggerRight", controls_.throttle);
-    in.setAxis("TriggerLeft", controls_.brake ? 1.0f : 0.0f);
+    in.setAxis("TriggerRight", ride.Accelerate);
+    in.setAxis("TriggerLeft", ride.Reverse);
 }
 
 engine::Button* Autoplay::button(engine::Engine& engine, const char* name) {

@@ -21,6 +21,7 @@
 
 #include "app/menu_autoplay.h"
 #include "engine/core/engine.h"
+#include "game/bike/bike_input.h"
 
 namespace engine {
 class Button;
@@ -70,10 +71,12 @@ class Autoplay : public engine::EngineSystem {
     void askShot(double now, const std::string& name);
     struct Controls {
         glm::vec2 stick{0.0f};  // walking: x right, y forward, camera relative
-        float steer = 0.0f;     // riding: -1 left, 1 right
-        float throttle = 0.0f;
-        bool brake = false;
+        // Riding: full steering either way, the throttle in part, Reverse (brake, then reverse) in
+        // full. Handed on through the pad's stick and triggers, which the bike's provider reads.
+        BikeInput ride;
     };
+    // Full steering to the right for 1, to the left for -1.
+    static void steer(BikeInput& ride, float direction);
 
     void play(engine::Engine& engine);
     void sceneStarted(engine::Engine& engine);

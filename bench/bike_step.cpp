@@ -105,7 +105,12 @@ struct BikeWorld {
     }
     // The right key held and the throttle after `target`.
     void holdSpeed(float target) {
-        for (auto* b : bikes) b->provideInput(throttleFor(target, b->localBikeVelocity().z), 0, 0, 0, 1, 0);
+        for (auto* b : bikes) {
+            BikeInput in;
+            in.Accelerate = throttleFor(target, b->localBikeVelocity().z);
+            in.SteeringRight = 1.0f;
+            b->provideInput(in);
+        }
     }
 };
 

@@ -21,31 +21,13 @@ void BikeInputProvider::onFrame() {
 }
 
 void BikeInputProvider::SetPlayerInput() {
-    Accelerate = control(AccelerateKey, AccelerateButton);
-    Reverse = control(ReverseKey, ReverseButton);
-    HandBrake = control(HandBrakeKey, HandBrakeButton);
-    SteeringLeft = control(SteeringLeftKey, SteeringLeftButton);
-    SteeringRight = control(SteeringRightKey, SteeringRightButton);
-    Wheelie = control(WheelieKey, WheelieButton);
-
-    if (useGamepad) {
-        const engine::Input& in = engine().input();
-        // A half-pulled trigger gives half the throttle; keys and buttons always give full.
-        auto trigger = [&](const char* name) {
-            float v = std::clamp(finiteOrZero(in.axis(name)), 0.0f, 1.0f);
-            return v > gamepadTriggerDeadZone ? v : 0.0f;
-        };
-        const float steer = finiteOrZero(in.axis("LeftX"));
-        Accelerate = std::max(Accelerate, trigger("TriggerRight"));
-        Reverse = std::max(Reverse, trigger("TriggerLeft"));
-        auto held = [&](const std::string& name) { return !name.empty() && in.button(name); };
-        if (held(AcceleratePad)) Accelerate = 1.0f;
-        if (held(ReversePad)) Reverse = 1.0f;
-        if (held(HandBrakePad)) HandBrake = 1.0f;
-        if (steer < -gamepadSteerThreshold || held(SteeringLeftPad)) SteeringLeft = 1.0f;
-        if (steer > gamepadSteerThreshold || held(SteeringRightPad)) SteeringRight = 1.0f;
-        if (held(WheeliePad)) Wheelie = 1.0f;
-    }
+    const BikeInput in = read();
+    Accelerate = in.Accelerate;
+    Reverse = in.Reverse;
+    HandBrake = in.HandBrake;
+    SteeringLeft = in.SteeringLeft;
+    SteeringRight = in.SteeringRight;
+    Wheelie = in.Wheelie;
 
     VelmoraBikeController* bike = velmoraBikeController.get();
     if (!bike) {
@@ -85,6 +67,35 @@ const engine::OperationTable& BikeInputProvider::operations() const {
                                                 .add("SetPlayerInput", &BikeInputProvider::SetPlayerInput)
                                                 .add("setDefaultInput", &BikeInputProvider::setDefaultInput);
     return t;
+}
+
+BikeInput BikeInputProvider::read() const {
+    BikeInput out;
+    out.Accelerate = control(AccelerateKey, AccelerateButton);
+    out.Reverse = control(ReverseKey, ReverseButton);
+    out.HandBrake = control(HandBrakeKey, HandBrakeButton);
+    out.SteeringLeft = control(SteeringLeftKey, SteeringLeftButton);
+    out.SteeringRight = control(SteeringRightKey, SteeringRightButton);
+    out.Wheelie = control(WheelieKey, WheelieButton);
+    if (!useGamepad) return out;
+
+    const engine::Input& in = engine().input();
+    // A half-pulled trigger gives half the throttle; keys and buttons always give full.
+    auto trigger = [&](const char* name) {
+        float v = std::clamp(finiteOrZero(in.axis(name)), 0.0f, 1.0f);
+        return v > gamepadTriggerDeadZone ? v : 0.0f;
+    };
+    const float steer = finiteOrZero(in.axis("LeftX"));
+    out.Accelerate = std::max(out.Accelerate, trigger("TriggerRight"));
+    out.Reverse = std::max(out.Reverse, trigger("TriggerLeft"));
+    auto held = [&](const std::string& name) { return !name.empty() && in.button(name); };
+    if (held(AcceleratePad)) out.Accelerate = 1.0f;
+    if (held(ReversePad)) out.Reverse = 1.0f;
+    if (held(HandBrakePad)) out.HandBrake = 1.0f;
+    if (steer < -gamepadSteerThreshold || held(SteeringLeftPad)) out.SteeringLeft = 1.0f;
+    if (steer > gamepadSteerThreshold || held(SteeringRightPad)) out.SteeringRight = 1.0f;
+    if (held(WheeliePad)) out.Wheelie = 1.0f;
+    return out;
 }
 
 float BikeInputProvider::control(engine::Key key, const engine::Ref<UiButton_VLM_Kit>& button) const {

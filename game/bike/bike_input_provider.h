@@ -1,7 +1,8 @@
 #pragma once
-// Merges keys, on-screen hold buttons and (on a desktop) a gamepad into the bike's six controls
-// every frame, and hands them to the bike. While disabled it sends nothing, so the bike keeps the
-// last controls it was given.
+// Merges keys, on-screen hold buttons and (on a desktop) a gamepad into one BikeInput every frame,
+// keeps its six controls and hands them to the bike. Nitro is not among them: the nitro allowance
+// reads its own hold button. While disabled it sends nothing, so the bike keeps the last controls
+// it was given.
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
 #include "engine/log/log.h"
@@ -61,6 +62,8 @@ class BikeInputProvider : public engine::Behaviour {
     const engine::OperationTable& operations() const override;
 
   private:
+    // This frame's command from keys, hold buttons and the gamepad.
+    BikeInput read() const;
     float control(engine::Key key, const engine::Ref<UiButton_VLM_Kit>& button) const;
     engine::log::Once warnings_;
 };

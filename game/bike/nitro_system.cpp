@@ -45,45 +45,28 @@ void NitroSystem::onStart() {
 
 void NitroSystem::onFrame() {
     const float dt = engine().time().deltaTime;
+    ChargedTimer charge = charges();
     UiButton_VLM_Kit* button = NitroButton.get();
-    if (button && button->isPressed && !isNitroActive && !isNitroOnCooldown && nitroCount > 0) activate();
-    if (isNitroActive) {
-        nitroTimer -= dt;
-        if (nitroTimer <= 0.0f) deactivate();
-    }
-    if (isNitroOnCooldown) {
-        cooldownTimer -= dt;
-        if (cooldownTimer <= 0.0f) isNitroOnCooldown = false;
-    }
+    if (button && button->isPressed && charge.ready()) activate();
+    if (isNitroActive && charge.runDown(dt)) deactivate();
+    charge.coolDown(dt);
     easeCameras(dt);
 }
 
 float NitroSystem::GetNitroFill01() const {
-    float fill = 1.0f;
-    if (isNitroActive && nitroDuration > 0.0f)
-        fill = nitroTimer / nitroDuration;
-    else if (isNitroOnCooldown && nitroCooldown > 0.0f)
-        fill = 1.0f - cooldownTimer / nitroCooldown;
-    return m::clamp01(fill);
+    return ChargedTimer::fill01(isNitroActive, isNitroOnCooldown, nitroTimer, nitroDuration, cooldownTimer,
+                                nitroCooldown);
 }
 
 void NitroSystem::activate() {
-    nitroTimer = nitroDuration;
-    isNitroActive = true;
-    --nitroCount;
+    charges().start(nitroDuration);
     if (engine::ParticleEmitter* p = nitroParticles.get()) p->play();
     engine::log::info("Nitro activated! Remaining nitros: {}", nitroCount);
 }
 
 void NitroSystem::deactivate() {
-    isNitroActive = false;
-    isNitroOnCooldown = true;
-    cooldownTimer = nitroCooldown;
     if (engine::ParticleEmitter* p = nitroParticles.get()) p->stop();
-    if (nitroCount <= 0) {
-        engine::log::info("Nitro Reset");
-        nitroCount = MAX_NITRO_COUNT;
-    }
+    if (charges().end(nitroCooldown)) engine::log::info("Nitro Reset");
 }
 
 void NitroSystem::easeCameras(float dt) {

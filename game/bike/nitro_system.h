@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/log/log.h"
+#include "game/bike/charged_timer.h"
 
 namespace engine {
 class ParticleEmitter;
@@ -56,6 +57,9 @@ class NitroSystem : public engine::Behaviour {
     engine::ParticleEmitter* particles() const { return nitroParticles.get(); }
 
   private:
+    ChargedTimer charges() {
+        return {isNitroActive, isNitroOnCooldown, nitroTimer, cooldownTimer, nitroCount, MAX_NITRO_COUNT};
+    }
     void activate();
     void deactivate();
     void easeCameras(float dt);

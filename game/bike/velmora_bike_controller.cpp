@@ -10,7 +10,6 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/particle_emitter.h"
 
 namespace m = engine::math;
 
@@ -51,22 +50,22 @@ void setLocalRotationIfChanged(engine::Transform& t, const glm::quat& q) {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void VelmoraBikeController::onCreate() {
-    setUpTyreEffects();
+    effects_.setUpTyreEffects();
 }
 
 void VelmoraBikeController::onStart() {
     if (engine::RigidBody* rb = bikeReferences.BikeRb.get()) rb->setUseGravity(false);  // we add our own
-    wasGrounded = bikeIsGrounded;
+    contact_.wasGrounded = bikeIsGrounded;
     const BikeGeometry& g = bikeGeometry;
-    frontAngleCos_ = std::cos(g.FrontWheelAngle * m::kDeg2Rad);
-    rearAngleCos_ = std::cos(g.RearWheelAngle * m::kDeg2Rad);
-    maxFrontRaycastDistance = g.FrontWheelRadius + g.FrontWheelRadius / frontAngleCos_;
-    maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / rearAngleCos_;
+    contact_.frontAngleCos_ = std::cos(g.FrontWheelAngle * m::kDeg2Rad);
+    contact_.rearAngleCos_ = std::cos(g.RearWheelAngle * m::kDeg2Rad);
+    contact_.maxFrontRaycastDistance = g.FrontWheelRadius + g.FrontWheelRadius / contact_.frontAngleCos_;
+    contact_.maxRearRaycastDistance = g.RearWheelRadius + g.RearWheelRadius / contact_.rearAngleCos_;
     BikeReferences& r = bikeReferences;
     if (r.FrontWheel && r.RearWheel) updateWheelbase(false);  // a 0 here is looked at again when steering
     if (r.Rotator) {
-        projectedBikeForward = r.Rotator->forward();
-        projectedBikeUp = r.Rotator->up();
+        contact_.projectedBikeForward = r.Rotator->forward();
+        contact_.projectedBikeUp = r.Rotator->up();
         if (r.FrontWheelParent && r.RearWheelParent)
             projectedForwardOffsetAngle =
                 m::angle(r.Rotator->forward(),
@@ -81,12 +80,12 @@ void VelmoraBikeController::onFixedStep() {
     stepHeading_ = live_.rotator->rotation();
     localBikeVelocity_ = glm::inverse(stepHeading_) * live_.body->velocity();
     AddGravity();
-    calculateSuspensionParams();
-    AddSuspension(dtp);
+    contact_.calculateSuspensionParams();
+    contact_.AddSuspension(dtp);
     AddFriction(dtp);
     HandleAccelerationAndReverse(dtp);
     HandleBurnoutAndRotation(dtp);
-    UpdateGearShift();
+    gearbox_.UpdateGearShift();
     // The step's accelerations summed in the order they were added, as the body would sum them.
     live_.body->addForce(stepAcceleration_, engine::ForceMode::Acceleration);
 }
@@ -97,14 +96,17 @@ void VelmoraBikeController::onFrame() {
     const BikeGeometry& g = bikeGeometry;
     WorldPose front, rear;
     readMounts(front, rear);
-    frontWheelIsGrounded = PlaceWheelOnGround(front, *live_.frontWheel, g.FrontWheelRadius,
-                                              maxFrontRaycastDistance, frontWheelHit, groundNormal_front, dt);
-    rearWheelIsGrounded = PlaceWheelOnGround(rear, *live_.rearWheel, g.RearWheelRadius,
-                                             maxRearRaycastDistance, rearWheelHit, groundNormal_rear, dt);
+    frontWheelIsGrounded = contact_.PlaceWheelOnGround(
+        front, *live_.frontWheel, g.FrontWheelRadius, contact_.maxFrontRaycastDistance,
+        contact_.frontWheelHit, contact_.groundNormal_front, dt);
+    rearWheelIsGrounded = contact_.PlaceWheelOnGround(rear, *live_.rearWheel, g.RearWheelRadius,
+                                                      contact_.maxRearRaycastDistance, contact_.rearWheelHit,
+                                                      contact_.groundNormal_rear, dt);
     const glm::quat headingBefore = live_.rotator->rotation();
-    calculateSurfaceParams(wheelPosition(front, *live_.frontMount, *live_.frontWheel),
-                           wheelPosition(rear, *live_.rearMount, *live_.rearWheel), headingBefore);
-    glm::quat heading = AlignRotator(headingBefore, projectedBikeForward, projectedBikeUp, dt);
+    contact_.calculateSurfaceParams(wheelPosition(front, *live_.frontMount, *live_.frontWheel),
+                                    wheelPosition(rear, *live_.rearMount, *live_.rearWheel), headingBefore);
+    glm::quat heading =
+        AlignRotator(headingBefore, contact_.projectedBikeForward, contact_.projectedBikeUp, dt);
 
     CurrentSteerInput_ =
         (pressed(bikeInput.SteeringLeft) ? -1 : 0) + (pressed(bikeInput.SteeringRight) ? 1 : 0);
@@ -117,28 +119,32 @@ void VelmoraBikeController::onFrame() {
     ApplyBurnoutRotation(dt, heading);
     if (heading != headingBefore) live_.rotator->setRotation(heading);  // settled headings are not rewritten
     wheelieAnimation(dt);
-    settleWheelsOnHits();
+    contact_.settleWheelsOnHits();
     tireAnimation(dt);
-    UpdateEngineSound(dt);
-    CalculateWheelSlips(front, rear);
-    UpdateSkidmarks();
-    UpdateTireSmoke();
-    UpdateSkidSound();
+    gearbox_.UpdateEngineSound(dt);
+    effects_.CalculateWheelSlips(front, rear);
+    effects_.UpdateSkidmarks();
+    effects_.UpdateTireSmoke();
+    effects_.UpdateSkidSound();
 }
 
 void VelmoraBikeController::onDeactivate() {
     // The object's routines stop with it, so the pause would never hand the drive back.
-    if (shiftPauseHeld_) canAccelerate = true;
-    shiftPauseHeld_ = false;
+    gearbox_.releaseShiftPause();
 }
 
 // ---- operations --------------------------------------------------------------------------------
 
+void VelmoraBikeController::provideInput(const BikeInput& in) {
+    auto clean = [](float v) { return finite(v) ? v : 0.0f; };
+    bikeInput =
+        BikeInput{clean(in.Accelerate),    clean(in.Reverse), clean(in.HandBrake), clean(in.SteeringLeft),
+                  clean(in.SteeringRight), clean(in.Wheelie), clean(in.Nitro)};
+}
+
 void VelmoraBikeController::provideInput(float accelerate, float reverse, float handBrake, float steerLeft,
                                          float steerRight, float wheelie) {
-    auto clean = [](float v) { return finite(v) ? v : 0.0f; };
-    bikeInput = BikeInput{clean(accelerate), clean(reverse),    clean(handBrake),
-                          clean(steerLeft),  clean(steerRight), clean(wheelie)};
+    provideInput(BikeInput{accelerate, reverse, handBrake, steerLeft, steerRight, wheelie});
 }
 
 void VelmoraBikeController::StartBike() {
@@ -159,18 +165,7 @@ const engine::OperationTable& VelmoraBikeController::operations() const {
 }
 
 void VelmoraBikeController::CurrntGearProperty(int gear) {
-    currentGearTemp = gear;
-    engine::AudioSource* shift = bikeAudio.gearShiftSound.get();
-    if (pressed(bikeInput.Accelerate) && localBikeVelocity_.z > 0.0f && bikeIsGrounded &&
-        !(shift && shift->isPlaying())) {
-        bikeEvents.OnGearChange.raise();
-        if (shift)
-            shift->play();
-        else
-            report("shift sound", "no gear-shift sound");
-        launch(shiftingGear());
-    }
-    if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->setVolume(0.5f);
+    gearbox_.CurrntGearProperty(gear);
 }
 
 glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec3& axis, float degrees) {
@@ -178,85 +173,6 @@ glm::vec3 VelmoraBikeController::RotateVector(const glm::vec3& v, const glm::vec
 }
 
 // ---- frame steps -------------------------------------------------------------------------------
-
-bool VelmoraBikeController::PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius,
-                                               float rayLength, BikeWheelHit& hit, glm::vec3& normal,
-                                               float dt) {
-    const glm::vec3 up = mount.up();
-    std::optional<engine::RaycastHit> h =
-        world_->raycast(mount.position() + up * radius, -up, rayLength, bikeSettings.drivableLayerMask,
-                        engine::TriggerInteraction::Ignore);
-    if (h) {
-        hit = BikeWheelHit{h->point, h->normal, h->distance};
-        wheel.setLocalPosition({0.0f, rayLength - h->distance, 0.0f});  // rayLength: radius + radius / cos
-        normal = h->normal;
-        return true;
-    }
-    wheel.setLocalPosition(m::lerp(wheel.localPosition(), glm::vec3(0.0f), m::clamp01(20.0f * dt)));
-    normal = m::worldUp();
-    return false;
-}
-
-void VelmoraBikeController::settleWheelsOnHits() {
-    // The heading, lean and wheelie pivots have turned since the rays were cast; slide each
-    // grounded wheel along its new axis back onto the plane its ray hit, without another cast.
-    if (!frontWheelIsGrounded && !rearWheelIsGrounded) return;
-    WorldPose front, rear;
-    readMounts(front, rear);
-    auto settle = [](const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
-                     const BikeWheelHit& hit) {
-        const glm::vec3 up = mount.up();
-        const float facing = glm::dot(up, hit.normal);
-        if (facing < 0.2f) return;  // nearly edge-on: keep what the ray gave
-        const glm::vec3 start = mount.position() + up * radius;
-        const float d = glm::dot(start - hit.point, hit.normal) / facing;
-        wheel.setLocalPosition({0.0f, std::clamp(rayLength - d, 0.0f, rayLength), 0.0f});
-    };
-    if (frontWheelIsGrounded)
-        settle(front, *live_.frontWheel, bikeGeometry.FrontWheelRadius, maxFrontRaycastDistance,
-               frontWheelHit);
-    if (rearWheelIsGrounded)
-        settle(rear, *live_.rearWheel, bikeGeometry.RearWheelRadius, maxRearRaycastDistance, rearWheelHit);
-}
-
-void VelmoraBikeController::calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
-                                                   const glm::quat& heading) {
-    bikeIsGrounded = frontWheelIsGrounded || rearWheelIsGrounded;
-    if (frontWheelIsGrounded && rearWheelIsGrounded)
-        groundNormal = m::normalize(groundNormal_front + groundNormal_rear);
-    else if (frontWheelIsGrounded)
-        groundNormal = groundNormal_front;
-    else if (rearWheelIsGrounded)
-        groundNormal = groundNormal_rear;
-    else
-        groundNormal = m::worldUp();
-
-    if (bikeIsGrounded) {
-        glm::vec3 f = m::normalize(frontWheel - rearWheel);
-        const glm::vec3 right = heading * m::worldRight();
-        f = m::normalize(m::projectOnPlane(f, right));
-        glm::vec3 h = m::normalize(m::projectOnPlane(right, m::worldUp()));
-        glm::vec3 n = m::normalize(m::projectOnPlane(groundNormal, h));
-        projectedBikeForward = f;
-        projectedBikeUp = m::normalize(m::projectOnPlane(n, f));
-        if (rearWheelIsGrounded && isDoingWheelie) {
-            // The body frame stays level during a wheelie; the pitch shows on the wheelie pivot.
-            projectedBikeForward = m::normalize(m::projectOnPlane(heading * m::worldForward(), m::worldUp()));
-            projectedBikeUp = m::worldUp();
-        }
-    } else {
-        projectedBikeForward = m::normalize(m::projectOnPlane(heading * m::worldForward(), groundNormal));
-        projectedBikeUp = groundNormal;
-    }
-
-    if (bikeIsGrounded != wasGrounded) {
-        if (bikeIsGrounded)
-            bikeEvents.OnGrounded.raise();
-        else
-            bikeEvents.OnTakeOff.raise();
-    }
-    wasGrounded = bikeIsGrounded;
-}
 
 glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const glm::vec3& forward,
                                               const glm::vec3& up, float dt) {
@@ -266,7 +182,7 @@ glm::quat VelmoraBikeController::AlignRotator(const glm::quat& heading, const gl
                       : RotateVector(forward, -(heading * m::worldRight()), projectedForwardOffsetAngle);
     glm::quat target = m::lookRotation(f, up);
     float rate =
-        compression_Total > bikeSuspension.MaxCompression
+        contact_.compression_Total > bikeSuspension.MaxCompression
             ? 50.0f
             : (bikeIsGrounded ? bikeSettings.alignRotatorSpeed_Ground : bikeSettings.alignRotatorSpeed_Air);
     return m::slerp(heading, target, rate * dt);
@@ -293,7 +209,7 @@ void VelmoraBikeController::AddTurning(float d, float dt, glm::quat& heading) {
         if (wheelbase <= 0.0f && !updateWheelbase(true)) return;
         float radius = wheelbase / std::tan(a);
         float yaw = factor * localBikeVelocity_.z / radius * dt * m::kRad2Deg;
-        turnRotator(heading, projectedBikeUp, yaw);
+        turnRotator(heading, contact_.projectedBikeUp, yaw);
     } else if (s.canSteerInAir) {
         turnRotator(heading, m::worldUp(), dt * s.turnSpeedInAir * steerSmoother);
     }
@@ -327,8 +243,8 @@ void VelmoraBikeController::wheelieAnimation(float dt) {
     if (p == 0.0f && !isDoingWheelie && now.w == 1.0f && now.x == 0.0f && now.y == 0.0f && now.z == 0.0f)
         return;
     const float ease = m::clamp01(dt * s.wheelieAnimationSpeed);
-    if (tiltedBeyond(groundNormal_rear, 20.0) || tiltedBeyond(groundNormal_front, 20.0) ||
-        tiltedBeyond(groundNormal, 20.0)) {
+    if (tiltedBeyond(contact_.groundNormal_rear, 20.0) || tiltedBeyond(contact_.groundNormal_front, 20.0) ||
+        tiltedBeyond(contact_.groundNormal, 20.0)) {
         bool wasWheelie = isDoingWheelie;
         isDoingWheelie = false;
         p = m::lerpAngle(p, 0.0f, wasWheelie ? m::clamp01(dt * s.alignRotatorSpeed_Ground) : ease);
@@ -362,94 +278,10 @@ void VelmoraBikeController::tireAnimation(float dt) {
     spin(*live_.rearWheel, rear);
 }
 
-void VelmoraBikeController::UpdateEngineSound(float dt) {
-    engine::AudioSource* sound = bikeAudio.engineSound.get();
-    if (!sound) {
-        report("engine sound", "no engine sound");
-        return;
-    }
-    const float s = glm::length(localBikeVelocity_);
-    const int count = int(gearSpeeds.size());
-    float ratio = currentGear == count ? s / bikeSettings.maxSpeed
-                                       : s / float(gearSpeeds[size_t(std::clamp(currentGear, 0, count - 1))]);
-    ratio = m::clamp01(ratio);
-    const float minPitch = bikeAudio.minPitch, maxPitch = bikeAudio.maxPitch;
-    const float target = minPitch + (maxPitch - minPitch) * ratio;
-    if (bikeIsGrounded) {
-        if (pressed(bikeInput.Accelerate) && s < 5.0f && (isDoingBurnout_ || isApplyingHandBrake)) {
-            // Revving against the brake: climb to the top and stutter there like a limiter.
-            float pitch = m::moveTowards(sound->pitch(), maxPitch, dt);
-            if (pitch > maxPitch - 0.05f) pitch -= 0.2f;
-            sound->setPitch(pitch);
-        } else {
-            sound->setPitch(m::moveTowards(sound->pitch(), target, 3.0f * dt));
-        }
-    }
-    const float volumeTarget = pressed(bikeInput.Accelerate) || pressed(bikeInput.Reverse) ? 1.0f : 0.5f;
-    sound->setVolume(m::moveTowards(sound->volume(), volumeTarget, 0.01f));
-}
-
 // ---- physics steps -----------------------------------------------------------------------------
 
 void VelmoraBikeController::AddGravity() {
     addAcceleration(-m::worldUp() * bikeSettings.gravity);
-}
-
-void VelmoraBikeController::calculateSuspensionParams() {
-    compression_f =
-        frontWheelIsGrounded
-            ? m::clamp01((maxFrontRaycastDistance - frontWheelHit.distance) / maxFrontRaycastDistance)
-            : 0.0f;
-    compression_r =
-        rearWheelIsGrounded
-            ? m::clamp01((maxRearRaycastDistance - rearWheelHit.distance) / maxRearRaycastDistance)
-            : 0.0f;
-    compression_Total = m::clamp01((compression_f + compression_r) * 0.5f);
-    const float cf = frontAngleCos_;
-    const float cr = rearAngleCos_;
-    compressionForSnap = (cr * compression_r + cf * compression_f) * 0.5f;
-    snapDistance = ((cr * maxRearRaycastDistance + cf * maxFrontRaycastDistance) * 0.5f) *
-                   (compressionForSnap - bikeSuspension.MaxCompression);
-}
-
-void VelmoraBikeController::AddSuspension(float dtp) {
-    engine::RigidBody& rb = *live_.body;
-    glm::vec3 n = frontWheelIsGrounded && rearWheelIsGrounded ? groundNormal
-                  : rearWheelIsGrounded                       ? rearWheelHit.normal
-                                                              : m::worldUp();
-    glm::vec3 frontMount, rearMount;
-    mountPoses_.positions(*live_.frontMount, *live_.rearMount, transform(), frontMount, rearMount);
-    glm::vec3 a = m::normalize(frontMount - rearMount);
-    // World up, turned over when the heading is upside down against the body (0 when edge-on).
-    const float facing = glm::dot(stepHeading_ * m::worldUp(), transform().up());
-    glm::vec3 s = std::fabs(facing) > m::kNormalizeEpsilon ? m::worldUp() * (facing > 0.0f ? 1.0f : -1.0f)
-                                                           : glm::vec3(0.0f);
-    glm::vec3 c = m::normalize(glm::cross(a, s));
-    glm::vec3 d = m::normalize(m::projectOnPlane(n, c));
-    float v = glm::dot(d, rb.velocity());
-    float spring = bikeSuspension.SpringForce * compression_Total * (1.0f - bikeSuspension.groundStickFactor);
-    float damping = 0.0f;
-    if (compression_Total >= 0.05f)
-        damping = std::clamp(v * bikeSuspension.DamperForce, -std::fabs(v) / dtp, std::fabs(v) / dtp);
-    glm::vec3 force = d * (spring - damping);
-    if (!bikeIsGrounded) return;
-
-    if (compressionForSnap > bikeSuspension.MaxCompression && !bikeSnappedToGround) {
-        // Out of a deep compression (a hard landing) in one move, so the body never sinks through.
-        rb.movePosition(rb.position() + projectedBikeUp * snapDistance);
-        reduceSurfaceNormalDownVelocity(0.8f);
-        bikeSnappedToGround = true;
-    }
-    if (compressionForSnap <= bikeSuspension.MaxCompression) bikeSnappedToGround = false;
-
-    const float roll = leanRoll_.of(live_.lean->localRotation());
-    addAcceleration(force * std::cos(std::fabs(roll) * m::kDeg2Rad));
-}
-
-void VelmoraBikeController::reduceSurfaceNormalDownVelocity(float factor) {
-    engine::RigidBody& rb = *live_.body;
-    glm::vec3 v = rb.velocity();
-    rb.setVelocity(v - factor * m::projectOnVector(v, projectedBikeUp));
 }
 
 void VelmoraBikeController::AddFriction(float dtp) {
@@ -497,23 +329,20 @@ void VelmoraBikeController::HandleAccelerationAndReverse(float dtp) {
         }
     }
     if (isApplyingHandBrake) force = std::clamp(force, -std::fabs(z / dtp), std::fabs(z / dtp));
-    addAcceleration(forwardOnGround() * force);
+    addAcceleration(contact_.forwardOnGround() * force);
 }
 
 void VelmoraBikeController::ApplyBrake() {
-    const float c = bikeSettings.deceleration;
-    const float z = localBikeVelocity_.z;
-    glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
-    float limit = c * std::fabs(z);
-    float len = glm::length(a);
-    if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
-    addAcceleration(a);
+    slowAlongGround(bikeSettings.deceleration);
 }
 
 void VelmoraBikeController::AddRollingResistance() {
-    const float c = bikeSettings.rollingResistance;
+    slowAlongGround(bikeSettings.rollingResistance);
+}
+
+void VelmoraBikeController::slowAlongGround(float c) {
     const float z = localBikeVelocity_.z;
-    glm::vec3 a = forwardOnGround() * (z >= 0.0f ? -c : c);
+    glm::vec3 a = contact_.forwardOnGround() * (z >= 0.0f ? -c : c);
     float limit = c * std::fabs(z);
     float len = glm::length(a);
     if (len > limit) a *= len > 0.0f ? limit / len : 0.0f;
@@ -543,33 +372,6 @@ void VelmoraBikeController::HandleBurnoutAndRotation(float dtp) {
                             burnoutLerp);
 }
 
-void VelmoraBikeController::UpdateGearShift() {
-    const float s = glm::length(localBikeVelocity_);
-    int gear = currentGear;
-    for (size_t i = 0; i < gearSpeeds.size(); ++i) {
-        if (s > float(gearSpeeds[i]))
-            gear = int(i) + 1;
-        else
-            break;
-    }
-    // Down only as far as the margin below each threshold allows.
-    for (int k = currentGear; k > gear; --k)
-        if (k <= int(gearSpeeds.size()) && s > float(gearSpeeds[size_t(k - 1)]) - gearDownshiftMargin) {
-            gear = k;
-            break;
-        }
-    currentGear = gear;
-    if (currentGear != currentGearTemp) CurrntGearProperty(currentGear);
-}
-
-engine::Routine VelmoraBikeController::shiftingGear() {
-    canAccelerate = false;
-    shiftPauseHeld_ = true;
-    co_await engine::waitGameTime(0.3);
-    canAccelerate = true;
-    shiftPauseHeld_ = false;
-}
-
 // ---- helpers -----------------------------------------------------------------------------------
 
 float VelmoraBikeController::EulerMemo::of(const glm::quat& q) {
@@ -591,10 +393,6 @@ void VelmoraBikeController::readMounts(WorldPose& front, WorldPose& rear) {
     mountPoses_.read(*live_.frontMount, *live_.rearMount, transform(), front, rear);
 }
 
-glm::vec3 VelmoraBikeController::forwardOnGround() const {
-    return m::projectOnPlane(projectedBikeForward, groundNormal);
-}
-
 bool VelmoraBikeController::updateWheelbase(bool warn) {
     const BikeReferences& r = bikeReferences;
     wheelbase =
@@ -603,8 +401,9 @@ bool VelmoraBikeController::updateWheelbase(bool warn) {
     wheelbase = 0.0f;
     if (!warn) return false;
     // Both wheels on one point: no turn radius, so the bike rides straight rather than take a NaN.
-    engine::log::warnOnce(effectsWarned_, "wheelbase", "{}: the wheels of '{}' share one point; no steering",
-                          className(), object().name());
+    engine::log::warnOnce(wheelbaseWarned_, "wheelbase",
+                          "{}: the wheels of '{}' share one point; no steering", className(),
+                          object().name());
     return false;
 }
 

@@ -4,6 +4,13 @@
 // steering yaws it, and every frame it turns towards the line between the wheels, upright to the
 // ground. Forces are accelerations (mass plays no part) added in the fixed step; contact is
 // sampled once per frame and reused by every fixed step until the next frame.
+//
+// The controller is the front the scene, the other bike systems and autoplay use, and it does the
+// drive and handling itself (throttle, brakes, friction, steering, lean, wheelie, burnout); its
+// parts, each a plain class it owns, do the rest:
+//   bike_ground_contact.*  the wheel rays, the surface frame, the suspension and the snap
+//   bike_gearbox.*         the gears, the shift pause and the engine's sound
+//   bike_tyre_effects.*    the tyres' slip, skid marks, smoke and the skid sound
 #include <array>
 #include <string_view>
 
@@ -12,22 +19,16 @@
 #include "engine/core/behaviour.h"
 #include "engine/log/log.h"
 #include "engine/math/math.h"
+#include "game/bike/bike_gearbox.h"
+#include "game/bike/bike_ground_contact.h"
 #include "game/bike/bike_input.h"
 #include "game/bike/bike_records.h"
+#include "game/bike/bike_tyre_effects.h"
 #include "game/bike/body_relative_pose.h"
 
 namespace engine {
-class ParticleEmitter;
 class PhysicsWorld;
 }  // namespace engine
-class SkidmarkController;
-
-// What one wheel's ray found: point, normal and distance along the ray.
-struct BikeWheelHit {
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    float distance = 0.0f;
-};
 
 class VelmoraBikeController : public engine::Behaviour {
   public:
@@ -46,27 +47,7 @@ class VelmoraBikeController : public engine::Behaviour {
     float gearDownshiftMargin = 1.5f;
     BikeEvents bikeEvents;
 
-  private:
-    float maxFrontRaycastDistance = 0.0f;
-    float maxRearRaycastDistance = 0.0f;
-    float frontAngleCos_ = 1.0f;  // cosines of the wheel angles, as the ray lengths use them
-    float rearAngleCos_ = 1.0f;
-    float wheelbase = 0.0f;
-    float snapDistance = 0.0f;
-    glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
-    glm::vec3 groundNormal_front{0.0f, 1.0f, 0.0f};
-    glm::vec3 groundNormal_rear{0.0f, 1.0f, 0.0f};
-    glm::vec3 projectedBikeForward{0.0f, 0.0f, 1.0f};
-    glm::vec3 projectedBikeUp{0.0f, 1.0f, 0.0f};
-
-  public:
     float projectedForwardOffsetAngle = 0.0f;
-
-  private:
-    BikeWheelHit frontWheelHit;
-    BikeWheelHit rearWheelHit;
-
-  public:
     bool bikeIsGrounded = false;
     bool frontWheelIsGrounded = false;
     bool rearWheelIsGrounded = false;
@@ -74,16 +55,10 @@ class VelmoraBikeController : public engine::Behaviour {
     bool canAccelerate = true;
 
   private:
-    float compression_f = 0.0f;
-    float compression_r = 0.0f;
-    float compression_Total = 0.0f;
+    // Drive and handling.
+    float wheelbase = 0.0f;
     glm::vec3 localBikeVelocity_{0.0f};
     int CurrentSteerInput_ = 0;
-    engine::Ref<SkidmarkController> skidmarkController_;
-    engine::Ref<engine::ParticleEmitter> tireSmoke_ps;
-    bool wasGrounded = false;
-    bool bikeSnappedToGround = false;
-    float compressionForSnap = 0.0f;
     bool isApplyingBrake = false;
     bool isApplyingHandBrake = false;
     float currentSteerAngle = 0.0f;
@@ -95,25 +70,16 @@ class VelmoraBikeController : public engine::Behaviour {
     float rotationDirection = 0.0f;
     float leanSmoother = 0.0f;
     float currentLeanAngle_ = 0.0f;
-    int currentGearTemp = 0;
-    float forwardSlip_frontWheel = 0.0f;
-    float forwardSlip_rearWheel = 0.0f;
-    float sideSlip_frontWheel = 0.0f;
-    float sideSlip_rearWheel = 0.0f;
-    float TotalSlip_frontWheel = 0.0f;
-    float TotalSlip_rearWheel = 0.0f;
-    int skidmarkIndexFront = -1;
-    int skidmarkIndexRear = -1;
 
   public:
     // ---- read-only state for other parts ----
     // The body's velocity in the Rotator's axes: z is the signed forward speed.
     const glm::vec3& localBikeVelocity() const { return localBikeVelocity_; }
     int CurrentSteerInput() const { return CurrentSteerInput_; }
-    SkidmarkController* skidmarkController() const { return skidmarkController_.get(); }
+    SkidmarkController* skidmarkController() const { return effects_.skidmarkController(); }
     bool isDoingBurnout() const { return isDoingBurnout_; }
     float currentLeanAngle() const { return currentLeanAngle_; }
-    int CurrntGearProperty() const { return currentGearTemp; }
+    int CurrntGearProperty() const { return gearbox_.CurrntGearProperty(); }
     // Announces a gear: dips the engine, and while riding forward under power plays the shift.
     void CurrntGearProperty(int gear);
 
@@ -126,7 +92,9 @@ class VelmoraBikeController : public engine::Behaviour {
     void onDeactivate() override;
 
     // ---- operations ----
-    // Copies the six controls into bikeInput, in this order. NaN or infinite values count as 0.
+    // Takes the frame's command into bikeInput. NaN or infinite values count as 0.
+    void provideInput(const BikeInput& input);
+    // The six controls in this order, as a command without nitro.
     void provideInput(float accelerate, float reverse, float handBrake, float steerLeft, float steerRight,
                       float wheelie);
     void StartBike();
@@ -138,13 +106,11 @@ class VelmoraBikeController : public engine::Behaviour {
 
   private:
     friend struct VelmoraBikeControllerProbe;  // tests read the run-time state
+    friend class BikeTyreEffects;
+    friend class BikeGearbox;
+    friend class BikeGroundContact;
 
     // Frame steps.
-    bool PlaceWheelOnGround(const WorldPose& mount, engine::Transform& wheel, float radius, float rayLength,
-                            BikeWheelHit& hit, glm::vec3& normal, float dt);
-    // `heading` is the Rotator's world rotation.
-    void calculateSurfaceParams(const glm::vec3& frontWheel, const glm::vec3& rearWheel,
-                                const glm::quat& heading);
     // The heading steps take and return the Rotator's world rotation; onFrame writes it once.
     glm::quat AlignRotator(const glm::quat& heading, const glm::vec3& forward, const glm::vec3& up, float dt);
     void steeringAnimation(float d, float dt);
@@ -152,30 +118,18 @@ class VelmoraBikeController : public engine::Behaviour {
     void leaningAnimation(float d, float dt);
     void ApplyBurnoutRotation(float dt, glm::quat& heading);
     void wheelieAnimation(float dt);
-    void settleWheelsOnHits();
     void tireAnimation(float dt);
-    void UpdateEngineSound(float dt);
-    // Tyre effects (velmora_bike_effects.cpp).
-    void setUpTyreEffects();
-    void CalculateWheelSlips(const WorldPose& front, const WorldPose& rear);
-    void UpdateSkidmarks();
-    void UpdateTireSmoke();
-    void UpdateSkidSound();
 
     // Physics steps.
     void AddGravity();
-    void calculateSuspensionParams();
-    void AddSuspension(float dtp);
-    void reduceSurfaceNormalDownVelocity(float factor);
     void AddFriction(float dtp);
     void HandleAccelerationAndReverse(float dtp);
     void ApplyBrake();
     void AddRollingResistance();
+    // Against the forward speed along the ground at c m/s², never more than c times that speed.
+    void slowAlongGround(float c);
     void HandleBurnoutAndRotation(float dtp);
-    void UpdateGearShift();
-    engine::Routine shiftingGear();
 
-    glm::vec3 forwardOnGround() const;
     // Both wheel mounts' world poses.
     void readMounts(WorldPose& front, WorldPose& rear);
     // World position of a wheel from its mount's pose (its parent, as the model builds it).
@@ -220,6 +174,8 @@ class VelmoraBikeController : public engine::Behaviour {
     // The wheel mounts' poses: read through the body between frames, when only the body moves.
     WheelMountPoses mountPoses_;
     engine::log::Once warnings_;  // missing references already logged, by kind
-    engine::log::Once effectsWarned_;
-    bool shiftPauseHeld_ = false;  // the gear-shift pause has cut the drive and owes it back
+    engine::log::Once wheelbaseWarned_;
+    BikeGroundContact contact_{*this};
+    BikeTyreEffects effects_{*this};
+    BikeGearbox gearbox_{*this};
 };

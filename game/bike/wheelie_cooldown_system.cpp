@@ -8,45 +8,28 @@
 
 void WheelieCooldownSystem::onFrame() {
     const float dt = engine().time().deltaTime;
+    ChargedTimer charge = charges();
     UiButton_VLM_Kit* button = WheelieButton.get();
     const bool pressed = button && button->isPressed;
-    if (pressed && !wasWheelieButtonPressed && !isWheelieActive && !isWheelieOnCooldown &&
-        wheelieCount >= 1) {
-        wheelieTimer = wheelieMaxDuration;
-        --wheelieCount;
-        isWheelieActive = true;
+    if (pressed && !wasWheelieButtonPressed && charge.ready()) {
+        charge.start(wheelieMaxDuration);
         engine::log::info("Wheelie started! Remaining wheelies: {}", wheelieCount);
     }
     if (isWheelieActive) {
-        if (!pressed) {
+        if (!pressed)
             endRun();  // letting go ends the run at once
-        } else {
-            wheelieTimer -= dt;
-            if (wheelieTimer <= 0.0f) endRun();
-        }
+        else if (charge.runDown(dt))
+            endRun();
     }
-    if (isWheelieOnCooldown) {
-        cooldownTimer -= dt;
-        if (cooldownTimer <= 0.0f) isWheelieOnCooldown = false;
-    }
+    charge.coolDown(dt);
     wasWheelieButtonPressed = pressed;
 }
 
 float WheelieCooldownSystem::GetWheelieFill01() const {
-    float fill = 1.0f;
-    if (isWheelieActive && wheelieMaxDuration > 0.0f)
-        fill = wheelieTimer / wheelieMaxDuration;
-    else if (isWheelieOnCooldown && wheelieCooldown > 0.0f)
-        fill = 1.0f - cooldownTimer / wheelieCooldown;
-    return engine::math::clamp01(fill);
+    return ChargedTimer::fill01(isWheelieActive, isWheelieOnCooldown, wheelieTimer, wheelieMaxDuration,
+                                cooldownTimer, wheelieCooldown);
 }
 
 void WheelieCooldownSystem::endRun() {
-    isWheelieActive = false;
-    isWheelieOnCooldown = true;
-    cooldownTimer = wheelieCooldown;
-    if (wheelieCount <= 0) {
-        engine::log::info("Wheelie Reset");
-        wheelieCount = MAX_WHEELIE_COUNT;
-    }
+    if (charges().end(wheelieCooldown)) engine::log::info("Wheelie Reset");
 }

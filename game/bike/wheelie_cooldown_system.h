@@ -3,6 +3,7 @@
 // each followed by a cooldown, refilled when the run that used the last one ends. The bike's own
 // wheelie follows the button directly; this only paces and reports it.
 #include "engine/core/behaviour.h"
+#include "game/bike/charged_timer.h"
 
 class UiButton_VLM_Kit;
 
@@ -35,5 +36,9 @@ class WheelieCooldownSystem : public engine::Behaviour {
     float GetWheelieFill01() const;
 
   private:
+    ChargedTimer charges() {
+        return {isWheelieActive, isWheelieOnCooldown, wheelieTimer,
+                cooldownTimer,   wheelieCount,        MAX_WHEELIE_COUNT};
+    }
     void endRun();
 };

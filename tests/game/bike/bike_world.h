@@ -18,22 +18,25 @@
 
 // Reads what the controller keeps to itself.
 struct VelmoraBikeControllerProbe {
-    static float compressionTotal(const VelmoraBikeController& c) { return c.compression_Total; }
+    static float compressionTotal(const VelmoraBikeController& c) { return c.contact_.compression_Total; }
     static glm::vec3 stepAcceleration(const VelmoraBikeController& c) { return c.stepAcceleration_; }
     static bool applyingBrake(const VelmoraBikeController& c) { return c.isApplyingBrake; }
     static bool applyingHandBrake(const VelmoraBikeController& c) { return c.isApplyingHandBrake; }
     static bool burnoutRotating(const VelmoraBikeController& c) { return c.isBournoutRotating; }
-    static float rayLengthFront(const VelmoraBikeController& c) { return c.maxFrontRaycastDistance; }
+    static float rayLengthFront(const VelmoraBikeController& c) { return c.contact_.maxFrontRaycastDistance; }
     static float wheelbase(const VelmoraBikeController& c) { return c.wheelbase; }
     struct Slip {
         float forwardFront, forwardRear, sideFront, sideRear, totalFront, totalRear;
     };
     static Slip slip(const VelmoraBikeController& c) {
-        return {c.forwardSlip_frontWheel, c.forwardSlip_rearWheel, c.sideSlip_frontWheel,
-                c.sideSlip_rearWheel,     c.TotalSlip_frontWheel,  c.TotalSlip_rearWheel};
+        const BikeTyreEffects& e = c.effects_;
+        return {e.forwardSlip_frontWheel, e.forwardSlip_rearWheel, e.sideSlip_frontWheel,
+                e.sideSlip_rearWheel,     e.TotalSlip_frontWheel,  e.TotalSlip_rearWheel};
     }
-    static int skidIndexRear(const VelmoraBikeController& c) { return c.skidmarkIndexRear; }
-    static engine::ParticleEmitter* smoke(const VelmoraBikeController& c) { return c.tireSmoke_ps.get(); }
+    static int skidIndexRear(const VelmoraBikeController& c) { return c.effects_.skidmarkIndexRear; }
+    static engine::ParticleEmitter* smoke(const VelmoraBikeController& c) {
+        return c.effects_.tireSmoke_ps.get();
+    }
 };
 
 class BikeWorld : public courier::test::TestWorld {
@@ -73,10 +76,7 @@ class BikeWorld : public courier::test::TestWorld {
         return engine::math::kRad2Deg * std::atan2(f.x, f.z);
     }
 
-    void hold(const BikeInput& in) {
-        c().provideInput(in.Accelerate, in.Reverse, in.HandBrake, in.SteeringLeft, in.SteeringRight,
-                         in.Wheelie);
-    }
+    void hold(const BikeInput& in) { c().provideInput(in); }
     // Frames until pred holds or the time runs out; true when it held.
     bool stepUntil(const std::function<bool()>& pred, double seconds) {
         int n = int(seconds / frameDelta + 0.5);

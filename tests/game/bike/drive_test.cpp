@@ -283,7 +283,7 @@ TEST_F(BikeDrive, StopBikeCutsOnlyTheDrive) {
 
 TEST_F(BikeDrive, NonFiniteControlsCountAsReleased) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    c().provideInput(nan, inf, -inf, nan, inf, nan);
+    c().provideInput(BikeInput{nan, inf, -inf, nan, inf, nan, -inf});
     EXPECT_EQ(c().bikeInput, BikeInput{});
     stepSeconds(0.5);
     EXPECT_LT(speed(), 0.01f);
