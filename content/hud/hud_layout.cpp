@@ -446,7 +446,7 @@ void buildHudLayout(Scene& s) {
                 if (const HudBox* b = r.box(n)) above = std::max(above, b->max.y);
             return Spots{spot({0.5f, 0}, {0, 220}, size), spot({0.5f, 0}, {0, above + kGap}, size)};
         }))
-        for (const char* n : {"StowParcelButton", "TakeOutParcelButton"})
+        for (const char* n : {"StowParcelButton", "TakeOutParcelButton", "PickupRingHint"})
             if (engine::RectTransform* f = rectOf(s, n)) p->followers.emplace_back(f);
 
     // Cards over the screen grow in the middle; where the window is too short for them, they

@@ -2,9 +2,12 @@
 
 #include "content/hud/play_hud.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "content/bikes/courier_bike.h"
 #include "content/city/city_navigation.h"
@@ -262,6 +265,11 @@ BikeBag* fitBag(Scene& s, SceneObject& bike, bool parked) {
     return &b;
 }
 
+// A parcel control is offered only once the mission waits for it: pressed earlier it would not count.
+std::function<bool()> stepIs(MissionSystem& mission, ParcelStep step) {
+    return [m = engine::Ref<MissionSystem>(&mission), step] { return m && m->parcelStep() == step; };
+}
+
 // ---- the interface ---------------------------------------------------------------------------
 
 struct OrderUi {
@@ -282,6 +290,8 @@ struct OrderUi {
     engine::Button* takeParcel = nullptr;
     engine::Button* stowParcel = nullptr;
     engine::Button* takeOut = nullptr;
+    SceneObject* ringHint = nullptr;
+    engine::Text* ringHintText = nullptr;
 };
 
 UiPlace centred(glm::vec2 size, glm::vec2 position = {0, 0}) {
@@ -348,6 +358,13 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
                                        UiPlace::at({0.5f, 0.0f}, promptSize, promptAt), "TAKE THE PARCEL OUT",
                                        palette::button);
     for (engine::Button* b : {ui.takeParcel, ui.stowParcel, ui.takeOut}) b->object().setActive(false);
+    // Where TAKE THE PARCEL will be, until the bike is in the ring.
+    auto& ringHint = engine::createImage(s, canvas, "PickupRingHint",
+                                         UiPlace::at({0.5f, 0.0f}, promptSize, promptAt), palette::panel);
+    ui.ringHint = &ringHint.object();
+    ui.ringHintText =
+        &engine::createText(s, ringHint.object(), "PickupRingHintText", UiPlace::fill(), "", 32.0f);
+    ringHint.object().setActive(false);
 
     // Drawn over everything else on the HUD, so it also keeps the controls from being pressed.
     auto& loading =
@@ -460,8 +477,19 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         d.finalDestinationPoint = child("FinalDestination");
         d.parcelInteract = child(names::kParcelInteract);
         d.secondParcelInteract = child("SecondParcelInteract");
-        if (SceneObject* p = child(names::kParcelInteract))
-            p->getComponent<InteractionPrompt>()->control = &ui.takeParcel->object();
+        if (SceneObject* p = child(names::kParcelInteract)) {
+            auto* take = p->getComponent<InteractionPrompt>();
+            take->control = &ui.takeParcel->object();
+            take->stepBegun = stepIs(mission, ParcelStep::TakeParcel);
+            take->waitingHint = ui.ringHint;
+            take->waitingText = ui.ringHintText;
+            take->waitingLine = [m = engine::Ref<MissionSystem>(&mission)]() -> std::string {
+                const float away = m ? m->bikeDistanceToPickup() : -1.0f;
+                if (away < 0.0f) return {};
+                const float toGo = std::max(0.1f, away - MissionFlow::kPickupReach);
+                return fmt::format("Bring your bike into the ring: {:.1f} m to go", toGo);
+            };
+        }
         if (SceneObject* p = child("SecondParcelInteract"))
             p->getComponent<InteractionPrompt>()->control = &ui.takeOut->object();
         mission.missionFlowData.push_back(std::move(d));
@@ -490,7 +518,9 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
         for (const BikeData& pair : boarding->bikes) {
             if (SceneObject* dummy = pair.dummyBike.get())
                 if (BikeBag* b = fitBag(s, *dummy, true)) {
-                    b->stowPrompt->getComponent<InteractionPrompt>()->control = &ui.stowParcel->object();
+                    auto* stow = b->stowPrompt->getComponent<InteractionPrompt>();
+                    stow->control = &ui.stowParcel->object();
+                    stow->stepBegun = stepIs(mission, ParcelStep::StowParcel);
                     bags.emplace_back(b);
                 }
             if (SceneObject* real = pair.realBike.get()) {

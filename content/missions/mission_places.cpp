@@ -15,6 +15,8 @@ namespace {
 constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
 // The bike stops this far out from the kerb, on the kerb-side lane.
 constexpr float kLaneOffset = 2.0f;
+// The pickup ring's centre is this far out from the kerb.
+constexpr float kPickupKerbOffset = 1.1f;
 
 struct Side {
     glm::vec2 kerbA, kerbB;  // in the order the kerb-side traffic passes
@@ -201,7 +203,11 @@ std::optional<MissionPlace> placeMission(const CityPlan& plan, const MissionRefs
     m.spawnYaw = start->trafficYaw;
     const std::optional<Stop> shop = stopFor(plan, refs.pickup, true, &reason);
     if (!shop) return fail("pickup");
-    m.pickup = at(shop->lane, 0.0f);
+    // The pickup ring reaches from the kerb-side lane onto the pavement, so a bike parked at the
+    // kerb by the giver is inside it, on the road or up on the pavement. A place given as a
+    // junction or a point is the ring's centre itself.
+    const bool byKerb = refs.pickup.kind == PlaceRef::Kind::Kerb;
+    m.pickup = at(byKerb ? shop->lane + shop->inward * (kLaneOffset - kPickupKerbOffset) : shop->lane, 0.0f);
     m.giver = at(shop->facade - shop->inward * 0.6f, y);
     m.giverYaw = yawOf(-shop->inward);
     const std::optional<Stop> second =

@@ -1,6 +1,7 @@
 #include "game/missions/interaction_prompt.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
 #include "game/boarding/bike_enter_exit_system.h"
 
 bool InteractionPrompt::playerInReach() const {
@@ -20,12 +21,26 @@ void InteractionPrompt::onFrame() {
             return;
         }
     }
-    engine::SceneObject* c = control.get();
-    if (!c) return;
-    const bool show = playerInReach();
-    if (c->activeSelf() != show) c->setActive(show);
+    const bool inReach = playerInReach();
+    const bool begun = !stepBegun || stepBegun();
+    if (engine::SceneObject* c = control.get(); c && c->activeSelf() != (inReach && begun))
+        c->setActive(inReach && begun);
+    showHint(inReach && !begun);
+}
+
+void InteractionPrompt::showHint(bool on) {
+    engine::SceneObject* hint = waitingHint.get();
+    if (!hint) return;
+    std::string line = on && waitingLine ? waitingLine() : std::string();
+    if (line.empty()) {
+        if (hint->activeSelf()) hint->setActive(false);
+        return;
+    }
+    if (engine::Text* t = waitingText.get()) t->setText(line);
+    if (!hint->activeSelf()) hint->setActive(true);
 }
 
 void InteractionPrompt::onDeactivate() {
     if (engine::SceneObject* c = control.get()) c->setActive(false);
+    if (engine::SceneObject* hint = waitingHint.get()) hint->setActive(false);
 }

@@ -50,16 +50,24 @@ void MissionFlow::OnPlayerEnteredBike() {
 // ---- pickup and stowing ----------------------------------------------------------------------
 
 engine::Routine MissionFlow::PickupSteps(MissionFlowData* flow) {
-    if (SceneObject* pickup = flow->pickupPoint.get())
-        co_await BikeProximityWait(pickup->transform().position(), 3.0f);
+    if (SceneObject* pickup = flow->pickupPoint.get()) {
+        step_ = ParcelStep::BikeToPickup;
+        pickupPoint_ = pickup->transform().position();
+        co_await BikeProximityWait(pickupPoint_, kPickupReach);
+        pickupBike_.reset();
+    }
     hasPickedUpParcelFromNPC = false;
+    step_ = ParcelStep::TakeParcel;
     co_await engine::waitFor([this] { return hasPickedUpParcelFromNPC; });
+    step_ = ParcelStep::None;
     progress_.currentState = MissionState::PickedUpParcel;
     if (SceneObject* bag = parts_.parcels.FindOpenBagOfCurrentBike())
         co_await BikeProximityWait(bag->transform().position(), 2.0f);
     hasBagOpenAnimationPlayed = false;
     hasPlacedParcelOnBike = false;
+    step_ = ParcelStep::StowParcel;
     co_await engine::waitFor([this] { return hasPlacedParcelOnBike; });
+    step_ = ParcelStep::None;
     if (!hasBagOpenAnimationPlayed) {
         co_await parts_.parcels.WaitForBagOpenAnimationComplete();
         hasBagOpenAnimationPlayed = true;
@@ -73,8 +81,14 @@ engine::Routine MissionFlow::BikeProximityWait(glm::vec3 point, float distance) 
     engine::Ref<SceneObject> bike = host_.bikeSystem ? host_.bikeSystem->GetCurrentBike() : nullptr;
     if (!bike && host_.bikeSystem) bike = lastRiddenBike_;
     if (!bike) co_return;
+    if (step_ == ParcelStep::BikeToPickup) pickupBike_ = bike;
     while (bike && glm::distance(bike->transform().position(), point) > distance)
         co_await engine::waitGameTime(0.5);
+}
+
+float MissionFlow::bikeDistanceToPickup() const {
+    const SceneObject* bike = step_ == ParcelStep::BikeToPickup ? pickupBike_.get() : nullptr;
+    return bike ? glm::distance(bike->transform().position(), pickupPoint_) : -1.0f;
 }
 
 engine::Routine MissionFlow::SecondDestinationWait(glm::vec3 point, float distance) {
@@ -146,6 +160,8 @@ engine::Routine MissionFlow::PlayFinishCutsceneBeforeMissionCompleteRoutine(
 }
 
 void MissionFlow::resetAfterMission() {
+    step_ = ParcelStep::None;
+    pickupBike_.reset();
     hasPickedUpParcelFromNPC = false;
     hasPlacedParcelOnBike = false;
     hasBagOpenAnimationPlayed = false;

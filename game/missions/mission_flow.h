@@ -20,6 +20,10 @@ class ParcelHandling;
 class ZV_GameManger;
 struct MissionFlowData;
 
+// Where the pickup and stowing steps stand: a parcel control counts only while its own step
+// waits for it, so the scene offers it only then.
+enum class ParcelStep { None, BikeToPickup, TakeParcel, StowParcel };
+
 class MissionFlow {
   public:
     // The parts the sequence runs in turn; the offer is opened again at completion.
@@ -44,6 +48,11 @@ class MissionFlow {
     bool parcelPickedFromGiver() const { return hasPickedUpParcelFromNPC; }
     bool parcelOnBike() const { return hasPlacedParcelOnBike; }
     bool parcelForCustomer() const { return hasPickedParcelForCustomer; }
+    ParcelStep parcelStep() const { return step_; }
+    // While the sequence waits for the bike at the pickup point: how far the bike it measures is
+    // from that point, and the distance that ends the wait; a negative distance otherwise.
+    float bikeDistanceToPickup() const;
+    static constexpr float kPickupReach = 3.0f;
 
   private:
     engine::Routine PickupSteps(MissionFlowData* flow);
@@ -64,6 +73,10 @@ class MissionFlow {
     bool hasPickedParcelForCustomer = false;
     bool hasBagOpenAnimationPlayed = false;
     engine::Ref<engine::SceneObject> lastRiddenBike_;
+    ParcelStep step_ = ParcelStep::None;
+    // The bike and point of the pickup wait, while it runs.
+    engine::Ref<engine::SceneObject> pickupBike_;
+    glm::vec3 pickupPoint_{0.0f};
     // The second destination while the sequence waits for the bike there.
     engine::Ref<engine::SceneObject> secondStop_;
 };

@@ -130,6 +130,8 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     bool parcelPickedFromGiver() const { return flow_.parcelPickedFromGiver(); }
     bool parcelOnBike() const { return flow_.parcelOnBike(); }
     bool parcelForCustomer() const { return flow_.parcelForCustomer(); }
+    ParcelStep parcelStep() const { return flow_.parcelStep(); }
+    float bikeDistanceToPickup() const { return flow_.bikeDistanceToPickup(); }
     // The fake loading length drawn for the running mission (0 before the first).
     float fakeLoadingLength() const { return cutscenes_.fakeLoadingLength(); }
     // Times the finish cutscene has started in this scene.

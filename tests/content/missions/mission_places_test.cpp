@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/bikes/courier_bike.h"
 #include "content/city/city_builder.h"
 #include "content/city/city_nav.h"
 #include "content/city/city_nav_file.h"
@@ -47,6 +48,47 @@ TEST_F(MissionPlaces, BikesStopOnRoadsAndPeopleStandOnWalkways) {
         // A short walk from where the bike stops.
         EXPECT_LT(glm::distance(m.pickup, m.giver), 10.0f);
         EXPECT_LT(glm::distance(m.secondDestination, m.door), 10.0f);
+    }
+}
+
+// A rider who parks at the kerb by the giver, on the road or just up on the pavement, has the bike
+// in the pickup ring: the mission waits for a bike origin within 3 m of the pickup point.
+TEST_F(MissionPlaces, ABikeParkedAtTheKerbByTheGiverIsInThePickupRing) {
+    const CityPlan& plan = cityPlan();
+    const float reach = 3.0f, bikeHeight = courierBikeTuning().restHeight;
+    for (size_t i = 0; i < missionPlaces().size(); ++i) {
+        SCOPED_TRACE(i);
+        const MissionPlace& m = missionPlaces()[i];
+        const glm::vec2 giver{m.giver.x, m.giver.z};
+        // The kerb nearest the giver, and the way onto the pavement there.
+        glm::vec2 kerb{0.0f}, inward{0.0f};
+        float best = 1e9f;
+        for (const CityBlock& b : plan.blocks) {
+            const CityRect& r = b.area;
+            const struct {
+                glm::vec2 a, b, in;
+            } sides[] = {{{r.minX, r.minZ}, {r.maxX, r.minZ}, {0, 1}},
+                         {{r.minX, r.maxZ}, {r.maxX, r.maxZ}, {0, -1}},
+                         {{r.minX, r.minZ}, {r.minX, r.maxZ}, {1, 0}},
+                         {{r.maxX, r.minZ}, {r.maxX, r.maxZ}, {-1, 0}}};
+            for (const auto& side : sides) {
+                const glm::vec2 ab = side.b - side.a;
+                const float t = std::clamp(glm::dot(giver - side.a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+                const glm::vec2 foot = side.a + ab * t;
+                if (glm::distance(giver, foot) < best)
+                    best = glm::distance(giver, foot), kerb = foot, inward = side.in;
+            }
+        }
+        ASSERT_LT(best, 10.0f);
+        for (float across : {-0.6f, 0.0f, 1.0f}) {
+            SCOPED_TRACE(across);
+            const glm::vec2 spot = kerb + inward * across;
+            const float ground = across > 0.0f ? plan.sidewalkY : 0.0f;
+            EXPECT_LE(glm::distance(glm::vec3(spot.x, ground + bikeHeight, spot.y), m.pickup), reach);
+        }
+        // The lane the autoplay and the route stop on is in the ring too.
+        const glm::vec2 lane = kerb - inward * 2.0f;
+        EXPECT_LE(glm::distance(glm::vec3(lane.x, bikeHeight, lane.y), m.pickup), reach);
     }
 }
 

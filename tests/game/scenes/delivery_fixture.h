@@ -55,10 +55,11 @@ class DeliveryInPlay : public TestWorld {
         mover->teleport(p, 0.0f);
         stepFrames(2);
     }
-    // Order taken and accepted, off the bike at the giver, the parcel asked for.
-    // With boardByKey the rider walks up to the parked bike and gets on with the get-on key, as a
-    // player does, so the boarding system has offered that bike.
-    void takeTheParcel(bool boardByKey = false) {
+    // Order taken and accepted, the start cutscene skipped: riding to the pickup.
+    // ... then off the bike at the giver, the parcel asked for. With boardByKey the rider walks up to the
+    // parked bike and gets on with the get-on key, as a player does, so the boarding system has offered that
+    // bike.
+    void acceptTheOrder(bool boardByKey = false) {
         JN_HiddenData::instance.CurrentMission = 0;
         ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
         stepFrames(2);
@@ -85,6 +86,10 @@ class DeliveryInPlay : public TestWorld {
             40.0));
         flow = mission->GetCurrentMissionData();
         ASSERT_NE(flow, nullptr);
+    }
+    void takeTheParcel(bool boardByKey = false) {
+        acceptTheOrder(boardByKey);
+        if (HasFatalFailure()) return;
         placeBike(flow->pickupPoint->transform().position());
         boarding->ExitBike();
         stepFrames(3);
