@@ -90,16 +90,41 @@ Engine::~Engine() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The frame. Every other file relies on this order:
-//  1. input: poll the device or script, then systems route pointers to the UI;
-//  2. onStart for behaviours that have not started (objects made last frame wake up first);
-//  3. fixed steps owed by the scaled clock, at most maxFixedStepsPerFrame: onFixedStep on every
-//     behaviour, then systems (physics step, then contacts and triggers), then fixed-step waits;
-//  4. onFrame, then routines and named calls that are due (so they see this frame's state);
-//  5. animation: state machines, onIkPass, IK, rig constraints;
-//  6. onPostFrame: cameras follow here, after everything has moved;
-//  7. deferred destroys, then scene switches (nothing is freed while a walk is running);
-//  8. render with bodies interpolated between fixed steps, then audio, then storage flushing.
+// The frame: the one place that says who does what in it, and every other file relies on it.
+// Systems run in SystemOrder (system_order.h) within each phase, behaviours in the order they
+// first woke up.
+//  1. The clocks advance; the input's edges of last frame clear and the source (SDL, a replay)
+//     is polled.
+//  2. beginFrame, before any behaviour reads the frame:
+//     - --show-banners raises the top banners again on what the last frame left (app);
+//     - a test harness injects its keys and pointers, then the drivers (autoplay, monkey) tap
+//       buttons and give the bike's and rider's controls, so the UI and the bike read them now;
+//     - the ads SDK completes due loads and runs its callbacks; analytics runs the results its
+//       worker handed back; both before the UI, so a tap can act on them;
+//     - physics puts back the simulated poses of bodies shown interpolated last frame, so game
+//       code reads and moves them where the simulation has them;
+//     - the UI routes pointer events to its controls and updates the selected one;
+//     - the renderer writes the window's size into the input (the null one its size, once) and
+//       toggles full screen on F11.
+//  3. onStart for behaviours that have not started (objects made last frame wake up first).
+//  4. The fixed steps owed by the scaled clock, at most maxFixedStepsPerFrame, each: onFixedStep,
+//     then physics steps the world and delivers the step's contacts and triggers, then routines
+//     waiting for a fixed step resume.
+//  5. onFrame, then routines and named calls that are due (the scheduler), so they see this
+//     frame's state.
+//  6. afterFrame, once the behaviours have moved things:
+//     - physics shows interpolated bodies between the last two steps, for cameras and drawing;
+//     - tweens move, rotate, scale and colour their targets;
+//     - animation runs state machines, onIkPass, IK and rig constraints, where tweens put things;
+//     - the house-ads overlay syncs its panels with what the SDK shows, and the notice banner
+//       (app) builds its strip once, so both are laid out and drawn this frame.
+//  7. onPostFrame: cameras follow here, after everything has moved.
+//  8. Deferred destroys (delayed ones that are due too), then a pending scene switch or the next
+//     stage of a background load; nothing is freed while a walk is running.
+//  9. render: particles step once, drawn or not; the UI builds its draw list and hands it to the
+//     renderer, which draws the scene and then the list over it.
+// 10. audio: the sources' voices go to the backend, paused with the listener. Then the settings
+//     store writes what is due.
 // ---------------------------------------------------------------------------------------------
 template <class F>
 void Engine::forEachSystem(F&& f) {
@@ -128,12 +153,14 @@ void Engine::frame(double realDelta) {
     // 1.
     input_->beginFrame();
     if (inputSource_) inputSource_->poll(*input_, time_.unscaledTime);
-    forEachSystem([&](EngineSystem& s) { s.beginFrame(*this); });
 
     // 2.
-    runStarts();
+    forEachSystem([&](EngineSystem& s) { s.beginFrame(*this); });
 
     // 3.
+    runStarts();
+
+    // 4.
     accumulator_ += gameDelta;
     const double fixed = time_.fixedDeltaTime;
     int steps = 0;
@@ -155,7 +182,7 @@ void Engine::frame(double realDelta) {
     if (accumulator_ < 0) accumulator_ = 0;
     time_.interpolation = fixed > 0 ? float(std::clamp(accumulator_ / fixed, 0.0, 1.0)) : 0.0f;
 
-    // 4.
+    // 5.
     if (slowThresholdUs_ > 0) {
         forEachLiveBehaviour(Behaviour::kFrameHook, [this](Behaviour& b) {
             auto t0 = std::chrono::steady_clock::now();
@@ -171,18 +198,20 @@ void Engine::frame(double realDelta) {
     scheduler_.resumeRoutines(false);
     scheduler_.runCalls();
 
-    // 5.
+    // 6.
     forEachSystem([&](EngineSystem& s) { s.afterFrame(*this, time_.deltaTime); });
 
-    // 6.
+    // 7.
     forEachLiveBehaviour(Behaviour::kPostFrameHook, [](Behaviour& b) { b.onPostFrame(); });
 
-    // 7.
+    // 8.
     processDestroys();
     processSceneLoads();
 
-    // 8.
+    // 9.
     forEachSystem([&](EngineSystem& s) { s.render(*this); });
+
+    // 10.
     forEachSystem([&](EngineSystem& s) { s.audio(*this); });
     if (settings_) settings_->tick(time_.unscaledTime);
 }

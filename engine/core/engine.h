@@ -45,17 +45,24 @@ class EngineScope {
 
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
 // Every hook is optional; systems run in ascending order() (system_order.h gives the order).
+// What each system does in each hook is listed once, above Engine::frame in engine.cpp.
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual SystemOrder order() const { return SystemOrder::Default; }
+    // After the input is polled, before any behaviour's hook of the frame.
     virtual void beginFrame(Engine&) {}
+    // In each fixed step, after every behaviour's onFixedStep.
     virtual void fixedStep(Engine&, float /*dt*/) {}
+    // After onFrame, routines and named calls, before onPostFrame; dt is the frame's game time.
     virtual void afterFrame(Engine&, float /*dt*/) {}
+    // After destroys and scene switches, to draw the frame.
     virtual void render(Engine&) {}
+    // Last in the frame, after every render hook.
     virtual void audio(Engine&) {}
     // Before the objects of a scene are destroyed by a switch.
     virtual void sceneUnloading(Engine&, Scene&) {}
+    // Once a switched-to scene is live and its objects awake.
     virtual void sceneLoaded(Engine&, Scene&) {}
 };
 
