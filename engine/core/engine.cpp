@@ -99,8 +99,8 @@ Engine::~Engine() {
 //     - --show-banners raises the top banners again on what the last frame left (app);
 //     - a test harness injects its keys and pointers, then the drivers (autoplay, monkey) tap
 //       buttons and give the bike's and rider's controls, so the UI and the bike read them now;
-//     - the ads SDK completes due loads and runs its callbacks; analytics runs the results its
-//       worker handed back; both before the UI, so a tap can act on them;
+//     - the ads SDK completes due loads and runs its callbacks, and analytics runs the results
+//       its worker handed back, before the UI, so a tap this frame sees what they delivered;
 //     - physics puts back the simulated poses of bodies shown interpolated last frame, so game
 //       code reads and moves them where the simulation has them;
 //     - the UI routes pointer events to its controls and updates the selected one;

@@ -204,7 +204,6 @@ class Engine {
     RoutineHandle launch(Behaviour& owner, Routine routine) {
         return scheduler_.launch(owner, std::move(routine));
     }
-    void stopRoutines(Behaviour& owner) { scheduler_.stopRoutines(owner); }
     void addCall(Behaviour& owner, std::string_view name, double delay, double interval) {
         scheduler_.addCall(owner, name, delay, interval);
     }
