@@ -16,6 +16,7 @@
 #include "app/notice.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/show_banners.h"
 #include "app/stats_report.h"
 #include "content/missions/mission_file.h"
 #include "content/scenes/catalogue.h"
@@ -29,7 +30,6 @@
 #include "engine/render/render_system.h"
 #include "engine/services/quality_settings.h"
 #include "engine/storage/settings_location.h"
-#include "game/ads/ads_manager.h"
 #include "game/controls/display_settings.h"
 
 namespace courier::app {
@@ -146,6 +146,7 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
         autoplay = o.scene.empty() ? &engine.addSystem<Autoplay>(o.autoplay, MenuAutoplay::Options{})
                                    : &engine.addSystem<Autoplay>(o.autoplay);
     Monkey* monkey = o.monkey ? &engine.addSystem<Monkey>(*o.monkey) : nullptr;
+    if (o.showBanners) engine.addSystem<ShowBanners>();
     auto presentation = makePresentation(engine, o);
     content::installGameSystems(engine, !o.headless);
     if (opened.problem == Problem::NotKept && presentation->windowed())
@@ -176,7 +177,6 @@ int run(const std::vector<std::string>& args, const volatile std::sig_atomic_t* 
     while (!engine.quitRequested() && !stopped() && (limit < 0 || frame < limit)) {
         const auto start = std::chrono::steady_clock::now();
         engine.frame(clock.nextDelta());
-        if (o.showBanners && AdsManager::instance) AdsManager::instance->ShowSmartBanners();
         if (o.record) recorder.capture(engine.input(), engine.time().unscaledTime);
         presentation->endFrame(engine);
         if (autoplay && o.shots)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/log/log.h"
@@ -85,7 +86,10 @@ std::unique_ptr<Presentation> makePresentation(engine::Engine& engine, const Opt
             bool pump = true;
             if (!engine.inputSource()) {
                 auto source = std::make_unique<engine::SdlInputSource>(renderer.window().handle());
-                source->pauseAudioOnFocusLoss(engine);
+                // The listener is held paused while the window is unfocused.
+                source->setFocusCallback([&engine](bool focused) {
+                    if (auto* audio = engine.system<engine::AudioSystem>()) audio->setFocusPaused(!focused);
+                });
                 engine.setInputSource(std::move(source));
                 pump = false;
             }

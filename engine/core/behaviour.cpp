@@ -36,9 +36,6 @@ bool Behaviour::invoke(std::string_view name, const OperationArg& arg) {
 RoutineHandle Behaviour::launch(Routine routine) {
     return engine().launch(*this, std::move(routine));
 }
-void Behaviour::stopAllRoutines() {
-    engine().stopRoutines(*this);
-}
 
 void Behaviour::callLater(std::string_view name, double delay) {
     engine().addCall(*this, name, delay, -1.0);

@@ -46,7 +46,6 @@ class Behaviour : public Component {
 
     // Routines run on this behaviour and stop when its object is deactivated or destroyed.
     RoutineHandle launch(Routine routine);
-    void stopAllRoutines();
 
     // Named calls run on game time; they survive deactivation and end with the behaviour.
     void callLater(std::string_view name, double delay);

@@ -62,6 +62,7 @@ Engine::Engine()
     : lifetime_(*this),
       active_(std::make_unique<Scene>(*this, "", -1)),
       persistent_(std::make_unique<Scene>(*this, "(persistent)", -1)),
+      scheduler_(*this),
       input_(std::make_unique<Input>()),
       settings_(std::make_unique<MemorySettingsStore>()) {
     active_->live_ = true;
@@ -72,8 +73,7 @@ Engine::~Engine() {
     EngineScope scope(*this);
     // Tear the scenes down with their hooks while every service still exists.
     destroyAllObjects();
-    for (auto& r : routines_) r->destroyFrames();
-    routines_.clear();
+    scheduler_.destroyRoutines();
     if (settings_) settings_->flush();
     loading_.reset();
     active_.reset();
@@ -90,16 +90,41 @@ Engine::~Engine() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The frame. Every other file relies on this order:
-//  1. input: poll the device or script, then systems route pointers to the UI;
-//  2. onStart for behaviours that have not started (objects made last frame wake up first);
-//  3. fixed steps owed by the scaled clock, at most maxFixedStepsPerFrame: onFixedStep on every
-//     behaviour, then systems (physics step, then contacts and triggers), then fixed-step waits;
-//  4. onFrame, then routines and named calls that are due (so they see this frame's state);
-//  5. animation: state machines, onIkPass, IK, rig constraints;
-//  6. onPostFrame: cameras follow here, after everything has moved;
-//  7. deferred destroys, then scene switches (nothing is freed while a walk is running);
-//  8. render with bodies interpolated between fixed steps, then audio, then storage flushing.
+// The frame: the one place that says who does what in it, and every other file relies on it.
+// Systems run in SystemOrder (system_order.h) within each phase, behaviours in the order they
+// first woke up.
+//  1. The clocks advance; the input's edges of last frame clear and the source (SDL, a replay)
+//     is polled.
+//  2. beginFrame, before any behaviour reads the frame:
+//     - --show-banners raises the top banners again on what the last frame left (app);
+//     - a test harness injects its keys and pointers, then the drivers (autoplay, monkey) tap
+//       buttons and give the bike's and rider's controls, so the UI and the bike read them now;
+//     - the ads SDK completes due loads and runs its callbacks, and analytics runs the results
+//       its worker handed back, before the UI, so a tap this frame sees what they delivered;
+//     - physics puts back the simulated poses of bodies shown interpolated last frame, so game
+//       code reads and moves them where the simulation has them;
+//     - the UI routes pointer events to its controls and updates the selected one;
+//     - the renderer writes the window's size into the input (the null one its size, once) and
+//       toggles full screen on F11.
+//  3. onStart for behaviours that have not started (objects made last frame wake up first).
+//  4. The fixed steps owed by the scaled clock, at most maxFixedStepsPerFrame, each: onFixedStep,
+//     then physics steps the world and delivers the step's contacts and triggers, then routines
+//     waiting for a fixed step resume.
+//  5. onFrame, then routines and named calls that are due (the scheduler), so they see this
+//     frame's state.
+//  6. afterFrame, once the behaviours have moved things:
+//     - physics shows interpolated bodies between the last two steps, for cameras and drawing;
+//     - tweens move, rotate, scale and colour their targets;
+//     - animation runs state machines, onIkPass, IK and rig constraints, where tweens put things;
+//     - the house-ads overlay syncs its panels with what the SDK shows, and the notice banner
+//       (app) builds its strip once, so both are laid out and drawn this frame.
+//  7. onPostFrame: cameras follow here, after everything has moved.
+//  8. Deferred destroys (delayed ones that are due too), then a pending scene switch or the next
+//     stage of a background load; nothing is freed while a walk is running.
+//  9. render: particles step once, drawn or not; the UI builds its draw list and hands it to the
+//     renderer, which draws the scene and then the list over it.
+// 10. audio: the sources' voices go to the backend, paused with the listener. Then the settings
+//     store writes what is due.
 // ---------------------------------------------------------------------------------------------
 template <class F>
 void Engine::forEachSystem(F&& f) {
@@ -128,12 +153,14 @@ void Engine::frame(double realDelta) {
     // 1.
     input_->beginFrame();
     if (inputSource_) inputSource_->poll(*input_, time_.unscaledTime);
-    forEachSystem([&](EngineSystem& s) { s.beginFrame(*this); });
 
     // 2.
-    runStarts();
+    forEachSystem([&](EngineSystem& s) { s.beginFrame(*this); });
 
     // 3.
+    runStarts();
+
+    // 4.
     accumulator_ += gameDelta;
     const double fixed = time_.fixedDeltaTime;
     int steps = 0;
@@ -146,7 +173,7 @@ void Engine::frame(double realDelta) {
         time_.deltaTime = float(fixed);
         forEachLiveBehaviour(Behaviour::kFixedStepHook, [](Behaviour& b) { b.onFixedStep(); });
         forEachSystem([&](EngineSystem& s) { s.fixedStep(*this, float(fixed)); });
-        resumeRoutines(true);
+        scheduler_.resumeRoutines(true);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         ++steps;
@@ -155,7 +182,7 @@ void Engine::frame(double realDelta) {
     if (accumulator_ < 0) accumulator_ = 0;
     time_.interpolation = fixed > 0 ? float(std::clamp(accumulator_ / fixed, 0.0, 1.0)) : 0.0f;
 
-    // 4.
+    // 5.
     if (slowThresholdUs_ > 0) {
         forEachLiveBehaviour(Behaviour::kFrameHook, [this](Behaviour& b) {
             auto t0 = std::chrono::steady_clock::now();
@@ -168,21 +195,23 @@ void Engine::frame(double realDelta) {
     } else {
         forEachLiveBehaviour(Behaviour::kFrameHook, [](Behaviour& b) { b.onFrame(); });
     }
-    resumeRoutines(false);
-    runCalls();
-
-    // 5.
-    forEachSystem([&](EngineSystem& s) { s.afterFrame(*this, time_.deltaTime); });
+    scheduler_.resumeRoutines(false);
+    scheduler_.runCalls();
 
     // 6.
-    forEachLiveBehaviour(Behaviour::kPostFrameHook, [](Behaviour& b) { b.onPostFrame(); });
+    forEachSystem([&](EngineSystem& s) { s.afterFrame(*this, time_.deltaTime); });
 
     // 7.
+    forEachLiveBehaviour(Behaviour::kPostFrameHook, [](Behaviour& b) { b.onPostFrame(); });
+
+    // 8.
     processDestroys();
     processSceneLoads();
 
-    // 8.
+    // 9.
     forEachSystem([&](EngineSystem& s) { s.render(*this); });
+
+    // 10.
     forEachSystem([&](EngineSystem& s) { s.audio(*this); });
     if (settings_) settings_->tick(time_.unscaledTime);
 }
@@ -237,6 +266,16 @@ void collectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Transform* c : o.transform().children()) collectPreOrder(c->object(), out);
 }
+
+// The components of these objects in their order, each with its life token, so a walk that runs
+// hooks skips the ones an earlier hook destroyed.
+using LiveComponents = std::vector<std::pair<Component*, std::weak_ptr<char>>>;
+LiveComponents componentsOf(const std::vector<SceneObject*>& objects) {
+    LiveComponents comps;
+    for (SceneObject* o : objects)
+        for (auto& c : o->components()) comps.emplace_back(c.get(), c->lifeToken());
+    return comps;
+}
 }  // namespace
 
 void Engine::refreshActivity(SceneObject& root) {
@@ -247,9 +286,7 @@ void Engine::refreshActivity(SceneObject& root) {
     }
     std::vector<SceneObject*> objs;
     collectPreOrder(root, objs);
-    std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
-    for (SceneObject* o : objs)
-        for (auto& c : o->components()) comps.emplace_back(c.get(), c->lifeToken());
+    const LiveComponents comps = componentsOf(objs);
     // Deactivation runs children first, activation parent first.
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (it->second.expired()) continue;
@@ -294,135 +331,16 @@ void Engine::refreshComponent(Component& c) {
         c.componentDeactivated();
         if (b && !life.expired()) {
             b->onDeactivate();
-            if (!life.expired() && !c.object().activeInHierarchy()) stopRoutines(*b);
+            if (!life.expired() && !c.object().activeInHierarchy()) scheduler_.stopRoutines(*b);
         }
     }
-}
-
-// ---- routines -------------------------------------------------------------------------------
-
-RoutineHandle Engine::launch(Behaviour& owner, Routine routine) {
-    if (!routine.valid()) return {};
-    if (!owner.object().activeInHierarchy()) {
-        log::warn("{}: routine not launched because '{}' is inactive", owner.className(),
-                  owner.object().name());
-        return {};
-    }
-    auto state = std::make_shared<RoutineState>();
-    state->owner = &owner;
-    state->root = routine.release();
-    state->root.promise().state = state;
-    state->leaf = state->root;
-    routines_.push_back(state);
-    state->running = true;
-    {
-        EngineScope scope(*this);
-        state->root.resume();
-    }
-    state->running = false;
-    // Break the cycle promise -> state once the frames go; a stopped routine frees its frames now.
-    if (state->done || state->stopped) state->destroyFrames();
-    return RoutineHandle(state);
-}
-
-void Engine::stopRoutines(Behaviour& owner) {
-    for (auto& s : routines_) {
-        if (s->owner != &owner) continue;
-        s->stopped = true;
-        if (!s->running) s->destroyFrames();
-    }
-}
-
-void Engine::resumeRoutines(bool fixedPhase) {
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
-        if (s->done || s->stopped || !s->leaf) continue;
-        auto& w = s->wait;
-        bool ready = false;
-        if (fixedPhase) {
-            ready = w.kind == WaitKind::FixedStep && time_.fixedStepCount > w.sinceFixedStep;
-        } else {
-            bool laterFrame = time_.frameCount > w.sinceFrame;
-            switch (w.kind) {
-                case WaitKind::NextFrame:
-                    ready = laterFrame;
-                    break;
-                case WaitKind::GameTime:
-                    ready = laterFrame && time_.time + 1e-9 >= w.until;
-                    break;
-                case WaitKind::RealTime:
-                    ready = laterFrame && time_.unscaledTime + 1e-9 >= w.until;
-                    break;
-                case WaitKind::Predicate:
-                    ready = laterFrame && (!w.predicate || w.predicate());
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (!ready || s->stopped) continue;
-        s->wait = {};
-        s->running = true;
-        s->leaf.resume();
-        s->running = false;
-        if (s->done || s->stopped) s->destroyFrames();
-    }
-    routines_.erase(
-        std::remove_if(routines_.begin(), routines_.end(),
-                       [](const std::shared_ptr<RoutineState>& s) { return s->done || s->stopped; }),
-        routines_.end());
-}
-
-// ---- named calls ----------------------------------------------------------------------------
-
-void Engine::addCall(Behaviour& owner, std::string_view name, double delay, double interval) {
-    if (!owner.operations().find(name)) {
-        log::warn("{}: no operation named '{}'", owner.className(), name);
-        return;
-    }
-    calls_.push_back(
-        {Ref<Behaviour>(&owner), &owner, std::string(name), time_.time + std::max(0.0, delay), interval});
-}
-
-void Engine::cancelCalls(const Behaviour& owner, std::string_view name, bool all) {
-    for (auto& c : calls_)
-        if (c.ownerKey == &owner && (all || c.name == name)) c.cancelled = true;
-}
-
-bool Engine::hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const {
-    for (auto& c : calls_)
-        if (!c.cancelled && c.ownerKey == &owner && c.owner && (any || c.name == name)) return true;
-    return false;
-}
-
-void Engine::runCalls() {
-    const size_t n = calls_.size();
-    for (size_t i = 0; i < n && i < calls_.size(); ++i) {
-        if (calls_[i].cancelled) continue;
-        Behaviour* b = calls_[i].owner.get();
-        if (!b) {
-            calls_[i].cancelled = true;
-            continue;
-        }
-        if (time_.time + 1e-9 < calls_[i].due) continue;
-        std::string name = calls_[i].name;
-        if (calls_[i].interval >= 0.0)
-            calls_[i].due += std::max(calls_[i].interval, 1e-6);
-        else
-            calls_[i].cancelled = true;
-        b->invoke(name);
-    }
-    calls_.erase(
-        std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& c) { return c.cancelled; }),
-        calls_.end());
 }
 
 // ---- destroying -----------------------------------------------------------------------------
 
 void Engine::destroy(SceneObject& object, double delay) {
     if (delay > 0.0) {
-        delayedDestroys_.push_back({Ref<SceneObject>(&object), time_.time + delay});
+        scheduler_.destroyLater(object, delay);
         return;
     }
     if (object.pendingDestroy_) return;
@@ -447,9 +365,7 @@ void Engine::behaviourGone(Behaviour& b) {
     for (auto& list : hookLists_)
         for (auto& slot : list)
             if (slot == &b) slot = nullptr;
-    stopRoutines(b);
-    for (auto& c : calls_)
-        if (c.ownerKey == &b) c.cancelled = true;
+    scheduler_.forget(b);
 }
 
 size_t Engine::behaviourCount() const {
@@ -459,9 +375,7 @@ size_t Engine::behaviourCount() const {
 void Engine::destroyNow(SceneObject& object) {
     std::vector<SceneObject*> objs;
     collectPreOrder(object, objs);
-    std::vector<std::pair<Component*, std::weak_ptr<char>>> comps;
-    for (SceneObject* o : objs)
-        for (auto& c : o->components()) comps.emplace_back(c.get(), c->lifeToken());
+    const LiveComponents comps = componentsOf(objs);
     // Deactivate, then destroy, children first.
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         if (it->second.expired()) continue;
@@ -478,7 +392,7 @@ void Engine::destroyNow(SceneObject& object) {
         Component& c = *it->first;
         if (c.isBehaviour_) {
             auto& b = static_cast<Behaviour&>(c);
-            stopRoutines(b);
+            scheduler_.stopRoutines(b);
             if (b.created_) b.onDestroy();
         }
         if (!it->second.expired()) c.componentDestroyed();
@@ -495,17 +409,8 @@ void Engine::destroyNow(SceneObject& object) {
 }
 
 void Engine::processDestroys() {
-    for (size_t i = 0; i < delayedDestroys_.size();) {
-        auto& d = delayedDestroys_[i];
-        if (!d.object) {
-            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-        } else if (time_.time + 1e-9 >= d.due) {
-            destroy(*d.object);
-            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-        } else {
-            ++i;
-        }
-    }
+    for (const Ref<SceneObject>& due : scheduler_.takeDueDestroys())
+        if (SceneObject* o = due.get()) destroy(*o);
     // Hooks may destroy more; keep going until the queues are empty.
     for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
         auto comps = std::move(componentDestroyQueue_);
@@ -522,7 +427,7 @@ void Engine::processDestroys() {
             if (!r) continue;
             if (c->isBehaviour_) {
                 auto* b = static_cast<Behaviour*>(c);
-                stopRoutines(*b);
+                scheduler_.stopRoutines(*b);
                 if (b->created_) b->onDestroy();
             }
             if (!r) continue;

@@ -1,5 +1,6 @@
 #pragma once
-// The engine instance: scenes, the frame loop, time, routines, named calls and services.
+// The engine instance: scenes, the frame loop, time, the scheduler of routines and named calls,
+// and services.
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_catalogue.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/system_order.h"
 #include "engine/core/time.h"
 
@@ -43,17 +45,24 @@ class EngineScope {
 
 // A service that takes part in the frame (physics, animation, rendering, audio, UI routing).
 // Every hook is optional; systems run in ascending order() (system_order.h gives the order).
+// What each system does in each hook is listed once, above Engine::frame in engine.cpp.
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual SystemOrder order() const { return SystemOrder::Default; }
+    // After the input is polled, before any behaviour's hook of the frame.
     virtual void beginFrame(Engine&) {}
+    // In each fixed step, after every behaviour's onFixedStep.
     virtual void fixedStep(Engine&, float /*dt*/) {}
+    // After onFrame, routines and named calls, before onPostFrame; dt is the frame's game time.
     virtual void afterFrame(Engine&, float /*dt*/) {}
+    // After destroys and scene switches, to draw the frame.
     virtual void render(Engine&) {}
+    // Last in the frame, after every render hook.
     virtual void audio(Engine&) {}
     // Before the objects of a scene are destroyed by a switch.
     virtual void sceneUnloading(Engine&, Scene&) {}
+    // Once a switched-to scene is live and its objects awake.
     virtual void sceneLoaded(Engine&, Scene&) {}
 };
 
@@ -183,7 +192,7 @@ class Engine {
 
     // Counters for tests and the debug overlay.
     size_t behaviourCount() const;
-    size_t routineCount() const { return routines_.size(); }
+    size_t routineCount() const { return scheduler_.routineCount(); }
 
     // Logs every behaviour whose onFrame took longer than this many microseconds (0: off).
     void setSlowBehaviourThreshold(double microseconds) { slowThresholdUs_ = microseconds; }
@@ -191,11 +200,19 @@ class Engine {
     // ---- used by the object model; not for game code ----
     void refreshActivity(SceneObject& root);
     void refreshComponent(Component& c);
-    RoutineHandle launch(Behaviour& owner, Routine routine);
-    void stopRoutines(Behaviour& owner);
-    void addCall(Behaviour& owner, std::string_view name, double delay, double interval);
-    void cancelCalls(const Behaviour& owner, std::string_view name, bool all);
-    bool hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const;
+    // Routines and named calls are the scheduler's (scheduler.h); behaviours reach it here.
+    RoutineHandle launch(Behaviour& owner, Routine routine) {
+        return scheduler_.launch(owner, std::move(routine));
+    }
+    void addCall(Behaviour& owner, std::string_view name, double delay, double interval) {
+        scheduler_.addCall(owner, name, delay, interval);
+    }
+    void cancelCalls(const Behaviour& owner, std::string_view name, bool all) {
+        scheduler_.cancelCalls(owner, name, all);
+    }
+    bool hasPendingCall(const Behaviour& owner, std::string_view name, bool any) const {
+        return scheduler_.hasPendingCall(owner, name, any);
+    }
     void behaviourGone(Behaviour& b);
     // A behaviour found a per-frame hook it does not override: the hook lists are built again.
     void behaviourHooksChanged() { hookListsStale_ = true; }
@@ -205,19 +222,6 @@ class Engine {
     void* findSharedEntry(const void* key) const;
     void addSharedEntry(const void* key, std::unique_ptr<SharedEntry> entry);
 
-    struct PendingCall {
-        Ref<Behaviour> owner;
-        const Behaviour* ownerKey;
-        std::string name;
-        double due;
-        double interval;
-        bool cancelled = false;
-    };
-    struct DelayedDestroy {
-        Ref<SceneObject> object;
-        double due;
-    };
-
     void insertSystem(std::unique_ptr<EngineSystem> s);
     template <class F>
     void forEachSystem(F&& f);
@@ -226,8 +230,6 @@ class Engine {
     template <class F>
     void forEachLiveBehaviour(Behaviour::Hook h, F&& f);
     void rebuildHookLists();
-    void resumeRoutines(bool fixedPhase);
-    void runCalls();
     void processDestroys();
     void destroyNow(SceneObject& object);
     void processSceneLoads();
@@ -261,11 +263,9 @@ class Engine {
     std::array<std::vector<Behaviour*>, Behaviour::kHookCount> hookLists_;
     bool hookListsStale_ = true;
     int walkingBehaviours_ = 0;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<PendingCall> calls_;
+    Scheduler scheduler_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::pair<std::string, TemplateBuilder>> templates_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;

@@ -1,15 +1,19 @@
 #pragma once
-// Where each engine system runs within every phase of the frame (input, fixed step, animate,
-// render, audio). Systems run in ascending order, and systems of equal order in the order they
-// were added. The whole order is kept here so that one place says whose work each system sees.
+// Where each engine system runs within every phase of the frame (beginFrame, fixedStep,
+// afterFrame, render, audio). Systems run in ascending order, and systems of equal order in the
+// order they were added. The whole order is kept here so that one place says whose work each
+// system sees; what each does in each phase is listed above Engine::frame (engine.cpp).
 namespace engine {
 
 enum class SystemOrder : int {
+    // Work that follows on from the last frame before this one reads anything (the app's
+    // --show-banners raising the top banners again).
+    FrameStart = -200000,
     // Input injected by a harness (the tests' pointer and key helpers) lands before any system
     // reads the frame's input, drivers included.
     InjectedInput = -100000,
-    // Autoplay drivers tap buttons and give the bike's and rider's controls first in the input
-    // phase, so the UI routes their taps and the bike reads their controls in the same frame.
+    // Autoplay drivers tap buttons and give the bike's and rider's controls early in beginFrame,
+    // so the UI routes their taps and the bike reads their controls in the same frame.
     Driver = -1000,
     // The ads SDK is driven at the start of the frame, then analytics finishes the work its worker
     // thread handed back; both run before the UI routes pointers.

@@ -61,12 +61,6 @@ void Transform::setSiblingIndex(size_t index) {
     s.insert(s.begin() + std::min(index, s.size()), this);
 }
 
-size_t Transform::siblingIndex() const {
-    if (!parent_) return 0;
-    auto& s = parent_->children_;
-    return size_t(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     markDirty();
@@ -81,9 +75,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
 }
 glm::vec3 Transform::localEulerAngles() const {
     return math::eulerFromQuat(localRotation_);
-}
-void Transform::setLocalEulerAngles(const glm::vec3& d) {
-    setLocalRotation(math::quatFromEuler(d));
 }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -170,9 +161,6 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
-}
-glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::transformVector(const glm::vec3& v) const {
     return glm::vec3(localToWorld() * glm::vec4(v, 0.0f));

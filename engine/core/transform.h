@@ -28,7 +28,6 @@ class Transform {
     // Re-parents; keepWorldPose keeps the world position, rotation and (approximately) scale.
     void setParent(Transform* parent, bool keepWorldPose = true);
     void setSiblingIndex(size_t index);
-    size_t siblingIndex() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -37,7 +36,6 @@ class Transform {
     void setLocalRotation(const glm::quat& q);
     void setLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const;
-    void setLocalEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -55,7 +53,6 @@ class Transform {
     const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(const glm::vec3& p) const;
-    glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 transformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
     glm::vec3 transformVector(const glm::vec3& v) const;

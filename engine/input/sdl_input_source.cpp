@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio_system.h"
-#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 
@@ -35,13 +33,6 @@ SdlInputSource::~SdlInputSource() {
 
 bool SdlInputSource::sdlRunning() const {
     return SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
-}
-
-void SdlInputSource::pauseAudioOnFocusLoss(Engine& engine) {
-    Engine* e = &engine;
-    setFocusCallback([e](bool focused) {
-        if (auto* audio = e->system<AudioSystem>()) audio->setFocusPaused(!focused);
-    });
 }
 
 Key SdlInputSource::keyFromScancode(int sc) {

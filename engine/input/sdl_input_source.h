@@ -20,8 +20,6 @@ struct SDL_Window;
 
 namespace engine {
 
-class Engine;
-
 class SdlInputSource : public InputSource {
   public:
     // The window whose size is reported; null takes the window that has keyboard focus.
@@ -34,10 +32,8 @@ class SdlInputSource : public InputSource {
     bool quitRequested() const override { return quit_; }
 
     // Called with false when the window loses focus (or the app goes to the background) and
-    // with true when it comes back.
+    // with true when it comes back; the app holds the audio listener paused with it.
     void setFocusCallback(std::function<void(bool focused)> callback) { onFocus_ = std::move(callback); }
-    // Holds the engine's audio listener paused while the window is unfocused.
-    void pauseAudioOnFocusLoss(Engine& engine);
 
     // SDL scancode to our key; Key::None for keys the game does not use.
     static Key keyFromScancode(int scancode);

@@ -51,18 +51,6 @@ void Joint::setAxis(const glm::vec3& local) {
     changed();
 }
 
-void Joint::setHingeLimits(float lower, float upper) {
-    hingeLimited_ = true;
-    hingeLower_ = std::min(lower, upper);
-    hingeUpper_ = std::max(lower, upper);
-    if (world_) world_->jointChanged(*this, false);
-}
-
-void Joint::clearHingeLimits() {
-    hingeLimited_ = false;
-    if (world_) world_->jointChanged(*this, false);
-}
-
 void Joint::setBallLimits(float swing, float twist) {
     swingLimit_ = std::clamp(swing, 0.0f, 180.0f);
     twistLimit_ = std::clamp(twist, 0.0f, 180.0f);

@@ -21,7 +21,7 @@ class Joint final : public Component {
   public:
     enum class Type {
         Fixed,  // no relative motion
-        Hinge,  // turns about `axis` only, optionally between two angles
+        Hinge,  // turns freely about `axis` only
         Ball,   // swings within a cone around `axis` and twists about it (limbs)
     };
 
@@ -37,9 +37,6 @@ class Joint final : public Component {
     void setAnchor(const glm::vec3& local);
     const glm::vec3& axis() const { return axis_; }
     void setAxis(const glm::vec3& local);
-    // Hinge: limits in degrees about the axis from the rest pose; off unless set.
-    void setHingeLimits(float lowerDegrees, float upperDegrees);
-    void clearHingeLimits();
     // Ball: the largest swing away from the axis and twist about it, in degrees.
     void setBallLimits(float swingDegrees, float twistDegrees);
     // Whether the two bodies still collide with each other (off by default).
@@ -63,8 +60,6 @@ class Joint final : public Component {
     bool hasConnected_ = false;  // a body was named: once it is gone the joint stays broken
     glm::vec3 anchor_{0.0f};
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
-    bool hingeLimited_ = false;
-    float hingeLower_ = 0.0f, hingeUpper_ = 0.0f;
     float swingLimit_ = 45.0f, twistLimit_ = 30.0f;
     bool enableCollision_ = false;
     PhysicsWorld* world_ = nullptr;

@@ -580,12 +580,9 @@ struct PhysicsWorld::Impl {
             case Joint::Type::Fixed:
                 jn.constraint = std::make_unique<btFixedConstraint>(A, B, fa, fb);
                 break;
-            case Joint::Type::Hinge: {
-                auto h = std::make_unique<btHingeConstraint>(A, B, fa, fb);
-                if (j.hingeLimited_) h->setLimit(glm::radians(j.hingeLower_), glm::radians(j.hingeUpper_));
-                jn.constraint = std::move(h);
+            case Joint::Type::Hinge:
+                jn.constraint = std::make_unique<btHingeConstraint>(A, B, fa, fb);
                 break;
-            }
             case Joint::Type::Ball: {
                 auto c = std::make_unique<btConeTwistConstraint>(A, B, fa, fb);
                 const float swing = glm::radians(j.swingLimit_), twist = glm::radians(j.twistLimit_);
