@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/bike/bike_fuel_system.h"
+#include "game/bike/bike_input_provider.h"
 #include "game/bike/fuel_station.h"
 #include "game/bike/nitro_system.h"
 #include "game/bike/ride_status_hud.h"
@@ -117,6 +118,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
         if (!bike) continue;
         hud.bikes.emplace_back(bike);
         if (auto* n = real->getComponent<NitroSystem>()) n->NitroButton = &nitroHold;
+        if (auto* in = real->getComponentInChildren<BikeInputProvider>(true)) in->NitroButton = &nitroHold;
         if (auto* w = real->getComponent<WheelieCooldownSystem>()) w->WheelieButton = &wheelie;
         if (auto* f = real->getComponent<BikeFuelSystem>()) {
             f->fuelFillImage = fuel.fill;

@@ -28,6 +28,7 @@ void BikeInputProvider::SetPlayerInput() {
     SteeringLeft = in.SteeringLeft;
     SteeringRight = in.SteeringRight;
     Wheelie = in.Wheelie;
+    Nitro = in.Nitro;
 
     VelmoraBikeController* bike = velmoraBikeController.get();
     if (!bike) {
@@ -36,6 +37,7 @@ void BikeInputProvider::SetPlayerInput() {
         return;
     }
     bike->provideInput(Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie);
+    bike->bikeInput.Nitro = Nitro;
 }
 
 void BikeInputProvider::setDefaultInput() {
@@ -60,6 +62,8 @@ void BikeInputProvider::applyBindings(const ControlBindings& b) {
     SteeringLeftPad = b.pad("steerLeft");
     SteeringRightPad = b.pad("steerRight");
     WheeliePad = b.pad("wheelie");
+    NitroKey = b.key("nitro");
+    NitroPad = b.pad("nitro");
 }
 
 const engine::OperationTable& BikeInputProvider::operations() const {
@@ -77,6 +81,7 @@ BikeInput BikeInputProvider::read() const {
     out.SteeringLeft = control(SteeringLeftKey, SteeringLeftButton);
     out.SteeringRight = control(SteeringRightKey, SteeringRightButton);
     out.Wheelie = control(WheelieKey, WheelieButton);
+    out.Nitro = control(NitroKey, NitroButton);
     if (!useGamepad) return out;
 
     const engine::Input& in = engine().input();
@@ -95,6 +100,7 @@ BikeInput BikeInputProvider::read() const {
     if (steer < -gamepadSteerThreshold || held(SteeringLeftPad)) out.SteeringLeft = 1.0f;
     if (steer > gamepadSteerThreshold || held(SteeringRightPad)) out.SteeringRight = 1.0f;
     if (held(WheeliePad)) out.Wheelie = 1.0f;
+    if (held(NitroPad)) out.Nitro = 1.0f;
     return out;
 }
 

@@ -34,6 +34,11 @@ class BikeInputProvider : public engine::Behaviour {
     bool useGamepad = true;
     std::string AcceleratePad = "RightShoulder", ReversePad = "LeftShoulder", HandBrakePad = "A",
                 SteeringLeftPad = "DPadLeft", SteeringRightPad = "DPadRight", WheeliePad = "Y";
+    // The nitro control, beside the six: it goes into the frame's command, which the bike holds,
+    // but only the nitro allowance acts on nitro, through its own hold button.
+    engine::Key NitroKey = engine::Key::None;
+    engine::Ref<UiButton_VLM_Kit> NitroButton;
+    std::string NitroPad = "B";
     float gamepadSteerThreshold = 0.35f;
     float gamepadTriggerDeadZone = 0.1f;
 
@@ -44,6 +49,7 @@ class BikeInputProvider : public engine::Behaviour {
     float SteeringLeft = 0.0f;
     float SteeringRight = 0.0f;
     float Wheelie = 0.0f;
+    float Nitro = 0.0f;
 
   public:
     void onFrame() override;
@@ -56,7 +62,7 @@ class BikeInputProvider : public engine::Behaviour {
     void applyBindings(const ControlBindings& bindings);
     // The controls computed in the latest frame.
     BikeInput current() const {
-        return {Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie};
+        return {Accelerate, Reverse, HandBrake, SteeringLeft, SteeringRight, Wheelie, Nitro};
     }
 
     const engine::OperationTable& operations() const override;

@@ -41,9 +41,14 @@ TEST_F(BikeInputTest, DefaultKeysDriveEachControl) {
         BikeInput expected;
     };
     const Case cases[] = {
-        {engine::Key::W, {1, 0, 0, 0, 0, 0}},     {engine::Key::S, {0, 1, 0, 0, 0, 0}},
-        {engine::Key::Space, {0, 0, 1, 0, 0, 0}}, {engine::Key::A, {0, 0, 0, 1, 0, 0}},
-        {engine::Key::D, {0, 0, 0, 0, 1, 0}},     {engine::Key::LeftShift, {0, 0, 0, 0, 0, 1}},
+        {engine::Key::W, {1, 0, 0, 0, 0, 0}},
+        {engine::Key::S, {0, 1, 0, 0, 0, 0}},
+        {engine::Key::Space, {0, 0, 1, 0, 0, 0}},
+        {engine::Key::A, {0, 0, 0, 1, 0, 0}},
+        {engine::Key::D, {0, 0, 0, 0, 1, 0}},
+        {engine::Key::LeftShift, {0, 0, 0, 0, 0, 1}},
+        // Nitro is part of the command, though only the nitro allowance acts on it.
+        {engine::Key::LeftCtrl, {0, 0, 0, 0, 0, 0, 1}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(engine::keyName(k.key)));
