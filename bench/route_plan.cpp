@@ -22,6 +22,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "game/navigation/bike_navigation_system.h"
+#include "support/city_route.h"
 #include "support/plain_detour.h"
 
 namespace {
@@ -63,10 +64,7 @@ struct RawDetour {
                 polygons += t->header->polyCount;
         if (dtStatusFailed(query->init(mesh, std::min(polygons, engine::NavMesh::kDefaultMaxSearchNodes))))
             throw std::runtime_error("no query object");
-        int road = -1;
-        for (size_t i = 0; i < d.areas.size(); ++i)
-            if (d.areas[i].name == "DriveAble") road = int(i);
-        filter.setIncludeFlags((unsigned short)engine::navAreaBit(road));
+        filter.setIncludeFlags(courier::test::plainDriveAbleFlags(d));
     }
     ~RawDetour() {
         dtFreeNavMeshQuery(query);
@@ -110,37 +108,26 @@ BENCHMARK(BM_DetourPathRaw)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchma
 void BM_RoutePlan(benchmark::State& state) {
     engine::log::Capture quiet;
     engine::Engine engine;
-    engine::NavMesh mesh;
-    if (!mesh.loadData(courier::test::cityNavMeshData())) {
+    courier::test::CityRoute city;
+    if (!city.build(engine)) {
         state.SkipWithError("city mesh did not load");
         return;
     }
-    BikeNavigationSystem* route = nullptr;
-    engine::SceneObject* bike = nullptr;
-    engine::SceneObject* target = nullptr;
-    engine.build([&](engine::Scene& s) {
-        bike = &s.create("Bike");
-        target = &s.create("Target");
-        auto& o = s.create("Route");
-        route = &o.addComponent<BikeNavigationSystem>();
-        route->setNavMesh(&mesh, o);
-        route->bikeTransform = bike;
-        route->targetTransform = target;
-    });
+    BikeNavigationSystem* route = city.route;
     engine.stepFrames(1, 1.0 / 60.0);
     const std::vector<Leg> all = legs(int(state.range(0)));
     size_t i = 0, points = 0, routes = 0;
     for (auto _ : state) {
         const Leg& leg = all[i++ % all.size()];
-        bike->transform().setPosition(leg.first);
-        target->transform().setPosition(leg.second);
+        city.bike->transform().setPosition(leg.first);
+        city.target->transform().setPosition(leg.second);
         route->CalculatePath();
         points += route->ribbonPoints().size();
         routes += route->hasRoute();
     }
     if (routes != size_t(state.iterations())) state.SkipWithError("a leg had no route");
     state.counters["ribbonPoints"] = double(points) / double(state.iterations());
-    state.counters["nodePool"] = mesh.searchNodePoolSize();
+    state.counters["nodePool"] = city.mesh.searchNodePoolSize();
 }
 BENCHMARK(BM_RoutePlan)->ArgName("acrossCity")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

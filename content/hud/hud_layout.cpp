@@ -5,8 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "content/hud/play_hud.h"
-#include "content/scenes/menu_style.h"
+#include "content/ui/menu_style.h"
+#include "content/ui/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"

@@ -4,7 +4,7 @@
 
 #include "content/hud/message_strip.h"
 #include "content/missions/mission_file.h"
-#include "content/scenes/screen_common.h"
+#include "content/ui/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
@@ -46,7 +46,7 @@ engine::Text& label(Scene& s, SceneObject& parent, const std::string& name, cons
 }
 
 engine::Button& button(Scene& s, SceneObject& parent, const std::string& name, const UiPlace& place,
-                       const std::string& text, const glm::vec4& color = palette::button) {
+                       const std::string& text, const glm::vec4& color = palette::primary) {
     return engine::createButton(s, parent, name, place, text, color);
 }
 
@@ -68,7 +68,7 @@ void buttonRow(Scene& s, SceneObject& card, float y, const std::string (&names)[
                const std::string (&texts)[3]) {
     for (int i = 0; i < 3; ++i)
         button(s, card, names[i], centred({300, 110}, {float(i - 1) * 330.0f, y}), texts[i],
-               i == 1 ? palette::button : palette::quietButton);
+               i == 1 ? palette::primary : palette::quietButton);
 }
 
 SceneObject* need(Scene& s, const std::string& name) {

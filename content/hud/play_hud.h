@@ -10,10 +10,6 @@ class ZV_GameManger;
 
 namespace courier::content {
 
-// Controls in the top corners of the play screen start this far below the top (canvas units):
-// the band above belongs to the small banners, which may show at either corner.
-inline constexpr float kHudRowTop = 112.0f;
-
 // True when the stored setting "debug.levelControls" is 1: the HUD then offers accept, deliver
 // and fail by hand (buttons and F1-F3), for developers and scene tests.
 bool levelDebugControls(engine::Engine& engine);

@@ -1,7 +1,5 @@
 #include "content/missions/mission_content.h"
 
-#include "content/hud/play_hud.h"
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -16,8 +14,8 @@
 #include "content/missions/mission_table.h"
 #include "content/missions/on_foot_props.h"
 #include "content/models/rider.h"
-#include "content/scenes/menu_style.h"
-#include "content/scenes/screen_common.h"
+#include "content/ui/menu_style.h"
+#include "content/ui/screen_common.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -304,7 +302,7 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     OrderUi ui;
     ui.orderButton =
         &engine::createButton(s, canvas, "OrderButton", UiPlace::at({1.0f, 0.5f}, {340, 150}, {-60, 60}),
-                              "NEW ORDER", palette::button);
+                              "NEW ORDER", palette::primary);
     ui.orderTimer = &engine::createText(s, ui.orderButton->object(), "OrderTimer",
                                         UiPlace::at({1.0f, 1.0f}, {90, 60}, {-8, -4}), "15", 40.0f,
                                         engine::TextAnchor::MiddleRight, {0.1f, 0.1f, 0.1f, 1.0f});
@@ -330,7 +328,7 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
                                       UiPlace::at({0.0f, 1.0f}, {260, 260}, {40, -40}));
     ui.title = &engine::createText(s, card.object(), "MissionTitle",
                                    UiPlace::at({0.0f, 1.0f}, {720, 100}, {330, -40}), "", 64.0f,
-                                   engine::TextAnchor::MiddleLeft, palette::button);
+                                   engine::TextAnchor::MiddleLeft, palette::primary);
     ui.description = &engine::createText(s, card.object(), "MissionDescription",
                                          UiPlace::at({0.0f, 1.0f}, {720, 160}, {330, -150}), "", 40.0f,
                                          engine::TextAnchor::UpperLeft);
@@ -350,13 +348,13 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     const glm::vec2 promptSize{460, 130}, promptAt{0, 220};
     ui.takeParcel =
         &engine::createButton(s, canvas, "TakeParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
-                              "TAKE THE PARCEL", palette::button);
+                              "TAKE THE PARCEL", palette::primary);
     ui.stowParcel =
         &engine::createButton(s, canvas, "StowParcelButton", UiPlace::at({0.5f, 0.0f}, promptSize, promptAt),
-                              "PUT IT IN THE BOX", palette::button);
+                              "PUT IT IN THE BOX", palette::primary);
     ui.takeOut = &engine::createButton(s, canvas, "TakeOutParcelButton",
                                        UiPlace::at({0.5f, 0.0f}, promptSize, promptAt), "TAKE THE PARCEL OUT",
-                                       palette::button);
+                                       palette::primary);
     for (engine::Button* b : {ui.takeParcel, ui.stowParcel, ui.takeOut}) b->object().setActive(false);
     // Where TAKE THE PARCEL will be, until the bike is in the ring.
     auto& ringHint = engine::createImage(s, canvas, "PickupRingHint",

@@ -6,9 +6,9 @@
 
 #include "content/scenes/menu_rewards.h"
 #include "content/scenes/menu_showpieces.h"
-#include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "content/ui/menu_style.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
@@ -44,23 +44,23 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     for (int i = 0; i < 2; ++i) {
         const float y = -140.0f - float(i) * 100.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
-              captions[i], 42, TextAnchor::MiddleLeft, colors::text, true);
+              captions[i], 42, TextAnchor::MiddleLeft, palette::text, true);
         auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 72}, {-90, y - 4}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
     label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -330}), "Graphics quality", 42,
-          TextAnchor::MiddleLeft, colors::text, true);
+          TextAnchor::MiddleLeft, palette::text, true);
     const char* tiers[] = {"Low", "Medium", "High"};
     const char* ops[] = {"SetLowGraphics", "SetMediumGraphics", "SetHighGraphics"};
     for (int i = 0; i < 3; ++i) {
         auto& b = button(s, card, std::string(tiers[i]) + "QualityButton",
                          UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -400}), tiers[i],
-                         colors::secondary, 40);
+                         palette::secondary, 40);
         b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
         // The marker of the chosen tier: a yellow bar under the button.
         auto& marker = panel(s, b.object(), std::string(tiers[i]) + "_Selected",
-                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), colors::primary, 5);
+                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), palette::primary, 5);
         marker.raycastTarget = false;
         (i == 0   ? settings.Low_Selected
          : i == 1 ? settings.Medium_Selected
@@ -78,7 +78,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     auto choiceRow = [&](const char* caption, float y, std::vector<Choice> choices,
                          std::vector<float> widths) {
         label(s, card, std::string(caption) + "Caption", UiPlace::at({0, 1}, {340, 70}, {70, y}), caption, 42,
-              TextAnchor::MiddleLeft, colors::text, true);
+              TextAnchor::MiddleLeft, palette::text, true);
         std::vector<engine::Ref<engine::SceneObject>> marks;
         std::vector<std::function<bool()>> tests;
         std::vector<engine::Button*> buttons;
@@ -86,9 +86,9 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         for (size_t i = 0; i < choices.size(); ++i) {
             const float width = widths[i];
             auto& b = button(s, card, choices[i].name, UiPlace::at({0, 1}, {width, 90}, {x, y + 10}),
-                             choices[i].text, colors::secondary, 38);
+                             choices[i].text, palette::secondary, 38);
             auto& mark = panel(s, b.object(), choices[i].name + "_Selected",
-                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), colors::primary, 5);
+                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), palette::primary, 5);
             mark.raycastTarget = false;
             mark.object().setActive(choices[i].chosen());
             marks.emplace_back(&mark.object());
@@ -139,11 +139,11 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     choiceRow("Colours", -750, std::move(palettes), {240, 400});
 
     auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
-                            "Controls", colors::secondary, 46);
+                            "Controls", palette::secondary, 46);
     controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(controls, menuScreen, "playBtnSound");
     auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 40}),
-                         "Done", colors::primary, 46);
+                         "Done", palette::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");
     onClick(close, menuScreen, "playBtnSound");
@@ -181,7 +181,7 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
         const float narrowY = -kTop - float(i) * kRow;
         const std::string id = actions[i].id;
         auto& caption = label(s, card, id + "Caption", UiPlace::at({0, 1}, {320, 68}, {x, y}),
-                              actions[i].label, 34, TextAnchor::MiddleLeft, colors::text, true);
+                              actions[i].label, 34, TextAnchor::MiddleLeft, palette::text, true);
         moveDown(caption.object(), {50.0f, narrowY}, {320, 68});
         caption.wrap = false;
         caption.bestFit = true;
@@ -192,10 +192,10 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
             auto& b =
                 button(s, card, id + (pad ? "PadButton" : "KeyButton"),
                        UiPlace::at({0, 1}, {pad ? 200.0f : 150.0f, 68}, {x + (pad ? 500.0f : 335.0f), y}), "",
-                       colors::secondary, 30);
+                       palette::secondary, 30);
             moveDown(b.object(), {50.0f + (pad ? 500.0f : 335.0f), narrowY}, {pad ? 200.0f : 150.0f, 68});
             auto& value = label(s, b.object(), "Value", UiPlace::fill(), "", 30, TextAnchor::MiddleCenter,
-                                colors::text, true);
+                                palette::text, true);
             value.wrap = false;
             value.bestFit = true;
             value.bestFitMinSize = 16;
@@ -210,13 +210,13 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
     }
     auto& message =
         label(s, card, "ControlsMessage", UiPlace::at({0.5f, 0.0f}, {1300, 60}, {0, 150}),
-              "Press a key or button to change it", 34, TextAnchor::MiddleCenter, colors::quietText);
+              "Press a key or button to change it", 34, TextAnchor::MiddleCenter, palette::quietText);
     arrange.add(message.object(), UiPlace::at({0.5f, 0.0f}, {narrow.x - 60, 60}, {0, 150}));
     page.message = &message;
     auto& reset = button(s, card, "ControlsResetButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {-200, 40}),
-                         "Reset", colors::secondary, 44);
+                         "Reset", palette::secondary, 44);
     auto& done = button(s, card, "ControlsCloseButton", UiPlace::at({0.5f, 0.0f}, {320, 96}, {200, 40}),
-                        "Done", colors::primary, 44);
+                        "Done", palette::primary, 44);
     for (auto* b : {&reset, &done}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(reset, page, "Reset");
     onClick(done, menuScreen, "DialogueClose", std::string("ControlsPanel"));
@@ -227,11 +227,11 @@ engine::SceneObject& buildControls(engine::Scene& s, engine::SceneObject& canvas
 engine::SceneObject& buildExit(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
     auto& card = modal(s, canvas, "ExitPanel", "Leave the city?", {900, 440});
     label(s, card, "ExitText", UiPlace::at({0.5f, 0.5f}, {780, 80}, {0, 10}),
-          "Your cash and unlocks are kept.", 40, TextAnchor::MiddleCenter, colors::quietText);
+          "Your cash and unlocks are kept.", 40, TextAnchor::MiddleCenter, palette::quietText);
     auto& yes = button(s, card, "ExitYesButton", UiPlace::at({0.5f, 0.0f}, {300, 100}, {-170, 50}), "Exit",
-                       colors::danger, 46);
+                       palette::danger, 46);
     auto& no = button(s, card, "ExitNoButton", UiPlace::at({0.5f, 0.0f}, {300, 100}, {170, 50}), "Stay",
-                      colors::primary, 46);
+                      palette::primary, 46);
     for (auto* b : {&yes, &no}) b->object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(yes, menuScreen, "Exit");
     onClick(no, menuScreen, "DialogueClose", std::string("ExitPanel"));
@@ -260,13 +260,13 @@ void buildGameMenu(engine::Scene& s) {
         below.above = headerRow->getComponent<engine::RectTransform>();
     }
     auto& logo = label(s, brand, "Logo", UiPlace::at({0, 1}, {900, 150}), "COURIER", 124,
-                       TextAnchor::MiddleLeft, colors::primary, true);
+                       TextAnchor::MiddleLeft, palette::primary, true);
     logo.wrap = false;
     logo.bestFit = true;
     logo.bestFitMinSize = 80;
     logo.bestFitMaxSize = 124;
     label(s, brand, "Tagline", UiPlace::at({0, 1}, {900, 60}, {8, -150}), "Deliveries across the city", 46,
-          TextAnchor::MiddleLeft, colors::quietText);
+          TextAnchor::MiddleLeft, palette::quietText);
 
     // The column at the right, centred in the height, below the banner corner; grown past the
     // screen's height by a large text size, it scrolls.
@@ -303,7 +303,7 @@ void buildGameMenu(engine::Scene& s) {
         const bool play = std::string(e.name) == "PlayButton";
         UiPlace p = UiPlace::at({0.5f, 1.0f}, {540, e.height}, {0, -y});
         p.pivot = {0.5f, 1.0f};
-        button(s, column, e.name, p, e.text, play ? colors::primary : colors::secondary, play ? 76 : 46);
+        button(s, column, e.name, p, e.text, play ? palette::primary : palette::secondary, play ? 76 : 46);
         y += e.height + (play ? 36.0f : 22.0f);
     }
     auto* play = column.child("PlayButton")->getComponent<engine::Button>();

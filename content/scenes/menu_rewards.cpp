@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scenes/menu_style.h"
+#include "content/ui/menu_style.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/calendar_clock.h"
@@ -60,13 +60,13 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
                         "", {0.0f, 0.0f, 0.0f, 0.45f}, 40);
     auto& avatars =
         engine::createPanel(s, chip.object(), "Avatars", UiPlace::at({0, 0.5f}, {72, 72}, {10, 0}));
-    auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), colors::secondary, 36);
+    auto& placeholder = panel(s, avatars, "NoAvatar", UiPlace::fill(), palette::secondary, 36);
     placeholder.raycastTarget = false;
     placeholder.sprite = roundedSprite({72, 72}, 36);
     label(s, placeholder.object(), "NoAvatarSign", UiPlace::fill(), "?", 40, TextAnchor::MiddleCenter,
-          colors::text, true);
+          palette::text, true);
     auto& name = label(s, chip.object(), "ShowName", UiPlace::fill(), "Player", 40, TextAnchor::MiddleLeft,
-                       colors::text, true);
+                       palette::text, true);
     name.object().getComponent<engine::RectTransform>()->stretch(98, 0, 20, 0);
     name.wrap = false;
     name.bestFit = true;
@@ -102,7 +102,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
         const glm::vec2 narrowAt{-halfWidth * 0.5f + cell * 0.5f + float(i % half) * (cell + gap),
                                  10.0f + (i < half ? 1.0f : -1.0f) * (cell + gap) * 0.5f};
         auto& frame = panel(s, card, "AvatarFrame" + std::to_string(i + 1),
-                            centred({cell + 20, cell + 20}, {x, 10}), colors::primary, 30);
+                            centred({cell + 20, cell + 20}, {x, 10}), palette::primary, 30);
         frame.raycastTarget = false;
         arrange.add(frame.object(), centred({cell + 20, cell + 20}, narrowAt));
         auto& b = engine::createButton(s, card, "Avatar" + std::to_string(i + 1) + "Button",
@@ -121,7 +121,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     }
     auto& done =
         button(s, card, "AvatarDoneButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {360, 100}, {0, 40})),
-               "Done", colors::primary, 46);
+               "Done", palette::primary, 46);
     onClick(done, profile, "ClosePanel");
     onClick(done, menuScreen, "playBtnSound");
     onClick(chip, menuScreen, "DialogueOpen", std::string("AvaPannel"));
@@ -131,7 +131,7 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
     auto& nameCard = modal(s, canvas, "EnterYourNamePannel", "What's your name?", {980, 560});
     label(s, nameCard, "EnterNameHint", centred({860, 60}, {0, 90}),
           "Three letters or more: customers call you by it.", 34, TextAnchor::MiddleCenter,
-          colors::quietText);
+          palette::quietText);
     auto& field =
         engine::createTextField(s, nameCard, "EnterName", centred({700, 100}, {0, -10}), "Your name", 16);
     field.object().getComponent<engine::Image>()->sprite = roundedSprite({700, 100}, 20);
@@ -143,10 +143,10 @@ void buildProfile(engine::Scene& s, engine::SceneObject& canvas, engine::SceneOb
         if (auto* t = dynamic_cast<engine::Text*>(ph)) t->fontSize = 42;
     auto& save =
         button(s, nameCard, "NameSaveButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {170, 44})),
-               "Save", colors::primary, 46);
+               "Save", palette::primary, 46);
     auto& later =
         button(s, nameCard, "NameLaterButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {-170, 44})),
-               "Later", colors::secondary, 46);
+               "Later", palette::secondary, 46);
     auto& entry = s.create("NameEntry", &canvas).addComponent<JN_EnterYourName>();
     entry.EnterYourNamePannel = &dialogueOf(nameCard);
     entry.EnterName = &field;
@@ -181,14 +181,14 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     auto& won = panel(s, card, "RewardPanel", centred({560, 250}, {rx, 110}), {0.0f, 0.0f, 0.0f, 0.35f}, 28);
     won.raycastTarget = false;
     label(s, won.object(), "RewardCaption", topPivot(UiPlace::at({0.5f, 1.0f}, {520, 60}, {0, -20})),
-          "You won", 40, TextAnchor::MiddleCenter, colors::quietText, true);
+          "You won", 40, TextAnchor::MiddleCenter, palette::quietText, true);
     auto& icon = panel(s, won.object(), "RewardIcon", UiPlace::at({0.5f, 0.0f}, {84, 84}, {-150, 40}),
-                       colors::primary, 42);
+                       palette::primary, 42);
     icon.raycastTarget = false;
     label(s, icon.object(), "RewardIconSign", UiPlace::fill(), "$", 52, TextAnchor::MiddleCenter,
-          colors::darkText, true);
+          palette::darkText, true);
     auto& amount = label(s, won.object(), "RewardText", UiPlace::at({0.5f, 0.0f}, {300, 110}, {50, 28}), "0",
-                         88, TextAnchor::MiddleLeft, colors::cash, true);
+                         88, TextAnchor::MiddleLeft, palette::cash, true);
     amount.wrap = false;
     amount.bestFit = true;
     amount.bestFitMinSize = 40;
@@ -197,25 +197,25 @@ void buildWheel(engine::Scene& s, engine::SceneObject& canvas, MenuRewardPanels&
     for (int i = 0; i < 5; ++i) {
         auto& coin = panel(s, particles, "Coin" + std::to_string(i + 1),
                            centred({34, 34}, {-230.0f + float(i) * 115.0f, 150.0f - float(i % 2) * 22.0f}),
-                           colors::primary, 17);
+                           palette::primary, 17);
         coin.raycastTarget = false;
     }
     particles.setActive(false);
     won.object().setActive(false);
 
     auto& spin =
-        button(s, card, "SpinButton", centred({440, 120}, {rx, -90}), "FREE SPIN", colors::primary, 54);
+        button(s, card, "SpinButton", centred({440, 120}, {rx, -90}), "FREE SPIN", palette::primary, 54);
     auto& hint = label(s, card, "SpinHint", centred({600, 76}, {rx, -185}),
                        "One free spin. Then watch a video to spin again.", 30, TextAnchor::MiddleCenter,
-                       colors::quietText);
+                       palette::quietText);
     hint.wrap = true;
     hint.bestFit = true;
     hint.bestFitMinSize = 24;
     hint.bestFitMaxSize = 30;
     auto& close =
-        button(s, card, "WheelCloseButton", centred({440, 100}, {rx, -290}), "Close", colors::secondary, 46);
+        button(s, card, "WheelCloseButton", centred({440, 100}, {rx, -290}), "Close", palette::secondary, 46);
     auto& claim =
-        button(s, card, "WheelClaimButton", centred({440, 100}, {rx, -290}), "Claim", colors::video, 46);
+        button(s, card, "WheelClaimButton", centred({440, 100}, {rx, -290}), "Claim", palette::video, 46);
     wheels.uiSpinButton = &spin;
     if (auto* t = spin.object().child("Text")) wheels.uiSpinButtonText = t->getComponent<engine::Text>();
     wheels.claimButton = &claim.object();
@@ -288,14 +288,14 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     auto& ui = host.addComponent<DailyRewardsInterface>();
     // The menu's calendar button, with the countdown under its caption.
     auto& open =
-        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {440, 140}), "", colors::secondary, 44);
+        button(s, row, "DailyRewardButton", UiPlace::at({0, 0}, {440, 140}), "", palette::secondary, 44);
     auto& caption = label(s, open.object(), "DailyRewardCaption",
                           topPivot(UiPlace::at({0.5f, 1.0f}, {410, 60}, {0, -12})), "Daily Reward", 44,
-                          TextAnchor::MiddleCenter, colors::text, true);
+                          TextAnchor::MiddleCenter, palette::text, true);
     caption.wrap = false;
     auto& dueBtn = label(s, open.object(), "TimeDueButtonText",
                          bottomPivot(UiPlace::at({0.5f, 0.0f}, {410, 56}, {0, 12})), "", 28,
-                         TextAnchor::MiddleCenter, colors::primary, true);
+                         TextAnchor::MiddleCenter, palette::primary, true);
     dueBtn.wrap = true;
     dueBtn.bestFit = true;
     dueBtn.bestFitMinSize = 22;
@@ -327,7 +327,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     for (int i = 0; i < 7; ++i) {
         const float x = -rowW * 0.5f + tileW * 0.5f + float(i) * (tileW + gap);
         auto& tile = panel(s, group, "Day" + std::to_string(i + 1), centred({tileW, tileH}, {x, 0}),
-                           colors::secondary, 22);
+                           palette::secondary, 22);
         const int inRow = i < 4 ? i : i - 4, count = i < 4 ? 4 : 3;
         const float across = float(count) * tileW + float(count - 1) * gap;
         arrange.add(tile.object(),
@@ -335,23 +335,23 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
                                              i < 4 ? (tileH + gap) * 0.5f : -(tileH + gap) * 0.5f}));
         tile.raycastTarget = false;
         auto& available =
-            panel(s, tile.object(), "Available", centred({tileW + 12, tileH + 12}), colors::primary, 26);
+            panel(s, tile.object(), "Available", centred({tileW + 12, tileH + 12}), palette::primary, 26);
         available.raycastTarget = false;
         auto& inner =
-            panel(s, available.object(), "Inner", centred({tileW - 4, tileH - 4}), colors::secondary, 20);
+            panel(s, available.object(), "Inner", centred({tileW - 4, tileH - 4}), palette::secondary, 20);
         inner.raycastTarget = false;
         auto& t = tile.object().addComponent<DailyRewardUI>();
         t.textDay = &label(s, tile.object(), "DayText",
                            topPivot(UiPlace::at({0.5f, 1.0f}, {tileW - 16, 50}, {0, -10})), "", 36,
-                           TextAnchor::MiddleCenter, colors::text, true);
+                           TextAnchor::MiddleCenter, palette::text, true);
         auto& img =
             engine::createImage(s, tile.object(), "RewardImage", centred({96, 96}, {0, 10}), glm::vec4(1.0f));
         img.raycastTarget = false;
-        img.color = i == 6 ? glm::vec4(1.0f) : colors::primary;
+        img.color = i == 6 ? glm::vec4(1.0f) : palette::primary;
         t.imageReward = &img;
         auto& amount = label(s, tile.object(), "RewardText",
                              bottomPivot(UiPlace::at({0.5f, 0.0f}, {tileW - 16, 64}, {0, 8})), "", 30,
-                             TextAnchor::MiddleCenter, colors::text, true);
+                             TextAnchor::MiddleCenter, palette::text, true);
         // "1000 Cash + Bike" takes two lines at a space.
         amount.bestFit = true;
         amount.bestFitMinSize = 22;
@@ -362,7 +362,7 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
         claimed.sprite = roundedSprite({tileW, tileH}, 22);
         claimed.raycastTarget = false;
         label(s, claimed.object(), "ClaimedText", centred({tileW, 60}), "Claimed", 34,
-              TextAnchor::MiddleCenter, colors::cash, true);
+              TextAnchor::MiddleCenter, palette::cash, true);
         t.colorClaim = &claimed.object();
         t.colorUnclaimed = &available.object();
         claimed.object().setActive(false);
@@ -370,17 +370,17 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
         ui.DailyRewardTiles.emplace_back(&tile.object());
     }
     auto& due = label(s, card, "TimeDueText", centred({rowW, 60}, {0, -110}), "", 40,
-                      TextAnchor::MiddleCenter, colors::quietText, true);
+                      TextAnchor::MiddleCenter, palette::quietText, true);
     arrange.add(due.object(), centred({narrowW, 110}, {0, -110 - (rowsH - tileH) * 0.5f + kDebugRow * 0.5f}));
     ui.textTimeDue = &due;
     auto& claim =
         button(s, card, "DailyClaimButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
-               "Claim", colors::primary, 52);
+               "Claim", palette::primary, 52);
     auto& closeBtn =
         button(s, card, "DailyCloseButton", bottomPivot(UiPlace::at({0.5f, 0.0f}, {400, 110}, {0, 60})),
-               "Close", colors::secondary, 48);
+               "Close", palette::secondary, 48);
     auto& x = button(s, card, "DailyCloseWindowButton", UiPlace::at({0, 1}, {96, 96}, {26, -26}), "X",
-                     colors::secondary, 46);
+                     palette::secondary, 46);
     ui.buttonClaim = &claim;
     ui.buttonClose = &closeBtn;
     ui.buttonCloseWindow = &x;
@@ -392,9 +392,9 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     ui.isDebug = s.engine().settings().getInt("debug.dailyRewards", 0) == 1;
     auto& debug = engine::createPanel(s, card, "DailyDebugPanel", UiPlace::at({0, 0}, {460, 110}, {40, 50}));
     auto& advance = button(s, debug, "DailyAdvanceDayButton", UiPlace::at({0, 0}, {220, 90}), "+1 day",
-                           colors::danger, 40);
+                           palette::danger, 40);
     auto& reset = button(s, debug, "DailyResetButton", UiPlace::at({0, 0}, {200, 90}, {240, 0}), "Reset",
-                         colors::danger, 40);
+                         palette::danger, 40);
     ui.panelDebug = &debug;
     {
         UiPlace p = UiPlace::at({0.5f, 0.0f}, {460, 110}, {0, 190});
@@ -405,22 +405,22 @@ void buildCalendar(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& m
     ui.buttonReset = &reset;
 
     // The claimed reward, announced over the window.
-    auto& rewardPanel = panel(s, card, "DailyRewardPanel", centred({760, 520}), colors::card, 30);
-    auto& edge = panel(s, rewardPanel.object(), "Edge", UiPlace::fill(), colors::primary, 30);
+    auto& rewardPanel = panel(s, card, "DailyRewardPanel", centred({760, 520}), palette::card, 30);
+    auto& edge = panel(s, rewardPanel.object(), "Edge", UiPlace::fill(), palette::primary, 30);
     edge.raycastTarget = false;
-    auto& face = panel(s, edge.object(), "Face", centred({748, 508}), colors::card, 26);
+    auto& face = panel(s, edge.object(), "Face", centred({748, 508}), palette::card, 26);
     face.raycastTarget = false;
     auto& rimg = engine::createImage(s, rewardPanel.object(), "DailyRewardImage",
-                                     centred({150, 150}, {0, 110}), colors::primary);
+                                     centred({150, 150}, {0, 110}), palette::primary);
     rimg.raycastTarget = false;
     auto& rtext = label(s, rewardPanel.object(), "DailyRewardText", centred({700, 80}, {0, -30}), "", 52,
-                        TextAnchor::MiddleCenter, colors::text, true);
+                        TextAnchor::MiddleCenter, palette::text, true);
     rtext.bestFit = true;
     rtext.bestFitMinSize = 32;
     rtext.bestFitMaxSize = 52;
     auto& ok =
         button(s, rewardPanel.object(), "DailyRewardOkButton",
-               bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {0, 40})), "Great!", colors::primary, 46);
+               bottomPivot(UiPlace::at({0.5f, 0.0f}, {320, 100}, {0, 40})), "Great!", palette::primary, 46);
     onClick(ok, menuScreen, "playBtnSound");
     ui.panelReward = &rewardPanel.object();
     ui.textReward = &rtext;
@@ -439,7 +439,7 @@ MenuRewardPanels buildMenuRewards(engine::Scene& s, engine::SceneObject& canvas,
     // with the text, would run into the menu's column.
     auto& row = group(s, controls, "RewardButtons", UiPlace::at({0, 0}, {760, 140}, {44, 40}));
     auto& wheelButton = button(s, row, "WheelButton", UiPlace::at({0, 0}, {300, 140}, {460, 0}),
-                               "Lucky Wheel", colors::video, 44);
+                               "Lucky Wheel", palette::video, 44);
     auto& arrange = canvas.addComponent<Arrangements>();
     arrange.compact = [](glm::vec2 room, float k) {
         return 44.0f + 760.0f * k + 40.0f + 560.0f * k + 60.0f > room.x;

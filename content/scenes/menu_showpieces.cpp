@@ -5,7 +5,7 @@
 
 #include "content/models/bike_model.h"
 #include "content/models/rider.h"
-#include "content/scenes/menu_style.h"
+#include "content/ui/menu_style.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
@@ -40,7 +40,7 @@ engine::SceneObject& shape(engine::Scene& s, const char* name, engine::SceneObje
 Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float height, float screenShift,
                  float fieldOfView) {
     Stage stage;
-    const glm::vec3 sky = glm::vec3(colors::skyBottom) * 1.6f;
+    const glm::vec3 sky = glm::vec3(palette::skyBottom) * 1.6f;
     auto& cam = s.create(names::kMainCamera);
     cam.setTag(tags::kMainCamera);
     auto& c = cam.addComponent<engine::Camera>();
@@ -77,7 +77,7 @@ Stage buildStage(engine::Scene& s, const glm::vec3& focus, float distance, float
     shape(s, "Plinth", &table, engine::primitives::cylinder(1.65f, 0.12f, 64),
           lit({0.20f, 0.26f, 0.40f, 1.0f}, 0.5f), {0.0f, 0.06f, 0.0f});
     shape(s, "PlinthRim", &table, engine::primitives::cylinder(1.72f, 0.06f, 64),
-          engine::Material::create(engine::Shader::Unlit, colors::primary), {0.0f, 0.03f, 0.0f});
+          engine::Material::create(engine::Shader::Unlit, palette::primary), {0.0f, 0.03f, 0.0f});
     auto& spin = s.create("Showpieces", &table);
     spin.transform().setLocalPosition({0.0f, 0.12f, 0.0f});
     spin.addComponent<MenuTurntable>();

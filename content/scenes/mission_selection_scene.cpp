@@ -7,9 +7,9 @@
 
 #include "content/city/city_builder.h"
 #include "content/missions/mission_file.h"
-#include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
+#include "content/ui/menu_style.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -39,18 +39,18 @@ constexpr float kGap = 22.0f;
 engine::Button& modeCard(engine::Scene& s, engine::SceneObject& parent, const char* name, glm::vec2 at,
                          const char* title, const std::string& text, const std::string& footer,
                          const glm::vec4& accent) {
-    auto& b = button(s, parent, name, centred({560, 520}, at), "", colors::card);
+    auto& b = button(s, parent, name, centred({560, 520}, at), "", palette::card);
     auto& stripe = panel(s, b.object(), "Stripe", UiPlace::at({0.5f, 1.0f}, {480, 10}, {0, -26}), accent, 5);
     stripe.raycastTarget = false;
     label(s, b.object(), "Heading", UiPlace::at({0.5f, 1.0f}, {500, 100}, {0, -60}), title, 70,
           TextAnchor::MiddleCenter, accent, true);
     auto& body = label(s, b.object(), "Body", centred({480, 190}, {0, -15}), text, 38,
-                       TextAnchor::MiddleCenter, colors::text);
+                       TextAnchor::MiddleCenter, palette::text);
     body.wrap = true;
     auto& pill = panel(s, b.object(), "Footer", UiPlace::at({0.5f, 0.0f}, {420, 80}, {0, 40}), accent, 40);
     pill.raycastTarget = false;
     label(s, pill.object(), "FooterText", UiPlace::fill(), footer, 38, TextAnchor::MiddleCenter,
-          colors::darkText, true);
+          palette::darkText, true);
     // The card's own label child is empty; the content above says it all.
     return b;
 }
@@ -70,17 +70,17 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     face.sprite = roundedSprite(kCell, 26);
     face.raycastTarget = false;
     label(s, cell, "Number", UiPlace::at({0.5f, 1.0f}, {kCell.x, 76}, {0, -4}), std::to_string(i + 1), 62,
-          TextAnchor::MiddleCenter, colors::primary, true);
+          TextAnchor::MiddleCenter, palette::primary, true);
     auto& title = label(s, cell, "Name", UiPlace::at({0.5f, 1.0f}, {kCell.x - 20, 64}, {0, -78}),
-                        std::string(m.name), 32, TextAnchor::MiddleCenter, colors::text, true);
+                        std::string(m.name), 32, TextAnchor::MiddleCenter, palette::text, true);
     title.bestFit = true;
     title.bestFitMinSize = 24;
     title.bestFitMaxSize = 32;
     const std::string clock = m.timed ? fmt::format("{}:{:02} min", m.minutes, m.seconds) : "No time limit";
     label(s, cell, "Clock", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 50}), clock, 28,
-          TextAnchor::MiddleCenter, colors::quietText);
+          TextAnchor::MiddleCenter, palette::quietText);
     label(s, cell, "Fare", UiPlace::at({0.5f, 0.0f}, {kCell.x - 20, 36}, {0, 14}),
-          fmt::format("$ {}", m.coinReward + m.timerReward), 28, TextAnchor::MiddleCenter, colors::cash,
+          fmt::format("$ {}", m.coinReward + m.timerReward), 28, TextAnchor::MiddleCenter, palette::cash,
           true);
 
     auto& b = engine::createButton(s, cell, std::to_string(i + 1), UiPlace::fill(), "", {0, 0, 0, 0});
@@ -93,7 +93,7 @@ void levelCell(engine::Scene& s, engine::SceneObject& grid, const MissionEntry& 
     lock.raycastTarget = false;
     auto& icon =
         engine::createImage(s, lock.object(), "Padlock", UiPlace::at({1.0f, 1.0f}, {60, 60}, {-14, -16}),
-                            colors::quietText, padlockSprite());
+                            palette::quietText, padlockSprite());
     icon.raycastTarget = false;
 }
 
@@ -175,7 +175,7 @@ void buildMissionSelection(engine::Scene& s) {
     const glm::vec2 first{-300, 0}, second{300, 0};
     auto& career = modeCard(s, modes, "Mode1Button", first, "Missions",
                             "Deliveries in order. Each one you finish opens the next.",
-                            fmt::format("{} of {} open", open, count), colors::primary);
+                            fmt::format("{} of {} open", open, count), palette::primary);
     constexpr int kRush = ZV_MissionSelectionData::kDirectStartMission;
     const bool rushOpen = count > kRush;
     const std::string rushText =
@@ -185,7 +185,7 @@ void buildMissionSelection(engine::Scene& s) {
         modeCard(s, modes, "Mode2Button", second, "Rush Order", rushText,
                  rushOpen ? fmt::format("{}:{:02} min", missions[kRush].minutes, missions[kRush].seconds)
                           : std::string("Locked"),
-                 colors::video);
+                 palette::video);
     onClick(career, screen, "playMode", 1);
     if (rushOpen) {
         onClick(quick, screen, "playMode", 2);
@@ -198,7 +198,7 @@ void buildMissionSelection(engine::Scene& s) {
         UiPlace beside = UiPlace::at({0.5f, 0.0f}, {56, 56}, {-150, 52});
         beside.pivot = {0.5f, 0.0f};
         auto& icon =
-            engine::createImage(s, lock.object(), "Padlock", beside, colors::quietText, padlockSprite());
+            engine::createImage(s, lock.object(), "Padlock", beside, palette::quietText, padlockSprite());
         icon.raycastTarget = false;
     }
 
@@ -207,7 +207,7 @@ void buildMissionSelection(engine::Scene& s) {
     countPlace.pivot = {0.5f, 1.0f};
     auto& openCount =
         label(s, levels, "OpenCount", countPlace, fmt::format("Missions open: {} of {}", open, count), 40,
-              TextAnchor::MiddleCenter, colors::quietText);
+              TextAnchor::MiddleCenter, palette::quietText);
     auto& gridFrame = scrollFrame(s, levels, "LevelsFrame", UiPlace::fill());
     const int columns = 6, rows = std::max(1, (count + columns - 1) / columns);
     const glm::vec2 gridSize{float(columns) * kCell.x + float(columns - 1) * kGap,
@@ -230,7 +230,7 @@ void buildMissionSelection(engine::Scene& s) {
         if (auto* o = grid.findDeep(std::to_string(i + 1)))
             if (auto* b = o->getComponent<engine::Button>()) onClick(*b, screen, "Showinterstital");
     auto& change = button(s, levels, "ChangeModeButton", UiPlace::at({1.0f, 0.0f}, {380, 96}, {-60, 40}),
-                          "Change mode", colors::secondary, 42);
+                          "Change mode", palette::secondary, 42);
     engine::Ref<engine::SceneObject> modesRef(&modesFrame), levelsRef(&levels);
     onClick(change, screen, "PlayButtonSound");
     change.onClick.subscribe([modesRef, levelsRef] {

@@ -1,7 +1,7 @@
 #include "content/scenes/persistent_managers.h"
 
-#include "content/scenes/menu_style.h"
 #include "content/sounds/sound_bank.h"
+#include "content/ui/menu_style.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -46,9 +46,9 @@ void addPersistentManagers(engine::Scene& s) {
             engine::createCanvas(s, "AdLoadingCanvas", engine::HouseAdsOverlay::kSortOrder - 1, &root);
         auto& dim = engine::createImage(s, canvas.object(), "adloadingImage", engine::UiPlace::fill(),
                                         {0.0f, 0.0f, 0.0f, 0.72f});
-        auto& card = menu::panel(s, dim.object(), "Card", menu::centred({760, 200}), menu::colors::card, 28);
+        auto& card = menu::panel(s, dim.object(), "Card", menu::centred({760, 200}), palette::card, 28);
         menu::label(s, card.object(), "Text", engine::UiPlace::fill(), "Advertisement loading...", 52,
-                    engine::TextAnchor::MiddleCenter, menu::colors::text, true);
+                    engine::TextAnchor::MiddleCenter, palette::text, true);
         dim.object().setActive(false);
         ads.adloadingImage = &dim.object();
         engine::HouseAdsOverlay::install(e);

@@ -2,18 +2,20 @@
 // the riders and bikes, the missions, the HUD, then the managers that tie them together.
 #include <string>
 
-#include "content/city/city_boarding.h"
+#include "content/bikes/bike_pairs.h"
 #include "content/city/city_builder.h"
-#include "content/city/city_ride_hud.h"
+#include "content/city/fuel_stations.h"
+#include "content/hud/boarding_controls.h"
 #include "content/hud/play_hud.h"
+#include "content/hud/ride_hud.h"
 #include "content/missions/mission_content.h"
 #include "content/missions/mission_file.h"
 #include "content/missions/mission_table.h"
 #include "content/models/rider.h"
 #include "content/models/rider_roster.h"
+#include "content/models/selection_roster.h"
 #include "content/scenes/play_helpers.h"
 #include "content/scenes/scene_builders.h"
-#include "content/scenes/selection_roster.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/screen_common.h"
+#include "content/ui/screen_common.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -72,7 +72,7 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
                             {0.05f, 0.07f, 0.12f, 0.85f});
     SceneObject& o = card.object();
     engine::createText(s, o, "HowToPlayTitle", UiPlace::at({0.5f, 1.0f}, {560, 60}, {0, -16}), "How to play",
-                       40.0f, engine::TextAnchor::MiddleLeft, {0.98f, 0.74f, 0.18f, 1.0f});
+                       40.0f, engine::TextAnchor::MiddleLeft, palette::primary);
     auto& walk = engine::createText(
         s, o, "OnFootHint", UiPlace::at({0.5f, 1.0f}, {560, 170}, {0, -80}),
         "Walk with the stick or W A S D. At your bike, press GET ON (or E). Follow the arrows on foot.",
@@ -84,7 +84,7 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
     ride.object().setActive(false);
     auto& ok =
         engine::createButton(s, o, "HowToPlayOkButton", UiPlace::at({1.0f, 0.0f}, {200, 70}, {-20, 16}),
-                             "Got it", palette::button);
+                             "Got it", palette::primary);
     auto& hide = o.addComponent<ButtonHide>();
     hide.myButton = &o;
     hide.uniqueKey = kHowToPlayKey;

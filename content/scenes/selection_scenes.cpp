@@ -5,11 +5,11 @@
 
 #include "content/hud/hide_while_paused.h"
 #include "content/models/rider.h"
+#include "content/models/selection_roster.h"
 #include "content/scenes/menu_showpieces.h"
-#include "content/scenes/menu_style.h"
 #include "content/scenes/persistent_managers.h"
 #include "content/scenes/scene_builders.h"
-#include "content/scenes/selection_roster.h"
+#include "content/ui/menu_style.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -73,7 +73,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     // Grown, both arrows sit together at the left, the name above them under the header.
     auto& arrows = group(s, canvas, "Arrows", UiPlace::at({0.0f, 0.5f}, {300, 150}, {40, -20}));
     auto& prev = button(s, arrows, "PreviousItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}), "<",
-                        colors::secondary, 80);
+                        palette::secondary, 80);
     // The card at the right, in a column below the header that scrolls where the card, grown with
     // the text, is taller than the screen; the Next arrow stays just left of it.
     auto& column = scrollFrame(s, canvas, "InfoColumn", UiPlace::fill());
@@ -92,7 +92,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     const float columnMiddle = (30.0f - (kBannerZone.y + 12.0f)) * 0.5f;
     auto& next =
         button(s, column, "NextItemButton", UiPlace::at({0.0f, 0.5f}, {120, 150}, {-40, -20 - columnMiddle}),
-               ">", colors::secondary, 80);
+               ">", palette::secondary, 80);
     next.object().getComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
     const float nextX = -(kCardRight + kCardSize.x + 40.0f + 120.0f);
     onClick(prev, screen, "PreviousItem");
@@ -113,7 +113,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     // Grown, the name goes under the showpiece across the width the card leaves, off the model.
     arrange.add(plate, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {-64.0f, 160.0f});
     auto& name =
-        label(s, plate, "ItemName", UiPlace::fill(), "", 72, TextAnchor::MiddleCenter, colors::text, true);
+        label(s, plate, "ItemName", UiPlace::fill(), "", 72, TextAnchor::MiddleCenter, palette::text, true);
     {
         auto* rt = name.object().getComponent<engine::RectTransform>();
         rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -124,11 +124,11 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     name.bestFitMinSize = 40;
     name.bestFitMaxSize = 64;
     auto& counter = label(s, plate, "ItemCounter", UiPlace::at({0.5f, 0.0f}, {400, 50}), "", 38,
-                          TextAnchor::MiddleCenter, colors::quietText);
+                          TextAnchor::MiddleCenter, palette::quietText);
     counter.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
 
     // The card at the right.
-    auto& card = panel(s, scrollViewport(column), "InfoCard", centred(kCardSize), colors::card, 32);
+    auto& card = panel(s, scrollViewport(column), "InfoCard", centred(kCardSize), palette::card, 32);
     scrollContent(column, card.object());
     card.raycastTarget = false;
     const float barWidth = kCardSize.x - 100.0f;
@@ -136,7 +136,7 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     auto& middle = statBar(s, card.object(), "Handling_Bar", setup.middleStat, -140, barWidth);
     auto& accel = statBar(s, card.object(), "Acceleration_Bar", "Acceleration", -244, barWidth);
     auto& line = panel(s, card.object(), "Divider", UiPlace::at({0.5f, 1.0f}, {barWidth, 4}, {0, -356}),
-                       colors::cardLine, 2);
+                       palette::cardLine, 2);
     line.raycastTarget = false;
 
     // Locked: the price and the unlock controls. Unlocked: Play.
@@ -144,30 +144,31 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
                                       UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, -380}));
     price.getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
     auto& lock = engine::createImage(s, price, "LockIcon", UiPlace::at({0.0f, 0.5f}, {70, 70}),
-                                     colors::quietText, padlockSprite());
+                                     palette::quietText, padlockSprite());
     lock.raycastTarget = false;
     label(s, price, "LockedText", UiPlace::at({0.0f, 0.5f}, {300, 80}, {90, 0}), "Locked", 48,
-          TextAnchor::MiddleLeft, colors::quietText, true);
-    auto& coin = panel(s, price, "Coin", UiPlace::at({1.0f, 0.5f}, {60, 60}, {-230, 0}), colors::primary, 30);
+          TextAnchor::MiddleLeft, palette::quietText, true);
+    auto& coin =
+        panel(s, price, "Coin", UiPlace::at({1.0f, 0.5f}, {60, 60}, {-230, 0}), palette::primary, 30);
     coin.raycastTarget = false;
-    label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, colors::darkText,
+    label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter, palette::darkText,
           true);
     auto& amount = label(s, price, "playerPrice", UiPlace::at({1.0f, 0.5f}, {210, 80}), "0", 56,
-                         TextAnchor::MiddleRight, colors::cash, true);
+                         TextAnchor::MiddleRight, palette::cash, true);
 
-    auto& buy =
-        button(s, card.object(), "BuyButton", bottomCentre({290, 110}, 40, -155), "Buy", colors::primary, 52);
+    auto& buy = button(s, card.object(), "BuyButton", bottomCentre({290, 110}, 40, -155), "Buy",
+                       palette::primary, 52);
     auto& videoButton = button(s, card.object(), "VideoButton", bottomCentre({290, 110}, 40, 155),
-                               "Watch video", colors::video, 40);
+                               "Watch video", palette::video, 40);
     auto& play =
-        button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", colors::primary, 76);
+        button(s, card.object(), "PlayButton", bottomCentre({600, 140}, 40), "PLAY", palette::primary, 76);
     // Where a locked item shows its price, an owned one says so; it lives on Play, which shows
     // exactly when the item can be ridden.
     auto& owned = engine::createPanel(s, play.object(), "OwnedRow",
                                       UiPlace::at({0.5f, 1.0f}, {barWidth, 90}, {0, 135}));
     auto& ownedText =
         label(s, owned, "OwnedText", UiPlace::fill(), setup.bikes ? "Yours to ride" : "Ready to ride", 44,
-              TextAnchor::MiddleCenter, colors::cash, true);
+              TextAnchor::MiddleCenter, palette::cash, true);
     ownedText.raycastTarget = false;
     ownedText.wrap = false;
     onClick(buy, screen, setup.bikes ? "BuyBike" : "buyPlayer");
@@ -199,13 +200,14 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
                         {0.30f, 0.22f, 0.06f, 0.97f}, 24);
     auto& dailyLock =
         engine::createImage(s, daily.object(), "DailyLockIcon", UiPlace::at({0.0f, 0.5f}, {96, 96}, {30, 0}),
-                            colors::primary, padlockSprite());
+                            palette::primary, padlockSprite());
     dailyLock.raycastTarget = false;
     label(s, daily.object(), "DailyTitle", UiPlace::at({0.0f, 1.0f}, {barWidth - 170, 70}, {150, -24}),
-          "Daily reward", 50, TextAnchor::MiddleLeft, colors::primary, true);
-    auto& dailyText = label(
-        s, daily.object(), "DailyText", UiPlace::at({0.0f, 0.0f}, {barWidth - 180, 130}, {150, 16}),
-        "Collect the seventh day of the daily rewards to ride it.", 34, TextAnchor::MiddleLeft, colors::text);
+          "Daily reward", 50, TextAnchor::MiddleLeft, palette::primary, true);
+    auto& dailyText =
+        label(s, daily.object(), "DailyText", UiPlace::at({0.0f, 0.0f}, {barWidth - 180, 130}, {150, 16}),
+              "Collect the seventh day of the daily rewards to ride it.", 34, TextAnchor::MiddleLeft,
+              palette::text);
     dailyText.wrap = true;
     daily.object().setActive(false);
 
@@ -213,9 +215,9 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     auto& poor = modal(s, canvas, "InfuCash", "Not enough cash", {900, 460});
     label(s, poor, "InfuCashText", centred({780, 120}, {0, 10}),
           "Deliver more parcels to earn cash, or unlock it with a video.", 38, TextAnchor::MiddleCenter,
-          colors::quietText);
+          palette::quietText);
     auto& poorOk =
-        button(s, poor, "InfuCashOkButton", bottomCentre({300, 100}, 44), "OK", colors::primary, 48);
+        button(s, poor, "InfuCashOkButton", bottomCentre({300, 100}, 44), "OK", palette::primary, 48);
     closeOnClick(poorOk, dialogueOf(poor), screen);
 
     auto& reward = modal(s, canvas, "RewardBox", "Unlocked!", {900, 640});
@@ -223,9 +225,9 @@ void buildSelection(engine::Scene& s, const SelectionSetup& setup) {
     picture.raycastTarget = false;
     label(s, reward, "RewardText", centred({780, 60}, {0, -120}),
           setup.bikes ? "Your new bike is ready." : "Your new rider is ready.", 40, TextAnchor::MiddleCenter,
-          colors::quietText);
+          palette::quietText);
     auto& rewardOk =
-        button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", colors::primary, 48);
+        button(s, reward, "RewardOkButton", bottomCentre({300, 100}, 44), "Great", palette::primary, 48);
     closeOnClick(rewardOk, dialogueOf(reward), screen);
     // The rectangle banner that comes with a dialogue takes the bottom-left corner, where the
     // name sits under a larger text; the dialogue covers the screen then anyway, so the name

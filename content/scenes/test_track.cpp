@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/bikes/bike_pairs.h"
 #include "content/bikes/courier_bike.h"
-#include "content/city/city_boarding.h"
 #include "content/city/city_layers.h"
 #include "content/city/city_nav.h"
 #include "content/city/city_navigation.h"
-#include "content/city/city_ride_hud.h"
+#include "content/city/fuel_stations.h"
+#include "content/hud/ride_hud.h"
 #include "content/models/rider.h"
-#include "content/scenes/selection_roster.h"
+#include "content/models/selection_roster.h"
 #include "engine/camera/camera_director.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"

@@ -15,6 +15,7 @@
 #include "content/city/city_nav_file.h"
 #include "content/missions/mission_places.h"
 #include "engine/navigation/nav_mesh_data.h"
+#include "engine/navigation/nav_types.h"
 
 namespace courier::test {
 
@@ -43,6 +44,13 @@ inline dtNavMesh* plainDetourMesh(const engine::NavMeshData& d) {
         }
     }
     return mesh;
+}
+
+// A plain query filter's include flags for the roads (the area "DriveAble").
+inline unsigned short plainDriveAbleFlags(const engine::NavMeshData& d) {
+    for (size_t i = 0; i < d.areas.size(); ++i)
+        if (d.areas[i].name == "DriveAble") return (unsigned short)engine::navAreaBit(int(i));
+    throw std::runtime_error("the mesh has no area DriveAble");
 }
 
 // The baked city mesh's bytes, loaded once for the whole run.

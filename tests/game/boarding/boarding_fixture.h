@@ -5,7 +5,7 @@
 // of the parts that change hands.
 #include <gtest/gtest.h>
 
-#include "content/city/city_boarding.h"
+#include "content/bikes/bike_pairs.h"
 #include "engine/character/character_input.h"
 #include "engine/character/character_mover.h"
 #include "engine/character/follow_camera.h"

@@ -7,7 +7,7 @@
 #include "content/hud/boarding_hint.h"
 #include "content/missions/mission_table.h"
 #include "content/scenes/catalogue.h"
-#include "content/scenes/menu_style.h"
+#include "content/ui/menu_style.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content/city/city_boarding.h"
+#include "content/hud/boarding_controls.h"
 #include "content/hud/play_hud.h"
 #include "content/missions/mission_content.h"
 #include "engine/audio/audio_system.h"

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "city_route.h"
 #include "content/city/city_nav_file.h"
 #include "content/missions/mission_places.h"
 #include "engine/core/scene_object.h"
@@ -31,9 +32,7 @@ class DetourHeights {
     explicit DetourHeights(const engine::NavMeshData& d) : mesh_(plainDetourMesh(d)) {
         if (!query_) throw std::runtime_error("no Detour query");
         if (dtStatusFailed(query_->init(mesh_, 2048))) throw std::runtime_error("no Detour query");
-        for (size_t i = 0; i < d.areas.size(); ++i)
-            if (d.areas[i].name == "DriveAble")
-                filter_.setIncludeFlags((unsigned short)engine::navAreaBit(int(i)));
+        filter_.setIncludeFlags(plainDriveAbleFlags(d));
     }
     ~DetourHeights() {
         dtFreeNavMeshQuery(query_);
@@ -87,16 +86,10 @@ struct City {
 class CityRibbon : public TestWorld {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(mesh.loadData(City::get().data));
-        engine.build([&](engine::Scene& s) {
-            bike = &s.create("Bike");
-            target = &s.create("Target");
-            auto& o = s.create("Route");
-            route = &o.addComponent<BikeNavigationSystem>();
-            route->setNavMesh(&mesh, o);
-            route->bikeTransform = bike;
-            route->targetTransform = target;
-        });
+        ASSERT_TRUE(city.build(engine));
+        bike = city.bike;
+        target = city.target;
+        route = city.route;
         stepFrames(1);
     }
 
@@ -132,7 +125,7 @@ class CityRibbon : public TestWorld {
         return out;
     }
 
-    engine::NavMesh mesh;
+    CityRoute city;
     engine::SceneObject* bike = nullptr;
     engine::SceneObject* target = nullptr;
     BikeNavigationSystem* route = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// The look of the menu screens: colours, rounded panels and buttons, the backdrop, the header
-// (Back, cash, title), modal cards and the loading panel. Every screen before the play scene is
-// laid out with these, so they read as one game.
+// The look of the menu screens (in the colours of palette.h): rounded panels and buttons, the backdrop, the
+// header (Back, cash, title), modal cards and the loading panel. Every screen before the play scene is laid
+// out with these, so they read as one game.
 //
 // Layout rules the screens keep: both top corners (kBannerZone) belong to the small banners, which
 // may show on any screen once the app-open advertisement has closed, and the bottom-left corner
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/palette.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/operations.h"
 #include "engine/render/texture.h"
@@ -30,23 +31,6 @@ class Text;
 }  // namespace engine
 
 namespace courier::content::menu {
-
-namespace colors {
-inline constexpr glm::vec4 skyTop{0.09f, 0.16f, 0.30f, 1.0f};
-inline constexpr glm::vec4 skyBottom{0.03f, 0.05f, 0.11f, 1.0f};
-inline constexpr glm::vec4 card{0.07f, 0.10f, 0.18f, 1.0f};
-inline constexpr glm::vec4 cardLine{0.22f, 0.30f, 0.48f, 1.0f};
-inline constexpr glm::vec4 primary{0.99f, 0.75f, 0.16f, 1.0f};    // Play and the main action
-inline constexpr glm::vec4 secondary{0.24f, 0.33f, 0.52f, 1.0f};  // everything else
-inline constexpr glm::vec4 video{0.18f, 0.66f, 0.46f, 1.0f};      // rewarded-video actions
-inline constexpr glm::vec4 danger{0.86f, 0.28f, 0.24f, 1.0f};
-inline constexpr glm::vec4 text{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 quietText{0.74f, 0.80f, 0.92f, 1.0f};
-inline constexpr glm::vec4 darkText{0.08f, 0.09f, 0.13f, 1.0f};
-inline constexpr glm::vec4 cash{0.56f, 0.95f, 0.46f, 1.0f};
-inline constexpr glm::vec4 barTrack{0.0f, 0.0f, 0.0f, 0.45f};
-inline constexpr glm::vec4 barFill{0.99f, 0.75f, 0.16f, 1.0f};
-}  // namespace colors
 
 // Corners kept clear of controls (canvas units, from the corner).
 inline constexpr glm::vec2 kBannerZone{500.0f, 100.0f};
@@ -79,7 +63,7 @@ engine::Image& panel(engine::Scene& s, engine::SceneObject& parent, const std::s
 engine::Text& label(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                     const engine::UiPlace& place, const std::string& text, float size,
                     engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter,
-                    const glm::vec4& color = colors::text, bool bold = false);
+                    const glm::vec4& color = palette::text, bool bold = false);
 // A rounded button with a bold centred label; the label shrinks to fit.
 engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
                        const engine::UiPlace& place, const std::string& text, const glm::vec4& color,

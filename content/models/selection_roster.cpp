@@ -1,4 +1,4 @@
-#include "content/scenes/selection_roster.h"
+#include "content/models/selection_roster.h"
 
 namespace courier::content {
 

@@ -1,51 +1,29 @@
-#include "content/city/city_boarding.h"
+#include "content/hud/boarding_controls.h"
 
 #include "content/hud/boarding_hint.h"
-#include "content/hud/play_hud.h"
-
-#include "content/bikes/courier_bike.h"
-#include "content/city/city_builder.h"
-#include "content/city/city_layers.h"
-#include "content/city/city_ride_hud.h"
-#include "content/models/bike_model.h"
-#include "content/models/rider.h"
-#include "content/scenes/selection_roster.h"
-#include "engine/camera/camera_director.h"
+#include "content/hud/ride_hud.h"
+#include "content/ui/screen_common.h"
 #include "engine/character/character_input.h"
 #include "engine/character/touch_joystick.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance_of.h"
 #include "engine/core/scene.h"
-#include "engine/math/math.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/primitives.h"
-#include "engine/storage/settings_store.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/bike/bike_input_provider.h"
-#include "game/bike/camera_controller.h"
-#include "game/bike/ragdoll_activator.h"
 #include "game/bike/ui_button_vlm_kit.h"
-#include "game/boarding/bike_camera_rig_link.h"
 #include "game/boarding/bike_enter_exit_system.h"
-#include "game/boarding/bike_pose.h"
 #include "game/boarding/boarding_hud.h"
+#include "game/contracts/scene_names.h"
 #include "game/controls/control_bindings.h"
-#include "game/progress/stored_keys.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-
-#include <string>
-#include "game/contracts/scene_names.h"
 
 namespace courier::content {
 
@@ -53,41 +31,6 @@ namespace {
 
 using engine::Scene;
 using engine::SceneObject;
-
-// A soft ring on the ground and a marker floating over the seat, both off until offered.
-void glowMarkers(Scene& s, SceneObject& dummy) {
-    const engine::MaterialPtr glow = engine::perEngine([] {
-        auto m = engine::Material::create(engine::Shader::Transparent, {0.35f, 1.0f, 0.45f, 0.45f});
-        m->name = "Bike/Glow";
-        return m;
-    });
-    const engine::MeshPtr ring =
-        engine::perEngine([] { return engine::primitives::cylinder(1.1f, 0.02f, 32); });
-    const engine::MeshPtr gem = engine::perEngine([] { return engine::primitives::sphere(0.16f, 10, 6); });
-    SceneObject& a = s.create(names::kGlowBike, &dummy);
-    a.transform().setLocalPosition({0.0f, 0.03f, 0.0f});
-    a.addComponent<engine::MeshRenderer>(ring, glow).castShadows = false;
-    a.setActive(false);
-    SceneObject& b = s.create(names::kGlowBike, &dummy);
-    b.transform().setLocalPosition({0.0f, 2.1f, 0.0f});
-    b.transform().setLocalScale({1.0f, 1.6f, 1.0f});
-    b.addComponent<engine::MeshRenderer>(gem, glow).castShadows = false;
-    b.setActive(false);
-}
-
-// While crashed the bike is switched off, and with it the camera that rides on it: the camera
-// waits in the world until the bike comes back.
-void keepCameraThroughCrashes(RagdollActivator& crash, SceneObject& bike, SceneObject& camera) {
-    engine::Ref<SceneObject> cam = &camera, home = &bike;
-    crash.onRagdollActivated.subscribe([cam] {
-        if (SceneObject* c = cam.get()) c->transform().setParent(nullptr, true);
-    });
-    crash.onBikeReEnabled.subscribe([cam, home] {
-        SceneObject* c = cam.get();
-        SceneObject* b = home.get();
-        if (c && b) c->transform().setParent(&b->transform(), true);
-    });
-}
 
 // A soft-edged disc for the walking stick's base and knob.
 engine::TexturePtr discSprite() {
@@ -121,7 +64,7 @@ UiButton_VLM_Kit& holdControl(Scene& s, SceneObject& parent, const char* name, c
 
 // Until the first ride: a marker over the nearest bike and a line that says how to get on.
 void buildBoardingHint(Scene& scene, SceneObject& canvas, BikeEnterExitSystem& system) {
-    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f};
+    const glm::vec4 yellow = palette::primary;
     auto& line = engine::createImage(scene, canvas, "BoardingHint",
                                      engine::UiPlace::at({0.5f, 0.0f}, {800, 110}, {0, 36}),
                                      {0.05f, 0.07f, 0.12f, 0.8f});
@@ -162,84 +105,11 @@ void buildBoardingHint(Scene& scene, SceneObject& canvas, BikeEnterExitSystem& s
 
 }  // namespace
 
-SceneObject& buildDummyBike(Scene& scene, SceneObject* parent, const std::string& name, glm::vec3 ground,
-                            float yaw, const std::optional<glm::vec3>& paint) {
-    SceneObject& dummy = scene.create(name, parent);
-    dummy.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
-    SceneObject& lean = scene.create("Model", &dummy);
-    BikeModelParts parts = buildBikeModel(lean, courierBikeTuning().model);
-    if (paint) paintBikeModel(lean, *paint);
-    if (parts.rider) parts.rider->setActive(false);  // nobody sits on a parked bike
-    glowMarkers(scene, dummy);
-    return dummy;
-}
-
-engine::Camera& buildBikeCamera(Scene& scene, SceneObject& realBike) {
-    SceneObject& cam = scene.create(names::kMainCamera, &realBike);
-    cam.setTag(tags::kMainCamera);
-    auto& camera = cam.addComponent<engine::Camera>();
-    camera.farClip = 900.0f;
-    cam.addComponent<engine::CameraDirector>().defaultBlend = 0.6f;
-    return camera;
-}
-
-BikeData buildBikePair(Scene& scene, SceneObject* parent, const std::string& suffix, glm::vec3 ground,
-                       float yaw, const RiderLook* rider, const std::optional<glm::vec3>& paint) {
-    BikeData d;
-    d.dummyBike = &buildDummyBike(scene, parent, fmt::format("DummyBike{}", suffix), ground, yaw, paint);
-    CourierBikeOptions opt;
-    opt.name = fmt::format("VLM_Kit_CourierBike{}", suffix);
-    opt.riderLook = rider;
-    opt.paint = paint;
-    opt.crashLayers = engine::layerBit(layers::kBuilding) | engine::layerBit(layers::kProp);
-    CourierBike bike = buildCourierBike(scene, ground, yaw, opt);
-    SceneObject& real = *bike.root;
-    if (parent) real.transform().setParent(&parent->transform(), true);
-    SceneObject& cam = buildBikeCamera(scene, real).object();
-    if (bike.cameras) real.addComponent<BikeCameraRigLink>().rig = &bike.cameras->object();
-    if (bike.crash) keepCameraThroughCrashes(*bike.crash, real, cam);
-    real.addComponent<BikeBoardingPose>().restHeight = courierBikeTuning().restHeight;
-    real.setActive(false);
-    d.realBike = &real;
-    return d;
-}
-
-CityBikes buildBikePairs(Scene& scene, int selectableCount) {
-    CityBikes out;
-    const CityPlan& plan = cityPlan();
-    SceneObject& root = scene.create("Bikes");
-    const BikeSpot& home = plan.bikeSpots.front();
-    // The rider the player chose sits on every ridable bike; each selectable bike wears its paint.
-    const auto& offers = riderOffers();
-    const int chosen = scene.engine().settings().getInt(StoredKeys::selectedPlayer, 0);
-    const auto& looks = riderLooks();
-    const int lookIndex =
-        chosen >= 0 && size_t(chosen) < offers.size() ? offers[size_t(chosen)].lookIndex : 0;
-    const RiderLook& rider = looks[size_t(lookIndex) % looks.size()];
-    const auto& bikeLooks = bikeOffers();
-    for (int i = 0; i < selectableCount; ++i) {
-        SceneObject& sel = scene.create(fmt::format("Bike{}", i), &root);
-        std::optional<glm::vec3> paint;
-        if (size_t(i) < bikeLooks.size()) paint = bikeLooks[size_t(i)].paint;
-        out.pairs.push_back(
-            buildBikePair(scene, &sel, fmt::format("_{}", i), home.position, home.yaw, &rider, paint));
-        sel.setActive(false);  // the level manager switches on the chosen one
-        out.selectable.push_back(&sel);
-    }
-    SceneObject& parked = scene.create("ParkedBikes", &root);
-    for (size_t k = 1; k < plan.bikeSpots.size(); ++k) {
-        const BikeSpot& spot = plan.bikeSpots[k];
-        out.pairs.push_back(
-            buildBikePair(scene, &parked, fmt::format("_P{}", k), spot.position, spot.yaw, &rider, {}));
-    }
-    return out;
-}
-
 BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, const CityBikes& bikes) {
     SceneObject* canvas = scene.findAnywhere("HUD", true);
     if (!canvas) canvas = &engine::createCanvas(scene, "BoardingHUD", 5).object();
 
-    const glm::vec4 yellow{0.98f, 0.74f, 0.18f, 1.0f}, dark{0.05f, 0.07f, 0.12f, 0.55f};
+    const glm::vec4 yellow = palette::primary, dark{0.05f, 0.07f, 0.12f, 0.55f};
     SceneObject& enterUi = engine::createPanel(scene, *canvas, "EnterButtonUI",
                                                engine::UiPlace::at({1.0f, 0.0f}, {420, 260}, {-60, 220}));
     auto& enterButton = engine::createButton(scene, enterUi, names::kEnterButton,
@@ -252,10 +122,9 @@ BikeEnterExitSystem& buildBoarding(Scene& scene, const RiderRoster& riders, cons
         engine::createButton(scene, exitUi, names::kExitButton, engine::UiPlace::fill(), "GET OFF", yellow);
 
     SceneObject& riding = engine::createPanel(scene, *canvas, "RidingControls", engine::UiPlace::fill());
-    auto& switchButton =
-        engine::createButton(scene, riding, "SwitchCameraButton",
-                             engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-530, -kHudRowTop}), "CAM",
-                             {0.80f, 0.84f, 0.90f, 1.0f});
+    auto& switchButton = engine::createButton(
+        scene, riding, "SwitchCameraButton",
+        engine::UiPlace::at({1.0f, 1.0f}, {140, 120}, {-530, -kHudRowTop}), "CAM", palette::quietButton);
     const glm::vec2 bottomLeft{0.0f, 0.0f}, bottomRight{1.0f, 0.0f};
     auto& left = holdControl(scene, riding, "SteerLeftButton", "<", bottomLeft, {90, 110}, {170, 170});
     auto& right = holdControl(scene, riding, "SteerRightButton", ">", bottomLeft, {300, 110}, {170, 170});

@@ -9,7 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "menus_fixture.h"
+#include "game/menus/menus_fixture.h"
 #include "ui_helpers.h"
 
 namespace courier::test {

@@ -1,5 +1,5 @@
 #pragma once
-// The bikes of the play scene and the boarding system that swaps them with the riders.
+// The bikes of the play scene, in pairs the boarding system swaps with the riders.
 //
 // Every bike is a pair: a parked look-alike (the dummy, with its "Glow-Bike" markers) and the
 // ridable bike with its camera, inactive until boarded. The selectable bikes ("Bike0".. roots,
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "content/models/rider_roster.h"
 #include "game/boarding/bike_data.h"
 
 namespace engine {
@@ -18,7 +17,6 @@ class Camera;
 class Scene;
 class SceneObject;
 }  // namespace engine
-class BikeEnterExitSystem;
 
 namespace courier::content {
 
@@ -45,9 +43,5 @@ BikeData buildBikePair(engine::Scene& scene, engine::SceneObject* parent, const 
                        const std::optional<glm::vec3>& paint = {});
 
 CityBikes buildBikePairs(engine::Scene& scene, int selectableCount);
-
-// The boarding system "BikeEnterExitSystem" with its HUD controls (under the canvas "HUD" when
-// the scene has one): get on, get off, switch camera, and the walking stick.
-BikeEnterExitSystem& buildBoarding(engine::Scene& scene, const RiderRoster& riders, const CityBikes& bikes);
 
 }  // namespace courier::content

@@ -1,4 +1,4 @@
-#include "content/scenes/menu_style.h"
+#include "content/ui/menu_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,7 +294,7 @@ engine::Button& button(engine::Scene& s, engine::SceneObject& parent, const std:
     face->sprite = roundedSprite(place.size, std::min(place.size.y * 0.5f, 28.0f));
     const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.55f;
     auto& t = label(s, b.object(), "Text", UiPlace::fill(), text, fontSize, TextAnchor::MiddleCenter,
-                    light ? colors::darkText : colors::text, true);
+                    light ? palette::darkText : palette::text, true);
     t.object().getComponent<engine::RectTransform>()->stretch(16, 4, 16, 4);
     t.wrap = false;
     t.bestFit = true;
@@ -309,10 +309,10 @@ engine::SceneObject& backdrop(engine::Scene& s, engine::SceneObject& canvas) {
     auto& cam = s.create(names::kMainCamera);
     cam.setTag(tags::kMainCamera);
     auto& c = cam.addComponent<engine::Camera>();
-    c.clearColor = colors::skyBottom;
+    c.clearColor = palette::skyBottom;
     c.skyGradient = false;
     auto& bg = engine::createImage(s, canvas, "Backdrop", UiPlace::fill(), glm::vec4(1.0f),
-                                   verticalGradient(colors::skyTop, colors::skyBottom));
+                                   verticalGradient(palette::skyTop, palette::skyBottom));
     bg.raycastTarget = false;
     return cam;
 }
@@ -335,7 +335,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
     float x = 0.0f;
     if (!backName.empty()) {
         h.back = &button(s, row, backName, UiPlace::at({0, 1}, {180, 88}, {x, 0}), "<  Back",
-                         colors::secondary, 40);
+                         palette::secondary, 40);
         x += 204.0f;
     }
     if (cash) {
@@ -343,12 +343,12 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
         x += 284.0f;
         pill.raycastTarget = false;
         auto& coin =
-            panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), colors::primary, 30);
+            panel(s, pill.object(), "Coin", UiPlace::at({0, 0.5f}, {60, 60}, {14, 0}), palette::primary, 30);
         coin.raycastTarget = false;
         label(s, coin.object(), "CoinSign", UiPlace::fill(), "$", 40, TextAnchor::MiddleCenter,
-              colors::darkText, true);
+              palette::darkText, true);
         auto& amount = label(s, pill.object(), "CashText", UiPlace::fill(), "0", 46, TextAnchor::MiddleRight,
-                             colors::cash, true);
+                             palette::cash, true);
         amount.object().getComponent<engine::RectTransform>()->stretch(84, 0, 22, 0);
         amount.bestFit = true;
         amount.bestFitMinSize = 28;
@@ -360,7 +360,7 @@ Header header(engine::Scene& s, engine::SceneObject& canvas, const std::string& 
     h.rowEnd = x;
     if (!title.empty()) {
         auto& t = label(s, canvas, "Title", UiPlace::fill(), title, 76, TextAnchor::MiddleCenter,
-                        colors::text, true);
+                        palette::text, true);
         auto* rt = t.object().getComponent<engine::RectTransform>();
         rt->setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         rt->setOffsets({kBannerZone.x + 16.0f, -kBannerZone.y + 4.0f}, {-(kBannerZone.x + 16.0f), -4.0f});
@@ -387,18 +387,19 @@ engine::SceneObject& modal(engine::Scene& s, engine::SceneObject& canvas, const 
     frame.object().getComponent<engine::RectTransform>()->stretch(16, 16, 16, kBannerZone.y + 12.0f);
     frame.object().addComponent<engine::RectMask>();
     auto& scroll = frame.object().addComponent<engine::ScrollView>();
-    auto& card = panel(s, frame.object(), "Card", centred(cardSize), colors::card, 32);
+    auto& card = panel(s, frame.object(), "Card", centred(cardSize), palette::card, 32);
     auto& edge = panel(s, card.object(), "Accent", UiPlace::at({0.5f, 1.0f}, {cardSize.x - 64, 8}, {0, -14}),
-                       colors::primary, 4);
+                       palette::primary, 4);
     edge.raycastTarget = false;
     UiPlace tp = UiPlace::at({0.5f, 1.0f}, {cardSize.x - 80, 100}, {0, -34});
     tp.pivot = {0.5f, 1.0f};
-    auto& t = label(s, card.object(), "Heading", tp, title, 64, TextAnchor::MiddleCenter, colors::text, true);
+    auto& t =
+        label(s, card.object(), "Heading", tp, title, 64, TextAnchor::MiddleCenter, palette::text, true);
     t.bestFit = true;
     t.bestFitMinSize = 36;
     t.bestFitMaxSize = 64;
     auto& thumb = engine::createImage(s, frame.object(), "ScrollThumb",
-                                      UiPlace::at({1, 1}, {10, 100}, {-4, 0}), colors::quietText);
+                                      UiPlace::at({1, 1}, {10, 100}, {-4, 0}), palette::quietText);
     thumb.raycastTarget = false;
     scroll.content = card.object().getComponent<engine::RectTransform>();
     scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
@@ -418,10 +419,10 @@ engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas,
         engine::createImage(s, canvas, "LoadingScreen", UiPlace::fill(), glm::vec4(1.0f),
                             verticalGradient({0.05f, 0.09f, 0.18f, 1.0f}, {0.01f, 0.02f, 0.05f, 1.0f}));
     label(s, bg.object(), "LoadingText", centred({1000, 120}, {0, 60}), "Loading...", 84,
-          TextAnchor::MiddleCenter, colors::text, true);
-    auto& track = panel(s, bg.object(), "LoadingTrack", centred({640, 18}, {0, -30}), colors::barTrack, 9);
+          TextAnchor::MiddleCenter, palette::text, true);
+    auto& track = panel(s, bg.object(), "LoadingTrack", centred({640, 18}, {0, -30}), palette::barTrack, 9);
     track.raycastTarget = false;
-    auto& fill = panel(s, track.object(), "LoadingFill", UiPlace::fill(), colors::primary, 9);
+    auto& fill = panel(s, track.object(), "LoadingFill", UiPlace::fill(), palette::primary, 9);
     fill.sprite = roundedSprite({640, 18}, 9);
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
@@ -430,7 +431,7 @@ engine::SceneObject& loadingPanel(engine::Scene& s, engine::SceneObject& canvas,
     bar.fill = &fill;
     bar.duration = seconds;
     auto& t = label(s, bg.object(), "LoadingTip", centred({1400, 120}, {0, -130}), tip, 38,
-                    TextAnchor::MiddleCenter, colors::quietText);
+                    TextAnchor::MiddleCenter, palette::quietText);
     t.wrap = true;
     bg.object().setActive(false);
     return bg.object();
@@ -442,11 +443,11 @@ engine::Image& statBar(engine::Scene& s, engine::SceneObject& parent, const std:
     row.pivot = {0.5f, 1.0f};
     auto& group = engine::createPanel(s, parent, name + "Row", row);
     label(s, group, name + "Caption", UiPlace::at({0, 1}, {width, 40}), caption, 34, TextAnchor::MiddleLeft,
-          colors::quietText, true);
+          palette::quietText, true);
     auto& track =
-        panel(s, group, name + "Track", UiPlace::at({0, 0}, {width, 26}, {0, 6}), colors::barTrack, 13);
+        panel(s, group, name + "Track", UiPlace::at({0, 0}, {width, 26}, {0, 6}), palette::barTrack, 13);
     track.raycastTarget = false;
-    auto& fill = panel(s, track.object(), name, UiPlace::fill(), colors::barFill, 13);
+    auto& fill = panel(s, track.object(), name, UiPlace::fill(), palette::barFill, 13);
     fill.sprite = roundedSprite({width, 26}, 13);
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
@@ -461,7 +462,7 @@ engine::SceneObject& scrollFrame(engine::Scene& s, engine::SceneObject& parent, 
     view.object().addComponent<engine::RectMask>();
     auto& scroll = view.object().addComponent<engine::ScrollView>();
     auto& thumb = engine::createImage(s, view.object(), "ScrollThumb", UiPlace::at({1, 1}, {8, 100}),
-                                      colors::quietText);
+                                      palette::quietText);
     thumb.raycastTarget = false;
     scroll.thumb = thumb.object().getComponent<engine::RectTransform>();
     return outer;
@@ -587,12 +588,12 @@ engine::Slider& slider(engine::Scene& s, engine::SceneObject& parent, const std:
     auto& sl = engine::createSlider(s, parent, name, place, 0.0f, 1.0f, value);
     const float h = place.size.y;
     if (auto* bg = sl.object().getComponent<engine::Image>()) {
-        bg->color = colors::barTrack;
+        bg->color = palette::barTrack;
         bg->sprite = roundedSprite(place.size, h * 0.5f);
     }
     if (auto* fill = sl.object().child("Fill"))
         if (auto* img = fill->getComponent<engine::Image>()) {
-            img->color = colors::primary;
+            img->color = palette::primary;
             img->sprite = roundedSprite(place.size, h * 0.5f);
         }
     if (auto* handle = sl.object().child("Handle")) {

@@ -1,39 +1,18 @@
-#include "content/scenes/screen_common.h"
+#include "content/ui/screen_common.h"
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/contracts/scene_names.h"
 #include "game/progress/jn_cash_variations.h"
 
 namespace courier::content {
 
-engine::SceneObject& addScreenCamera(engine::Scene& scene, const glm::vec4& clear) {
-    auto& o = scene.create(names::kMainCamera);
-    o.setTag(tags::kMainCamera);
-    auto& cam = o.addComponent<engine::Camera>();
-    cam.clearColor = clear;
-    cam.skyGradient = false;
-    return o;
-}
-
 engine::SceneObject& addScreenCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     return engine::createCanvas(scene, name, sortOrder).object();
-}
-
-engine::Text& addTitle(engine::Scene& scene, engine::SceneObject& canvas, const std::string& text, float y,
-                       float size) {
-    auto& t = engine::createText(scene, canvas, "Title",
-                                 engine::UiPlace::at({0.5f, 1.0f}, {1600, size * 1.4f}, {0, y}), text, size,
-                                 engine::TextAnchor::MiddleCenter, palette::text);
-    t.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    t.fontStyle = engine::FontStyle::Bold;
-    return t;
 }
 
 engine::SceneObject& addLoadingPanel(engine::Scene& scene, engine::SceneObject& canvas,

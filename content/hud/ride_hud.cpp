@@ -1,25 +1,14 @@
-#include "content/city/city_ride_hud.h"
+#include "content/hud/ride_hud.h"
 
-#include <fmt/format.h>
-
-#include "content/city/city_boarding.h"
-#include "content/city/city_builder.h"
-#include "content/city/city_layers.h"
-#include "content/city/city_plan.h"
-#include "engine/core/instance_of.h"
+#include "content/bikes/bike_pairs.h"
+#include "content/ui/palette.h"
 #include "engine/core/scene.h"
-#include "engine/math/math.h"
-#include "engine/physics/box_collider.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/primitives.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/bike/bike_fuel_system.h"
 #include "game/bike/bike_input_provider.h"
-#include "game/bike/fuel_station.h"
 #include "game/bike/nitro_system.h"
 #include "game/bike/ride_status_hud.h"
 #include "game/bike/ui_button_vlm_kit.h"
@@ -35,7 +24,7 @@ using engine::SceneObject;
 using engine::UiPlace;
 
 const glm::vec4 kDark{0.05f, 0.07f, 0.12f, 0.6f};
-const glm::vec4 kYellow{0.98f, 0.74f, 0.18f, 1.0f};
+const glm::vec4 kYellow = palette::primary;
 
 // A labelled horizontal gauge: a dark track, a fill image and the label text over it.
 struct Gauge {
@@ -85,9 +74,9 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     auto& tow =
         engine::createButton(s, lowFuel, "TowToFuelButton", UiPlace::at({0.5f, 0.0f}, {380, 100}, {-150, 40}),
                              "TOW TO PUMPS", kYellow);
-    auto& close = engine::createButton(s, lowFuel, "CloseLowFuelButton",
-                                       UiPlace::at({0.5f, 0.0f}, {220, 100}, {210, 40}), "CLOSE",
-                                       {0.80f, 0.84f, 0.90f, 1.0f});
+    auto& close =
+        engine::createButton(s, lowFuel, "CloseLowFuelButton",
+                             UiPlace::at({0.5f, 0.0f}, {220, 100}, {210, 40}), "CLOSE", palette::quietButton);
     lowFuel.setActive(false);
 
     SceneObject& crash =
@@ -125,56 +114,6 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
             f->lowFuelPanel = &lowFuel;
             f->raceButton = &raceButton;
         }
-    }
-}
-
-SceneObject& buildFuelStation(Scene& s, SceneObject* parent, const std::string& name, const glm::vec3& ground,
-                              float yaw) {
-    const engine::MaterialPtr pumpPaint = engine::perEngine([] {
-        return engine::Material::create(engine::Shader::Lit, {0.85f, 0.12f, 0.1f, 1.0f});
-    });
-    const engine::MaterialPtr roof = engine::perEngine([] {
-        return engine::Material::create(engine::Shader::Lit, {0.92f, 0.92f, 0.9f, 1.0f});
-    });
-    const engine::MaterialPtr sign = engine::perEngine([] {
-        return engine::Material::create(engine::Shader::Unlit, {1.0f, 0.8f, 0.15f, 1.0f});
-    });
-    SceneObject& station = s.create(name, parent);
-    station.transform().setPositionAndRotation(ground, engine::math::angleAxis(yaw, engine::math::worldUp()));
-    SceneObject& pump = s.create("Pump", &station);
-    pump.transform().setLocalPosition({0.0f, 0.75f, 0.0f});
-    // The station never moves: its shadows stay in the renderer's kept map.
-    pump.addComponent<engine::MeshRenderer>(engine::primitives::box({0.5f, 1.5f, 0.4f}), pumpPaint).isStatic =
-        true;
-    SceneObject& light = s.create("Sign", &pump);
-    light.transform().setLocalPosition({0.0f, 0.55f, 0.21f});
-    light.addComponent<engine::MeshRenderer>(engine::primitives::box({0.36f, 0.2f, 0.02f}), sign)
-        .castShadows = false;
-    SceneObject& canopy = s.create("Canopy", &station);
-    canopy.transform().setLocalPosition({-1.3f, 3.2f, 0.0f});
-    canopy.addComponent<engine::MeshRenderer>(engine::primitives::box({4.0f, 0.2f, 3.0f}), roof).isStatic =
-        true;
-    // The trigger covers the pumps and the lane beside them; nothing solid to crash into.
-    SceneObject& zone = s.create("FuelTrigger", &station);
-    zone.setLayer(layers::kProp);
-    zone.transform().setLocalPosition({-1.3f, 1.0f, 0.0f});
-    auto& box = zone.addComponent<engine::BoxCollider>();
-    box.setSize({4.5f, 2.0f, 4.0f});
-    box.setTrigger(true);
-    zone.addComponent<FuelStation>();
-    return station;
-}
-
-void buildFuelStations(Scene& s) {
-    const CityPlan& plan = cityPlan();
-    SceneObject& root = s.create("FuelStations");
-    int n = 0;
-    // Every other parking spot away from the start has pumps beside it.
-    for (size_t k = 2; k < plan.bikeSpots.size(); k += 2) {
-        const BikeSpot& spot = plan.bikeSpots[k];
-        const glm::quat turn = engine::math::angleAxis(spot.yaw, engine::math::worldUp());
-        buildFuelStation(s, &root, fmt::format("FuelStation{}", n++),
-                         spot.position + turn * glm::vec3(2.6f, 0.0f, 0.0f), spot.yaw);
     }
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/b/b.h"
+#include "engine/d/d.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/a/a.h"
+#include "game/y/y.h"
