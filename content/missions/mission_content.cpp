@@ -280,6 +280,7 @@ struct OrderUi {
     engine::Text* title = nullptr;
     engine::Text* description = nullptr;
     engine::Text* countdown = nullptr;
+    engine::Text* pay = nullptr;
     engine::Image* picture = nullptr;
     engine::Button* accept = nullptr;
     engine::Button* reject = nullptr;
@@ -332,6 +333,10 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
     ui.description = &engine::createText(s, card.object(), "MissionDescription",
                                          UiPlace::at({0.0f, 1.0f}, {720, 160}, {330, -150}), "", 40.0f,
                                          engine::TextAnchor::UpperLeft);
+    // Under the picture and the description, over the buttons: what it pays and how far it is.
+    ui.pay =
+        &engine::createText(s, card.object(), "MissionPay", UiPlace::at({0.0f, 1.0f}, {1020, 70}, {40, -330}),
+                            "", 40.0f, engine::TextAnchor::MiddleLeft, palette::cash);
     ui.countdown = &engine::createText(s, card.object(), "MissionCountdown",
                                        UiPlace::at({1.0f, 1.0f}, {140, 100}, {-30, -30}), "15", 64.0f,
                                        engine::TextAnchor::MiddleRight);
@@ -441,6 +446,7 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
     mission.missionDescriptionText = ui.description;
     mission.missionCountdownText = ui.countdown;
     mission.missionImageUI = ui.picture;
+    mission.missionPayText = ui.pay;
     mission.missionButton = ui.orderButton;
     mission.missionButtonTimerText = ui.orderTimer;
     mission.noOrderButton = ui.noOrderButton;

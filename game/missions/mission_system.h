@@ -59,6 +59,8 @@ class MissionSystem : public engine::Behaviour, public MissionFinishRequests {
     engine::Ref<engine::Text> missionDescriptionText;
     engine::Ref<engine::Text> missionCountdownText;
     engine::Ref<engine::Image> missionImageUI;
+    // The offer's pay (reward and time bonus) and how far the pickup is from the start.
+    engine::Ref<engine::Text> missionPayText;
     engine::Ref<engine::Button> missionButton;
     engine::Ref<engine::Text> missionButtonTimerText;
     engine::Ref<engine::Button> noOrderButton;

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/boarding/bike_enter_exit_system.h"
+#include "game/level/zv_game_manger.h"
 #include "game/missions/mission_system.h"
 
 namespace elog = engine::log;
@@ -176,6 +179,7 @@ void OrderOffer::ShowMissionPanel(float seconds) {
             else if (host_.gameManager)
                 elog::info("MissionSystem: Using fallback description for mission index: {0}", index);
         }
+        if (engine::Text* pay = host_.missionPayText.get()) pay->setText(payLine(*d, index));
         if (engine::Image* picture = host_.missionImageUI.get()) {
             if (d->missionImage) {
                 picture->sprite = d->missionImage;
@@ -186,6 +190,27 @@ void OrderOffer::ShowMissionPanel(float seconds) {
         }
     }
     progress_.currentState = MissionState::WaitingForAcceptance;
+}
+
+std::string OrderOffer::payLine(const MissionFlowData& d, int index) const {
+    std::string line;
+    const ZV_GameManger* manager = host_.gameManager.get();
+    if (manager && index >= 0 && size_t(index) < manager->Missions.size()) {
+        const Mission_Data& m = manager->Missions[size_t(index)];
+        line = "Pay $" + std::to_string(m.coinReward);
+        if (m.TimerReward > 0) line += " + $" + std::to_string(m.TimerReward) + " time bonus";
+    }
+    const engine::SceneObject* from = d.spawnPoint.get();
+    const engine::SceneObject* to = d.pickupPoint.get();
+    if (from && to) {
+        glm::vec3 gap = to->transform().position() - from->transform().position();
+        gap.y = 0.0f;
+        const int metres = int(std::lround(glm::length(gap) / 10.0f) * 10);
+        if (!line.empty()) line += "   ";
+        line += metres >= 1000 ? fmt::format("{:.1f} km to the pickup", metres / 1000.0f)
+                               : fmt::format("{} m to the pickup", metres);
+    }
+    return line;
 }
 
 void OrderOffer::HideMissionPanel() {

@@ -8,7 +8,10 @@
 #include "engine/core/routine.h"
 #include "game/missions/mission_parts.h"
 
+#include <string>
+
 class MissionSystem;
+struct MissionFlowData;
 
 class OrderOffer {
   public:
@@ -41,6 +44,8 @@ class OrderOffer {
     float orderPanelTimeLeft() const { return popupTimer; }
 
   private:
+    // "Pay $250 + $50 time bonus   850 m to the pickup", from what is known of the mission.
+    std::string payLine(const MissionFlowData& d, int index) const;
     bool playerRiding() const;
     bool noOrderPanelOpen() const;
     // Offers wait for both the cooldown and the no-order block to end.
