@@ -1,5 +1,5 @@
 #pragma once
-// One submesh to draw with its material and model matrix: what the scene and shadow passes draw.
+// One submesh with its material and model matrix: what the scene and shadow passes draw.
 #include <glm/glm.hpp>
 
 #include "engine/render/material.h"

@@ -1,6 +1,5 @@
 #pragma once
-// The GPU copies of meshes and textures: their upload, their release when unused, and the
-// memory the textures hold.
+// GPU meshes and textures: their upload, their release when unused, and the bytes they hold.
 #include <epoxy/gl.h>
 
 #include <cstdint>

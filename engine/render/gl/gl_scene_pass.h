@@ -1,6 +1,5 @@
 #pragma once
-// The 3D scene pass: the view's culling, the draw lists gathered from the renderers and sorted,
-// the scene programs with their uniforms, and the sky behind the opaque surfaces.
+// The 3D scene pass: view culling, the sorted draw lists, the scene programs and the sky.
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 

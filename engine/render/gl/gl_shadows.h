@@ -1,6 +1,5 @@
 #pragma once
-// The main light's shadows: this frame's depth map, the static casters' kept map and the rule
-// for drawing it again, the fit of the light's view around the camera, and the shadow pass.
+// The main light's shadows: the depth maps, the kept static map and its redraw rule, the fit, the pass.
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 

@@ -1,6 +1,5 @@
 #pragma once
-// The UI pass: the frame's UI draw list, its upload to one streamed buffer and its draw over the
-// finished picture at window resolution.
+// The UI pass: the frame's UI draw list, its upload to one streamed buffer and its draw on top.
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
