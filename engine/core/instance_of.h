@@ -201,19 +201,32 @@ class ServiceSlot {
     };
 };
 
+namespace detail {
+template <class Make>
+auto perEngineIn(Engine* engine, Make& make) -> std::invoke_result_t<Make> {
+    struct Slot {
+        std::optional<std::invoke_result_t<Make>> value;
+    };
+    Slot* slot = makeSharedIn<Slot>(engine);
+    if (!slot) return make();
+    if (!slot->value) slot->value = make();
+    return *slot->value;
+}
+}  // namespace detail
+
 // A value the current engine makes once and keeps, for assets built in code (a marker's mesh, a
 // prop's material): `perEngine([] { return makeRing(); })`. Each call site's lambda is its own
 // key, so two engines never share (or see each other's edits to) one object. Without a current
 // engine it makes a fresh value each time.
 template <class Make>
 auto perEngine(Make make) -> std::invoke_result_t<Make> {
-    struct Slot {
-        std::optional<std::invoke_result_t<Make>> value;
-    };
-    Slot* slot = detail::makeSharedIn<Slot>();
-    if (!slot) return make();
-    if (!slot->value) slot->value = make();
-    return *slot->value;
+    return detail::perEngineIn(nullptr, make);
+}
+// The same, kept by `engine` whether or not it is the current one (a default asked for by the
+// engine that draws it).
+template <class Make>
+auto perEngine(Engine& engine, Make make) -> std::invoke_result_t<Make> {
+    return detail::perEngineIn(&engine, make);
 }
 
 }  // namespace engine

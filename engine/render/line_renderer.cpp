@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 
@@ -23,16 +24,12 @@ LineRenderer::LineRenderer() {
 }
 
 MaterialPtr LineRenderer::defaultMaterial(Engine& engine) {
-    struct Default {
-        MaterialPtr material;
-    };
-    MaterialPtr& m = engine.shared<Default>().material;
-    if (!m) {
-        m = Material::create(Shader::Transparent);
+    return perEngine(engine, [] {
+        MaterialPtr m = Material::create(Shader::Transparent);
         m->name = "Default-Line";
         m->doubleSided = true;
-    }
-    return m;
+        return m;
+    });
 }
 
 void LineRenderer::setPositionCount(int n) {

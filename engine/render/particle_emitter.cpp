@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_of.h"
 #include "engine/math/math.h"
 #include "engine/render/procedural_textures.h"
 
@@ -19,17 +20,13 @@ ParticleEmitter::~ParticleEmitter() {
 }
 
 MaterialPtr ParticleEmitter::defaultMaterial(Engine& engine) {
-    struct Default {
-        MaterialPtr material;
-    };
-    MaterialPtr& m = engine.shared<Default>().material;
-    if (!m) {
-        m = Material::create(Shader::Transparent);
+    return perEngine(engine, [] {
+        MaterialPtr m = Material::create(Shader::Transparent);
         m->name = "Default-Particle";
         m->doubleSided = true;
         m->setMainTexture(proceduralTextures::softParticle(64));
-    }
-    return m;
+        return m;
+    });
 }
 
 void ParticleEmitter::componentActivated() {

@@ -144,5 +144,24 @@ TEST(SharedState, PerEngineAssetsAreMadeOncePerEngine) {
     EXPECT_EQ(made, 4);
 }
 
+// Asked for by an engine that is not the current one (a renderer's default material), the asset
+// is that engine's.
+TEST(SharedState, PerEngineAssetsAreKeptByTheEngineAskedFor) {
+    int made = 0;
+    auto asset = [&made](Engine& e) {
+        return engine::perEngine(e, [&made] {
+            ++made;
+            return std::make_shared<int>(made);
+        });
+    };
+    Engine a;
+    Engine b;
+    ASSERT_EQ(Engine::current(), &b);
+    const std::shared_ptr<int> a1 = asset(a);
+    EXPECT_EQ(asset(a), a1);
+    EXPECT_NE(asset(b), a1);
+    EXPECT_EQ(made, 2);
+}
+
 }  // namespace
 }  // namespace courier::test
