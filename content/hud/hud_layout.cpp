@@ -380,8 +380,10 @@ void buildHudLayout(Scene& s) {
             return out;
         };
     };
-    if (auto* p = add("OrderButton", Page::Riding, orderSpots({340, 150}))) p->roomWhileHidden = false;
-    // Beside the order button while both show, else where the order button would go.
+    // The order button keeps its place while hidden: a tap meant for an order that has just
+    // gone must not land on another control there.
+    add("OrderButton", Page::Riding, orderSpots({340, 150}));
+    // Beside the order button's place.
     if (auto* p = add("NoOrderButton", Page::Riding, [orderSpots](const HudRoom& r) {
             const glm::vec2 size{260, 90};
             const glm::vec2 e = size * r.k;
