@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -61,10 +62,13 @@ void HudLayout::apply() {
     std::vector<bool> shown;
     for (const Piece& p : pieces)
         shown.push_back(p.rect && (p.shown ? p.shown() : p.rect->object().activeInHierarchy()));
+    std::vector<int> watched;
+    for (const auto& w : watches) watched.push_back(w ? w() : 0);
     // Laid out again only when the room or what shows changed.
     if (applied_ && room.canvas == lastCanvas_ && room.k == lastScale_ && room.riding == lastRiding_ &&
-        shown == lastShown_)
+        shown == lastShown_ && watched == lastWatched_)
         return;
+    lastWatched_ = watched;
     applied_ = true;
     lastCanvas_ = room.canvas;
     lastScale_ = room.k;
@@ -504,13 +508,39 @@ void buildHudLayout(Scene& s) {
         return Spots{spot({0.5f, 1}, {0, -170}, {600, 230}), spot({0.5f, 0.5f}, {0, 0}, {600, 230})};
     });
 
-    // The how-to-play card under the gauges or the cash, else at the left middle.
-    if (auto* card = add("HowToPlayHint", Page::Current, [](const HudRoom& r) {
+    // On foot the first-ride marker points at the bike: the card takes the other side of the
+    // screen, so it hides neither (-1: the marker is in the left half, 1: the right, 0: none).
+    engine::Ref<engine::RectTransform> marker = rectOf(s, "BikeMarker");
+    auto markerSide = [marker]() -> int {
+        if (!marker || !marker->object().activeInHierarchy()) return 0;
+        const engine::UiRect m = marker->rect();
+        return m.x + m.width * 0.5f < marker->engine().input().windowSize.x * 0.5f ? -1 : 1;
+    };
+    layout.watches.push_back(markerSide);
+    // The how-to-play card under the gauges or the cash, else at the left middle. On foot, with the
+    // first-ride marker up, only on the half of the screen away from it: where neither half has
+    // room, the card waits.
+    if (auto* card = add("HowToPlayHint", Page::Current, [markerSide](const HudRoom& r) {
             const glm::vec2 size{620, 330};
             const float below =
                 r.riding ? topRowsBottom(r, {"Cash", "RideStatus"}) : topRowsBottom(r, {"Cash"});
             const float underStrip = topRowsBottom(r, {"TaskImage", "Timer", "Cash"}) + kGap;
-            Spots out{spot({0, 1}, {kEdge, -below - kGap}, size), spot({0, 0.5f}, {kEdge, 110}, size)};
+            const Spots leftSpots{spot({0, 1}, {kEdge, -below - kGap}, size),
+                                  spot({0, 0.5f}, {kEdge, 110}, size)};
+            const int side = r.riding ? 0 : markerSide();
+            if (side > 0) return leftSpots;
+            if (side < 0) {
+                // Under the pause button, else just over the get-on control, else in the top row.
+                const float belowButtons = topRowsBottom(r, {"PauseButton", "TaskImage", "Timer"});
+                Spots rightSpots{spot({1, 1}, {-kEdge, -belowButtons - kGap}, size)};
+                if (const HudBox* e = r.box("EnterButtonUI"))
+                    rightSpots.push_back(spotAt({r.canvas.x - kEdge - size.x * r.k, e->max.y + kGap}, size));
+                if (const HudBox* pause = r.box("PauseButton"))
+                    rightSpots.push_back(
+                        spotAt({pause->min.x - kGap - size.x * r.k, pause->max.y - size.y * r.k}, size));
+                return rightSpots;
+            }
+            Spots out = leftSpots;
             // Beside the gauges, under the message strip; else at the bottom between the clusters.
             if (const HudBox* g = r.riding ? r.box("RideStatus") : nullptr) {
                 out.push_back(spot({0, 1}, {g->max.x + kGap, -underStrip}, size));

@@ -70,6 +70,8 @@ class HudLayout : public engine::Behaviour {
     };
     std::vector<Piece> pieces;
     engine::Ref<engine::SceneObject> ridingPage;  // shown while riding
+    // Further things the places depend on (a marker's side of the screen): a change lays out again.
+    std::vector<std::function<int()>> watches;
 
     void onStart() override { apply(); }
     void onFrame() override { apply(); }
@@ -84,6 +86,7 @@ class HudLayout : public engine::Behaviour {
     float lastScale_ = 0.0f;
     bool lastRiding_ = false;
     std::vector<bool> lastShown_;
+    std::vector<int> lastWatched_;
 };
 
 // Builds the play screen's layout from the objects the HUD, the boarding controls, the order flow

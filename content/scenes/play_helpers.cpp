@@ -64,24 +64,20 @@ void relayOnShow(Scene& s, SceneObject& panel, const char* name, Bike_EnterExitS
 }
 
 // A card at the left edge, clear of the banners at the top and the joystick at the bottom left:
-// what to do on foot, or on the bike, with a button that puts it away for good. It also goes by
-// itself after a while, to come back in the next run until it is dismissed.
-void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject* riding) {
+// how to walk to the bike and how to ride, read on foot before the first ride, with a button that
+// puts it away for good. Getting on closes it for this run, so it never covers the road or an
+// order offer; it also goes by itself after a while, and comes back next run until dismissed.
+void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* riding) {
     auto& card =
         engine::createImage(s, hud, "HowToPlayHint", UiPlace::at({0.0f, 0.5f}, {620, 330}, {40, 110}),
                             {0.05f, 0.07f, 0.12f, 0.85f});
     SceneObject& o = card.object();
     engine::createText(s, o, "HowToPlayTitle", UiPlace::at({0.5f, 1.0f}, {560, 60}, {0, -16}), "How to play",
                        40.0f, engine::TextAnchor::MiddleLeft, palette::primary);
-    auto& walk = engine::createText(
-        s, o, "OnFootHint", UiPlace::at({0.5f, 1.0f}, {560, 170}, {0, -80}),
-        "Walk with the stick or W A S D. At your bike, press GET ON (or E). Follow the arrows on foot.",
-        30.0f, engine::TextAnchor::UpperLeft);
-    auto& ride = engine::createText(
-        s, o, "RidingHint", UiPlace::at({0.5f, 1.0f}, {560, 170}, {0, -80}),
-        "Ride with GO, BRAKE and the arrows (or W S A D). Orders come while you ride; follow the blue route.",
-        30.0f, engine::TextAnchor::UpperLeft);
-    ride.object().setActive(false);
+    engine::createText(s, o, "HowToPlayText", UiPlace::at({0.5f, 1.0f}, {560, 170}, {0, -80}),
+                       "Walk to your bike (stick or W A S D) and press GET ON (or E). Ride with GO, BRAKE "
+                       "and the arrows (or W S A D): orders come while you ride.",
+                       28.0f, engine::TextAnchor::UpperLeft);
     auto& ok =
         engine::createButton(s, o, "HowToPlayOkButton", UiPlace::at({1.0f, 0.0f}, {200, 70}, {-20, 16}),
                              "Got it", palette::primary);
@@ -90,30 +86,23 @@ void buildHowToPlay(Scene& s, SceneObject& hud, SceneObject* onFoot, SceneObject
     hide.uniqueKey = kHowToPlayKey;
     bindClick(ok, hide, "OnButtonClick");
     o.addComponent<HideTime>().time = 40.0f;
-    // The first-ride hint already tells a new player how to reach the bike, and the card would
-    // cover the bike it points at: the card waits until that hint has gone.
     auto& away = s.create("HowToPlayWhilePaused", &hud).addComponent<HideWhilePaused>();
     away.target = &o;
-    for (const char* panel : {"BoardingHint", "MissionPanel", "NoOrderPanel", "CrashPanel", "LowFuelPanel"}) {
+    for (const char* panel : {"MissionPanel", "NoOrderPanel", "CrashPanel", "LowFuelPanel"}) {
         if (SceneObject* p = s.findAnywhere(panel, true))
             away.whileShown.emplace_back(p);
         else
             engine::log::warn("buildHowToPlay: no {} to keep the card clear of", panel);
     }
 
-    // The page follows the player on and off the bike.
+    // The first ride closes it: nothing brings it back in this run.
     auto& events = s.create("BikeEnterExitEvents").addComponent<Bike_EnterExitSystem>();
-    engine::Ref<SceneObject> walkPage = &walk.object(), ridePage = &ride.object();
-    events.OnBikeEnter.subscribe([walkPage, ridePage] {
-        if (walkPage) walkPage->setActive(false);
-        if (ridePage) ridePage->setActive(true);
-    });
-    events.OnBikeExit.subscribe([walkPage, ridePage] {
-        if (ridePage) ridePage->setActive(false);
-        if (walkPage) walkPage->setActive(true);
-    });
+    events.OnBikeEnter.subscribe(
+        [cardRef = engine::Ref<SceneObject>(&o), awayRef = engine::Ref<HideWhilePaused>(&away)] {
+            if (awayRef) awayRef->target = nullptr;
+            if (cardRef) cardRef->setActive(false);
+        });
     if (riding) relayOnShow(s, *riding, "OnBikeEnterRelay", events, true);
-    if (onFoot) relayOnShow(s, *onFoot, "OnBikeExitRelay", events, false);
 }
 
 // Ground rings and the turning parcel of each mission show only while someone is near them.
@@ -141,7 +130,7 @@ void buildPlayHelpers(Scene& s) {
         engine::log::warn("buildPlayHelpers: the play scene has no {}", boarding ? "HUD" : "boarding system");
         return;
     }
-    buildHowToPlay(s, *hud, s.findAnywhere("OnFootControls", true), s.findAnywhere("RidingControls", true));
+    buildHowToPlay(s, *hud, s.findAnywhere("RidingControls", true));
     buildHudLayout(s);
 
     // Who counts as near a marker: the chosen rider, and every bike they may ride (the bikes of

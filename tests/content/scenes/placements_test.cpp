@@ -165,34 +165,42 @@ TEST_F(Placements, TheSettingsPanelStoresTheRouteDisplayAPlayerPicks) {
     EXPECT_EQ(JN_HiddenData::instance.getInt(ZV_MainMenu_Setting_2::ROUTE_DISPLAY_KEY, -1), 0);
 }
 
-TEST_F(Placements, TheHowToPlayCardFollowsThePlayerOnTheBikeAndOnceDismissedStaysAway) {
+TEST_F(Placements, TheHowToPlayCardIsReadOnFootAndClosesBeforeTheFirstRide) {
     play();
-    // Until the first ride the first-ride hint guides the player, and the card keeps out of its way.
+    // On foot at the start, beside the first-ride hint: nothing of it is left over the road.
     ASSERT_TRUE(shown("BoardingHint"));
+    ASSERT_TRUE(shown("HowToPlayHint"));
+    // A panel it would cover puts it aside for a while.
+    SceneObject* offer = find("MissionPanel");
+    ASSERT_NE(offer, nullptr);
+    offer->setActive(true);
+    stepFrames(2);
     EXPECT_FALSE(shown("HowToPlayHint"));
+    offer->setActive(false);
+    stepFrames(2);
+    EXPECT_TRUE(shown("HowToPlayHint"));
+    // Getting on closes it for this run: not over the ride, not over an offer, not back on foot.
     getOn();
     stepFrames(2);
-    EXPECT_FALSE(shown("BoardingHint"));
-    ASSERT_TRUE(shown("HowToPlayHint"));
-    EXPECT_FALSE(shown("OnFootHint"));
-    EXPECT_TRUE(shown("RidingHint"));
-    // An order offer, or the note that none is coming, would be covered by it: it steps aside.
+    EXPECT_FALSE(shown("HowToPlayHint"));
     for (const char* panel : {"MissionPanel", "NoOrderPanel"}) {
         SCOPED_TRACE(panel);
         SceneObject* p = find(panel);
         ASSERT_NE(p, nullptr);
         p->setActive(true);
         stepFrames(2);
-        EXPECT_FALSE(shown("HowToPlayHint"));
         p->setActive(false);
         stepFrames(2);
-        EXPECT_TRUE(shown("HowToPlayHint"));
+        EXPECT_FALSE(shown("HowToPlayHint"));
     }
     boarding->ExitBike();
     stepFrames(3);
-    EXPECT_TRUE(shown("OnFootHint"));
-    EXPECT_FALSE(shown("RidingHint"));
+    EXPECT_FALSE(shown("HowToPlayHint"));
+    EXPECT_EQ(JN_HiddenData::instance.getInt(content::kHowToPlayKey, 0), 0);
 
+    // The next run shows it again until "Got it" puts it away for good.
+    play();
+    ASSERT_TRUE(shown("HowToPlayHint"));
     ASSERT_TRUE(pressButton(engine, "HowToPlayOkButton"));
     EXPECT_FALSE(shown("HowToPlayHint"));
     EXPECT_EQ(JN_HiddenData::instance.getInt(content::kHowToPlayKey, 0), 1);

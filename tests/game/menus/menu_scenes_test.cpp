@@ -15,6 +15,7 @@
 #include "engine/services/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -421,6 +422,22 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             check("on foot", {"PauseButton"});
             EXPECT_TRUE(shown("BoardingHint"));
             EXPECT_TRUE(shown("BikeMarker"));
+            // The how-to-play card is read on foot, beside the first-ride marker and the bike; where
+            // there is no room beside them it waits.
+            stepFrames(2);
+            ASSERT_TRUE(shown("HowToPlayHint"));
+            if (const auto* group = engine.findAnywhere("HowToPlayHint")->getComponent<engine::CanvasGroup>();
+                !group || group->alpha > 0.0f) {
+                auto rect = [&](const char* n) {
+                    return engine.findAnywhere(n)->getComponent<engine::RectTransform>()->rect();
+                };
+                const engine::UiRect card = rect("HowToPlayHint");
+                EXPECT_FALSE(intersects(card, rect("BikeMarker"))) << "the card hides the first-ride marker";
+                EXPECT_FALSE(intersects(card, onScreen(boarding->bikes[0].dummyBike.get())))
+                    << "the card hides the bike";
+            } else {
+                EXPECT_GT(GetParam(), 100) << "at the usual text size there is room for the card";
+            }
 
             engine.input().setKey(engine::Key::W, true);
             engine.input().setKey(engine::Key::A, true);
@@ -434,6 +451,7 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             ASSERT_TRUE(boarding->IsPlayerOnBike());
             check("riding", riding);
             EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
+            EXPECT_FALSE(shown("HowToPlayHint")) << "the card closes before the first ride";
             // The rider sees the bike between the controls.
             const engine::UiRect bike = onScreen(boarding->GetCurrentBike());
             ASSERT_GT(bike.width, 0.0f);
