@@ -54,7 +54,8 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     auto& nitroHold = nitroButton.object().addComponent<UiButton_VLM_Kit>();
     auto& raceButton =
         engine::createButton(s, riding, "RaceButton", UiPlace::at({0.0f, 0.0f}, {170, 90}, {195, 300}),
-                             "START", {0.1f, 0.1f, 0.12f, 0.55f}, {1, 1, 1, 0.9f});
+                             "START ENGINE", {0.1f, 0.1f, 0.12f, 0.55f}, {1, 1, 1, 0.9f});
+    raceButton.object().setActive(false);
 
     SceneObject& status =
         engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 200}, {200, 60}));
@@ -96,6 +97,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     hud.wheelieText = wheelieGauge.label;
     hud.wheelieFill = wheelieGauge.fill;
     hud.crashPanel = &crash;
+    hud.engineStart = &raceButton.object();
     if (SceneObject* exitUi = s.findAnywhere("ExitButtonUI", true)) hud.hideWhileCrashed.emplace_back(exitUi);
     back.onClick.subscribe(&hud, &RideStatusHud::BackOnBike);
     tow.onClick.subscribe(&hud, &RideStatusHud::TowToFuel);

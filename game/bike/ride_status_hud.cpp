@@ -57,6 +57,10 @@ void RideStatusHud::onFrame() {
     } else {
         crashedFor_ = 0.0f;
     }
+    if (engine::SceneObject* start = engineStart.get()) {
+        const bool stopped = bike && !crashed && bike->engineStopped();
+        if (start->activeSelf() != stopped) start->setActive(stopped);
+    }
     if (!bike) return;
     if (NitroSystem* n = bike->object().getComponent<NitroSystem>()) {
         if (engine::Text* t = nitroText.get()) t->text = fmt::format("NITRO {}", n->GetNitroCount());

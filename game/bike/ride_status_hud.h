@@ -22,6 +22,8 @@ class RideStatusHud : public engine::Behaviour {
     float crashRecoverySeconds = 3.0f;  // a crash ends by itself after this long
     // Controls that make no sense while crashed (getting off a bike that is not there).
     std::vector<engine::Ref<engine::SceneObject>> hideWhileCrashed;
+    // The engine-start control: shown only while the ridden bike's engine is stopped.
+    engine::Ref<engine::SceneObject> engineStart;
 
     void onFrame() override;
 

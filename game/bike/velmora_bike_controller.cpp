@@ -149,11 +149,13 @@ void VelmoraBikeController::provideInput(float accelerate, float reverse, float 
 
 void VelmoraBikeController::StartBike() {
     canAccelerate = true;
+    engineStopped_ = false;
     if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->mute = false;
 }
 
 void VelmoraBikeController::StopBike() {
     canAccelerate = false;
+    engineStopped_ = true;
     if (engine::AudioSource* s = bikeAudio.engineSound.get()) s->mute = true;
 }
 

@@ -99,6 +99,8 @@ class VelmoraBikeController : public engine::Behaviour {
                       float wheelie);
     void StartBike();
     void StopBike();
+    // Between StopBike and StartBike: the engine is off (the HUD offers to start it).
+    bool engineStopped() const { return engineStopped_; }
     const engine::OperationTable& operations() const override;
 
     // Returns v turned about axis by degrees.
@@ -178,4 +180,5 @@ class VelmoraBikeController : public engine::Behaviour {
     BikeGroundContact contact_{*this};
     BikeTyreEffects effects_{*this};
     BikeGearbox gearbox_{*this};
+    bool engineStopped_ = false;
 };

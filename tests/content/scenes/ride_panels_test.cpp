@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/bike/bike_fuel_system.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/progress/jn_hidden_data.h"
@@ -65,6 +66,36 @@ TEST_F(RidePanels, TheOutOfFuelPanelCoversNoOtherControl) {
             }
             EXPECT_GT(others, 3);
         }
+}
+
+// The engine-start control is there only while the engine is off, and says what it does.
+TEST_F(RidePanels, TheEngineStartShowsOnlyWhileTheEngineIsStopped) {
+    JN_HiddenData::instance.CurrentMission = 0;
+    JN_HiddenData::instance.setInt(content::kHowToPlayKey, 1);
+    ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
+    stepFrames(2);
+    auto* boarding = engine.findObjectOfType<BikeEnterExitSystem>();
+    ASSERT_NE(boarding, nullptr);
+    boarding->EnterBike(0);
+    stepFrames(3);
+    auto shown = [&] {
+        engine::SceneObject* o = engine.findAnywhere("RaceButton", true);
+        return o && o->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown()) << "a running engine needs no start";
+    BikeFuelSystem* tank = nullptr;
+    for (BikeFuelSystem* f : engine.findObjectsOfType<BikeFuelSystem>())
+        if (f->object().activeInHierarchy()) tank = f;
+    ASSERT_NE(tank, nullptr);
+    tank->EnableBikeMovement(false);
+    stepFrames(2);
+    ASSERT_TRUE(shown());
+    const auto* label = engine.findAnywhere("RaceButton")->transform().findDeep("Text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->object().getComponent<engine::Text>()->text, "START ENGINE");
+    ASSERT_TRUE(pressButton(engine, "RaceButton"));
+    stepFrames(2);
+    EXPECT_FALSE(shown()) << "with fuel the press starts the engine";
 }
 
 }  // namespace
