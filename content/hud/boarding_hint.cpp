@@ -61,9 +61,12 @@ void BoardingHint::onFrame() {
     }
     if (index < 0) return hide();
     target_ = index;
-    if (hint) hint->setActive(true);
+    // Beside the bike the get-on control says it with its own label: one prompt, not two.
+    const engine::SceneObject* offer = b->enterButtonUI.get();
+    const bool offered = offer && offer->activeInHierarchy();
+    if (hint) hint->setActive(!offered);
     // The get-on key is the player's own binding; "GET ON" stays on one line when the hint wraps.
-    if (line) {
+    if (line && !offered) {
         const std::string_view key = engine::keyName(b->enterKey);
         line->setText(
             b->nearestBikeIndex >= 0

@@ -446,6 +446,9 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             engine.input().setKey(engine::Key::A, false);
             ASSERT_GE(boarding->nearestBikeIndex, 0) << "walked to the bike";
             check("by the bike", {names::kEnterButton, "PauseButton"});
+            stepFrames(1);
+            EXPECT_TRUE(shown("EnterButtonText"));
+            EXPECT_FALSE(shown("BoardingHint")) << "one get-on prompt beside the bike, not two";
 
             ASSERT_TRUE(pressButton(engine, names::kEnterButton));
             ASSERT_TRUE(boarding->IsPlayerOnBike());
