@@ -323,7 +323,9 @@ OrderUi buildOrderUi(Scene& s, SceneObject& canvas) {
         if (panelRef) panelRef->setActive(false);
     });
 
-    auto& card = engine::createImage(s, canvas, "MissionPanel", centred({1100, 660}), palette::panel);
+    // Opaque: the controls it covers while the offer is read must not show through its words.
+    auto& card = engine::createImage(s, canvas, "MissionPanel", centred({1100, 660}),
+                                     glm::vec4(glm::vec3(palette::panel), 1.0f));
     ui.panel = &card.object();
     ui.picture = &engine::createImage(s, card.object(), "MissionImage",
                                       UiPlace::at({0.0f, 1.0f}, {260, 260}, {40, -40}));

@@ -1,6 +1,7 @@
 #include "content/scenes/play_helpers.h"
 #include "content/hud/hide_while_paused.h"
 #include "content/hud/hud_layout.h"
+#include "content/hud/hud_style.h"
 
 #include <algorithm>
 #include <string>
@@ -131,6 +132,8 @@ void buildPlayHelpers(Scene& s) {
         return;
     }
     buildHowToPlay(s, *hud, s.findAnywhere("RidingControls", true));
+    styleHud(*hud);
+    if (SceneObject* controls = s.findAnywhere("BoardingHUD", true)) styleHud(*controls);
     buildHudLayout(s);
 
     // Who counts as near a marker: the chosen rider, and every bike they may ride (the bikes of

@@ -3,6 +3,8 @@
 #include "content/scenes/catalogue.h"
 #include "content/scenes/play_helpers.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -96,6 +98,40 @@ TEST_F(RidePanels, TheEngineStartShowsOnlyWhileTheEngineIsStopped) {
     ASSERT_TRUE(pressButton(engine, "RaceButton"));
     stepFrames(2);
     EXPECT_FALSE(shown()) << "with fuel the press starts the engine";
+}
+
+// The ride's controls and cards in the menus' look: rounded faces and bold labels throughout.
+TEST_F(RidePanels, ThePlayControlsHaveTheMenusRoundedLook) {
+    JN_HiddenData::instance.CurrentMission = 0;
+    ASSERT_TRUE(engine.loadSceneNow("ZV_PlayGame"));
+    stepFrames(2);
+    int buttons = 0;
+    for (const char* canvas : {"HUD", "BoardingHUD"}) {
+        engine::SceneObject* root = engine.findAnywhere(canvas, true);
+        ASSERT_NE(root, nullptr) << canvas;
+        for (engine::Button* b : root->getComponentsInChildren<engine::Button>(true)) {
+            SCOPED_TRACE(b->object().name());
+            ++buttons;
+            const auto* face = b->object().getComponent<engine::Image>();
+            ASSERT_NE(face, nullptr);
+            EXPECT_NE(face->sprite, nullptr) << "a square face";
+            const engine::Transform* label = b->object().transform().findDeep("Text");
+            if (const auto* text = label ? label->object().getComponent<engine::Text>() : nullptr) {
+                EXPECT_EQ(text->fontStyle, engine::FontStyle::Bold) << "a thin label";
+            }
+        }
+    }
+    EXPECT_GT(buttons, 15);
+    for (const char* card : {"Cash", "MissionPanel", "LowFuelPanel", "CrashPanel", "NitroGauge"}) {
+        SCOPED_TRACE(card);
+        engine::SceneObject* o = engine.findAnywhere(card, true);
+        const engine::Transform* back = o ? o->transform().findDeep("Background") : nullptr;
+        const auto* image = o && o->getComponent<engine::Image>() ? o->getComponent<engine::Image>()
+                            : back ? back->object().getComponent<engine::Image>()
+                                   : nullptr;
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->sprite, nullptr);
+    }
 }
 
 }  // namespace
