@@ -98,17 +98,23 @@ class DeliveryInPlay : public TestWorld {
         ASSERT_TRUE(pressButton(engine, "TakeParcelButton"));
         ASSERT_TRUE(stepUntil([&] { return mission->GetCurrentState() == State::PickedUpParcel; }, 2.0));
     }
-    // ... and put into the bag, back on the bike.
-    void stowTheParcel() {
-        takeTheParcel();
-        if (HasFatalFailure()) return;
+    // Stows the taken parcel on foot at the parked bike, and waits out the bag's opening, after
+    // which the get-on control may show.
+    void stowOnFoot() {
         SceneObject* stow = engine.findAnywhere(names::kTriggerEnterBag);
         ASSERT_NE(stow, nullptr);
         walkTo(stow->transform().position());
         ASSERT_TRUE(stepUntil([&] { return shown("StowParcelButton"); }, 2.0));
         ASSERT_TRUE(pressButton(engine, "StowParcelButton"));
         ASSERT_TRUE(stepUntil([&] { return mission->GetCurrentState() == State::DrivingToDelivery; }, 6.0));
-        stepSeconds(2.5);  // the bag's opening and the get-on control after it
+        stepSeconds(2.5);
+    }
+    // ... and put into the bag, back on the bike.
+    void stowTheParcel() {
+        takeTheParcel();
+        if (HasFatalFailure()) return;
+        stowOnFoot();
+        if (HasFatalFailure()) return;
         boarding->EnterBike(0);
         stepFrames(3);
         ASSERT_TRUE(boarding->IsPlayerOnBike());

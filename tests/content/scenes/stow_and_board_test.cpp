@@ -7,16 +7,6 @@ namespace {
 
 class StowAndBoard : public DeliveryInPlay {
   protected:
-    // Stows the parcel on foot at the parked bike; the get-on control may follow the bag's opening.
-    void stowOnFoot() {
-        SceneObject* stow = engine.findAnywhere(names::kTriggerEnterBag);
-        ASSERT_NE(stow, nullptr);
-        walkTo(stow->transform().position());
-        ASSERT_TRUE(stepUntil([&] { return shown("StowParcelButton"); }, 2.0));
-        ASSERT_TRUE(pressButton(engine, "StowParcelButton"));
-        ASSERT_TRUE(stepUntil([&] { return mission->GetCurrentState() == State::DrivingToDelivery; }, 6.0));
-        stepSeconds(2.5);  // the bag opens, then the get-on control may show
-    }
     // Walks round the parked bike at a distance inside its reach and says where GET ON did not show.
     void expectOfferedAllRound(float distance) {
         SceneObject* dummy = boarding->bikes[0].dummyBike.get();
