@@ -31,11 +31,12 @@ glm::vec3 CameraCollision::resolve(Engine& engine, const glm::vec3& pivot, const
     // What is held back of the wanted distance: taken at once when a wall comes closer, given
     // back gradually once it is gone.
     const float held = length - clear;
+    // Out by a share of what is held each second, and at least outSpeed, so it ends.
     if (dt > 0.0f && !first_)
-        shortfall_ *= std::exp(-dt / std::max(easeOutTime, 1e-4f));
+        shortfall_ = std::max(0.0f, std::min(shortfall_ * std::exp(-dt / std::max(easeOutTime, 1e-4f)),
+                                             shortfall_ - outSpeed * dt));
     else
         shortfall_ = 0.0f;
-    if (shortfall_ < 0.01f) shortfall_ = 0.0f;
     shortfall_ = std::max(shortfall_, held);
     first_ = false;
     reach_ = std::max(0.0f, length - shortfall_);

@@ -16,6 +16,7 @@ class CameraCollision {
     LayerMask mask = 0;  // nothing collides until content names its layers
     float radius = 0.3f;
     float easeOutTime = 0.45f;  // seconds to win most of the way back out
+    float outSpeed = 1.0f;      // metres a second it goes back out at the least
 
     // Where the camera may stand this frame on the way from pivot to wanted. dt 0 (or the first
     // call after reset) places it without easing.

@@ -60,16 +60,31 @@ TEST_F(FollowCameraTest, OrbitInputHoldsOffTheRecentring) {
     EXPECT_NEAR(cam->yaw(), 120.0f, 1e-3f);
 }
 
-TEST_F(FollowCameraTest, PullsInWhenABuildingStandsBehind) {
-    // A wall 2 m behind the walker.
-    engine.build([&](engine::Scene& s) {
-        engine::SceneObject& w = s.create("Wall");
-        w.transform().setPosition({0, 3, -2.5f});
-        w.addComponent<engine::BoxCollider>().setSize({20, 6, 1});
-    });
-    stepFrames(2);
-    EXPECT_GT(camAt().z, -2.0f) << "in front of the wall";
-    EXPECT_LT(glm::length(camAt() - cam->pivot()), cam->distance - 1.0f);
+TEST_F(FollowCameraTest, ComesInFrontOfAWallBehindEvenAClosedOneAndEasesOutWhenItGoes) {
+    // Walls whose near face is this far behind the walker; the nearest is closer than the
+    // camera could ever pull in to and still look from behind.
+    for (float near : {2.0f, 0.4f}) {
+        SCOPED_TRACE(near);
+        engine::SceneObject* w = nullptr;
+        engine.build([&](engine::Scene& s) {
+            w = &s.create("Wall");
+            w->transform().setPosition({0, 3, -near - 0.5f});
+            w->addComponent<engine::BoxCollider>().setSize({20, 6, 1});
+        });
+        for (int i = 0; i < 30; ++i) {
+            target->transform().setPosition({float(i) * 0.05f, 0, 0});
+            stepFrames(1);
+            ASSERT_GT(camAt().z, -near + 0.1f) << "frame " << i << ": in front of the wall";
+            ASSERT_TRUE(cam->pulledIn());
+        }
+        const float held = glm::distance(camAt(), cam->desiredPosition());
+        EXPECT_GT(held, 1.0f);
+        engine.destroy(*w);
+        stepFrames(6);  // the wall leaves the world at the end of the first
+        EXPECT_GT(glm::distance(camAt(), cam->desiredPosition()), held * 0.7f) << "out slower than in";
+        stepSeconds(2.0);
+        EXPECT_LT(glm::distance(camAt(), cam->desiredPosition()), 0.05f);
+    }
 }
 
 TEST_F(FollowCameraTest, BlendsInFromAnotherView) {
