@@ -31,6 +31,10 @@ glm::vec3 CameraCollision::resolve(Engine& engine, const glm::vec3& pivot, const
     // What is held back of the wanted distance: taken at once when a wall comes closer, given
     // back gradually once it is gone.
     const float held = length - clear;
+    // A pivot that jumped (a teleport, a swap of bikes) starts afresh rather than easing out
+    // from wherever the old place held the camera.
+    if (!first_ && glm::distance(pivot, lastPivot_) > jumpDistance) first_ = true;
+    lastPivot_ = pivot;
     // Out by a share of what is held each second, and at least outSpeed, so it ends.
     if (dt > 0.0f && !first_)
         shortfall_ = std::max(0.0f, std::min(shortfall_ * std::exp(-dt / std::max(easeOutTime, 1e-4f)),

@@ -17,6 +17,7 @@ class CameraCollision {
     float radius = 0.3f;
     float easeOutTime = 0.45f;  // seconds to win most of the way back out
     float outSpeed = 1.0f;      // metres a second it goes back out at the least
+    float jumpDistance = 5.0f;  // a pivot moving further in one update has been put somewhere new
 
     // Where the camera may stand this frame on the way from pivot to wanted. dt 0 (or the first
     // call after reset) places it without easing.
@@ -29,6 +30,7 @@ class CameraCollision {
   private:
     float reach_ = 0.0f;
     float shortfall_ = 0.0f;
+    glm::vec3 lastPivot_{0.0f};
     bool blocked_ = false;
     bool first_ = true;
 };

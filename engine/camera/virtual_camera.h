@@ -101,6 +101,7 @@ class VirtualCamera : public Component {
     CameraState state_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 unblocked_{0.0f};  // the followed position before collision, which damping runs on
+    glm::vec3 lastTarget_{0.0f};
     bool unblockedKnown_ = false;
     float noiseTime_ = 0.0f;
     bool snap_ = true;
