@@ -7,6 +7,20 @@
 
 namespace engine {
 
+float CameraCollision::clearance(Engine& engine, const glm::vec3& pivot, const glm::vec3& dir,
+                                 float length) const {
+    if (mask == 0) return length;
+    PhysicsWorld& world = PhysicsWorld::get(engine);
+    float clear = length;
+    // The sweep misses surfaces the sphere already overlaps where it starts; the ray does not,
+    // so a pivot close to a wall still keeps the camera on the near side of it.
+    if (auto hit = world.sphereCast(pivot, radius, dir, length, mask, TriggerInteraction::Ignore))
+        clear = std::min(clear, hit->distance);
+    if (auto hit = world.raycast(pivot, dir, length + radius, mask, TriggerInteraction::Ignore))
+        clear = std::min(clear, std::max(0.0f, hit->distance - radius));
+    return clear;
+}
+
 glm::vec3 CameraCollision::resolve(Engine& engine, const glm::vec3& pivot, const glm::vec3& wanted,
                                    float dt) {
     const glm::vec3 toWanted = wanted - pivot;
@@ -18,14 +32,7 @@ glm::vec3 CameraCollision::resolve(Engine& engine, const glm::vec3& pivot, const
         return wanted;
     }
     const glm::vec3 dir = toWanted / length;
-    PhysicsWorld& world = PhysicsWorld::get(engine);
-    float clear = length;
-    // The sweep misses surfaces the sphere already overlaps where it starts; the ray does not,
-    // so a pivot close to a wall still keeps the camera on the near side of it.
-    if (auto hit = world.sphereCast(pivot, radius, dir, length, mask, TriggerInteraction::Ignore))
-        clear = std::min(clear, hit->distance);
-    if (auto hit = world.raycast(pivot, dir, length + radius, mask, TriggerInteraction::Ignore))
-        clear = std::min(clear, std::max(0.0f, hit->distance - radius));
+    const float clear = clearance(engine, pivot, dir, length);
     blocked_ = clear < length;
 
     // What is held back of the wanted distance: taken at once when a wall comes closer, given

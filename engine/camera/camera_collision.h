@@ -22,6 +22,9 @@ class CameraCollision {
     // Where the camera may stand this frame on the way from pivot to wanted. dt 0 (or the first
     // call after reset) places it without easing.
     glm::vec3 resolve(Engine& engine, const glm::vec3& pivot, const glm::vec3& wanted, float dt);
+    // How far a camera could stand from the pivot along dir (unit) before touching anything,
+    // up to length; it changes nothing.
+    float clearance(Engine& engine, const glm::vec3& pivot, const glm::vec3& dir, float length) const;
     // How far from the pivot the last resolve put the camera, and whether something held it in.
     float reach() const { return reach_; }
     bool blocked() const { return blocked_; }

@@ -50,6 +50,7 @@ void FollowCamera::snapBehindTarget() {
     velocity_ = glm::vec3(0.0f);
     placed_ = true;
     collision_.reset();
+    lift_ = 0.0f;
     blendLength_ = 0.0f;
     step(0.0f);
 }
@@ -108,10 +109,19 @@ void FollowCamera::step(float dt) {
 
     smoothed_ =
         dt > 0.0f ? math::smoothDamp(smoothed_, pivot(), velocity_, followSmoothTime, 1e6f, dt) : pivot();
-    const glm::vec3 offset = orbitOffset(yaw_, pitch, distance);
     collision_.mask = collisionMask;
     collision_.radius = collisionRadius;
     collision_.easeOutTime = collisionEaseOut;
+    // The least rise that leaves room behind, found by steps; it comes quickly, goes slowly.
+    float lift = 0.0f;
+    const float room = std::min(distance, liftBelow);
+    for (float extra = 0.0f; extra <= maxLift; extra += 10.0f) {
+        lift = std::min(extra, std::max(0.0f, 80.0f - pitch));
+        const glm::vec3 dir = orbitOffset(yaw_, pitch + lift, 1.0f);
+        if (collision_.clearance(engine(), smoothed_, dir, distance) >= room) break;
+    }
+    lift_ = dt > 0.0f ? math::moveTowards(lift_, lift, (lift > lift_ ? 240.0f : 60.0f) * dt) : lift;
+    const glm::vec3 offset = orbitOffset(yaw_, pitch + lift_, distance);
     glm::vec3 position = collision_.resolve(engine(), smoothed_, smoothed_ + offset, dt);
     // Held all the way in, the camera keeps looking the way the orbit does.
     const glm::vec3 look = glm::length(smoothed_ - position) > 1e-3f ? smoothed_ - position : -offset;

@@ -34,6 +34,10 @@ class FollowCamera : public Behaviour {
     float collisionRadius = 0.25f;  // room kept between the camera and a surface
     std::uint32_t collisionMask = 0xFFFFFFFFu;
     float collisionEaseOut = 0.45f;  // seconds to win most of the way back out
+    // Held closer than this by a wall, the view rises over the walker's head (up to maxLift
+    // degrees) rather than filling the screen with its back.
+    float liftBelow = 1.5f;
+    float maxLift = 50.0f;
     // Keys of their own: E and F belong to getting on and off the bike.
     Key orbitLeftKey = Key::Z, orbitRightKey = Key::X;
     bool useGamepad = true;
@@ -68,6 +72,7 @@ class FollowCamera : public Behaviour {
     glm::vec3 smoothed_{0.0f};
     bool placed_ = false;
     CameraCollision collision_;
+    float lift_ = 0.0f;  // degrees added to the pitch by a wall close behind
     glm::vec3 blendPosition_{0.0f};
     glm::quat blendRotation_{1, 0, 0, 0};
     float blendTime_ = 0.0f, blendLength_ = 0.0f;
