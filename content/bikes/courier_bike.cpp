@@ -104,7 +104,7 @@ engine::AudioSource& sound(engine::SceneObject& root, const char* name, engine::
 
 engine::VirtualCamera& rigCamera(engine::SceneObject& rig, const char* name, engine::Transform& follow,
                                  engine::Transform& lookAt, const glm::vec3& offset, float damping,
-                                 bool noise) {
+                                 bool noise, bool collides = true) {
     engine::SceneObject& o = rig.scene().create(name, &rig);
     auto& cam = o.addComponent<engine::VirtualCamera>();
     cam.setFollow(&follow);
@@ -113,6 +113,14 @@ engine::VirtualCamera& rigCamera(engine::SceneObject& rig, const char* name, eng
     stage.followOffset = offset;
     stage.positionDamping = damping;
     cam.rotationDamping = 0.05f;
+    if (collides) {
+        // Buildings and props between the rider and the camera bring it in front of them; the
+        // sweep starts at the rider's chest, above kerbs and low walls the bike rides past.
+        auto& c = cam.addCollision();
+        c.mask = engine::layerBit(layers::kBuilding) | engine::layerBit(layers::kProp);
+        c.radius = 0.3f;
+        c.pivotOffset = {0.0f, 1.0f, 0.0f};
+    }
     if (noise) {
         auto& n = cam.addNoise();
         n.amplitudeGain = 0.0f;
@@ -218,7 +226,7 @@ CourierBike buildCourierBike(engine::Scene& scene, const glm::vec3& ground, floa
         far.transform().setLocalPosition({0.0f, -1.0f, 5.0f});
         const glm::vec3 head = kRiderHeadCentre - glm::vec3(0.0f, t.restHeight, 0.0f);
         auto& helmet = rigCamera(rig, "HelmetCamera", rotator.transform(), far.transform(),
-                                 head + glm::vec3(0.0f, 0.25f, -0.5f), 0.0f, true);
+                                 head + glm::vec3(0.0f, 0.25f, -0.5f), 0.0f, true, false);
         helmet.object().addComponent<HideBody>();
         helmet.object().setActive(false);
         cams.cameras.push_back(&helmet);

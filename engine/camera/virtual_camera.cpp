@@ -41,6 +41,14 @@ VirtualCamera::FollowStage& VirtualCamera::addFollowStage() {
     return *follow_;
 }
 
+VirtualCamera::CollisionStage& VirtualCamera::addCollision() {
+    if (!collision_) {
+        collision_.emplace();
+        unblockedKnown_ = false;
+    }
+    return *collision_;
+}
+
 VirtualCamera::NoiseStage& VirtualCamera::addNoise() {
     if (!noise_) noise_.emplace();
     return *noise_;
@@ -69,15 +77,30 @@ void VirtualCamera::updateState(float dt) {
     Transform& self = transform();
     glm::vec3 position = self.position();
     if (Transform* target = follow(); target && follow_) {
+        // Damping follows the unblocked path, so a wall does not leave the camera lagging behind;
+        // a target that jumped since the last update (a teleport, a ride after a walk) is landed
+        // on, as a sweep from its new place towards the old view would meet every wall between.
+        bool jumped = false;
+        if (collision_ && unblockedKnown_) {
+            position = unblocked_;
+            jumped = glm::distance(target->position(), lastTarget_) > collision_->jumpDistance;
+        }
+        if (collision_) lastTarget_ = target->position();
         glm::vec3 offset =
             follow_->worldSpace ? follow_->followOffset : target->rotation() * follow_->followOffset;
         glm::vec3 wanted = target->position() + offset;
-        if (snap_ || follow_->positionDamping <= 0.0f) {
+        if (snap_ || jumped || follow_->positionDamping <= 0.0f) {
             position = wanted;
             velocity_ = glm::vec3(0.0f);
         } else {
             position = math::smoothDamp(position, wanted, velocity_, follow_->positionDamping,
                                         std::numeric_limits<float>::infinity(), dt);
+        }
+        if (collision_) {
+            unblocked_ = position;
+            unblockedKnown_ = true;
+            position = collision_->resolve(engine(), target->position() + collision_->pivotOffset, position,
+                                           snap_ || jumped ? 0.0f : dt);
         }
     }
     glm::quat rotation = self.rotation();

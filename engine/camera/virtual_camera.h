@@ -4,7 +4,8 @@
 // live one with the highest priority (ties: the one that went live last).
 //
 // Stages are optional, as a rig's cameras differ: a follow stage keeps an offset to the follow
-// target, a noise stage adds a procedural shake. Without a follow stage the camera stands where
+// target, a collision stage (with a follow stage) keeps the camera in front of anything between
+// the target and it, a noise stage adds a procedural shake. Without a follow stage the camera stands where
 // its own transform is; with a look-at target it turns towards it, otherwise it keeps its own
 // rotation. The pose without noise is written back to the camera's transform.
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/camera_collision.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -35,6 +37,10 @@ class VirtualCamera : public Component {
         bool worldSpace = false;
         // Seconds the camera takes to catch up with a moving target; 0 keeps it exactly on.
         float positionDamping = 0.0f;
+    };
+    struct CollisionStage : CameraCollision {
+        // The sweep starts here, in world axes above the follow target (clear of the ground).
+        glm::vec3 pivotOffset{0.0f, 1.0f, 0.0f};
     };
     struct NoiseStage {
         float amplitudeGain = 1.0f;
@@ -61,6 +67,10 @@ class VirtualCamera : public Component {
     const FollowStage* followStage() const { return follow_ ? &*follow_ : nullptr; }
     FollowStage& addFollowStage();
     void removeFollowStage() { follow_.reset(); }
+    CollisionStage* collision() { return collision_ ? &*collision_ : nullptr; }
+    const CollisionStage* collision() const { return collision_ ? &*collision_ : nullptr; }
+    CollisionStage& addCollision();
+    void removeCollision() { collision_.reset(); }
     NoiseStage* noise() { return noise_ ? &*noise_ : nullptr; }
     const NoiseStage* noise() const { return noise_ ? &*noise_ : nullptr; }
     NoiseStage& addNoise();
@@ -84,11 +94,15 @@ class VirtualCamera : public Component {
 
   private:
     std::optional<FollowStage> follow_;
+    std::optional<CollisionStage> collision_;
     std::optional<NoiseStage> noise_;
     Ref<SceneObject> followTarget_;
     Ref<SceneObject> lookAtTarget_;
     CameraState state_;
     glm::vec3 velocity_{0.0f};
+    glm::vec3 unblocked_{0.0f};  // the followed position before collision, which damping runs on
+    glm::vec3 lastTarget_{0.0f};
+    bool unblockedKnown_ = false;
     float noiseTime_ = 0.0f;
     bool snap_ = true;
     long updatedFrame_ = -1;

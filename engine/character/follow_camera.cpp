@@ -1,6 +1,5 @@
 #include "engine/character/follow_camera.h"
 
-#include "engine/character/character_raycast.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
@@ -50,6 +49,8 @@ void FollowCamera::snapBehindTarget() {
     smoothed_ = pivot();
     velocity_ = glm::vec3(0.0f);
     placed_ = true;
+    collision_.reset();
+    lift_ = 0.0f;
     blendLength_ = 0.0f;
     step(0.0f);
 }
@@ -108,15 +109,23 @@ void FollowCamera::step(float dt) {
 
     smoothed_ =
         dt > 0.0f ? math::smoothDamp(smoothed_, pivot(), velocity_, followSmoothTime, 1e6f, dt) : pivot();
-    const glm::vec3 offset = orbitOffset(yaw_, pitch, distance);
-    float reach = distance;
-    // Buildings between the pivot and the camera pull it in, keeping a little room.
-    CharacterRayHit hit;
-    const glm::vec3 dir = glm::normalize(offset);
-    if (characterRaycast(engine(), smoothed_, dir, distance + collisionRadius, collisionMask, hit))
-        reach = std::clamp(hit.distance - collisionRadius, std::min(minDistance, distance), distance);
-    glm::vec3 position = smoothed_ + dir * reach;
-    glm::quat rotation = math::lookRotation(smoothed_ - position);
+    collision_.mask = collisionMask;
+    collision_.radius = collisionRadius;
+    collision_.easeOutTime = collisionEaseOut;
+    // The least rise that leaves room behind, found by steps; it comes quickly, goes slowly.
+    float lift = 0.0f;
+    const float room = std::min(distance, liftBelow);
+    for (float extra = 0.0f; extra <= maxLift; extra += 10.0f) {
+        lift = std::min(extra, std::max(0.0f, 80.0f - pitch));
+        const glm::vec3 dir = orbitOffset(yaw_, pitch + lift, 1.0f);
+        if (collision_.clearance(engine(), smoothed_, dir, distance) >= room) break;
+    }
+    lift_ = dt > 0.0f ? math::moveTowards(lift_, lift, (lift > lift_ ? 240.0f : 60.0f) * dt) : lift;
+    const glm::vec3 offset = orbitOffset(yaw_, pitch + lift_, distance);
+    glm::vec3 position = collision_.resolve(engine(), smoothed_, smoothed_ + offset, dt);
+    // Held all the way in, the camera keeps looking the way the orbit does.
+    const glm::vec3 look = glm::length(smoothed_ - position) > 1e-3f ? smoothed_ - position : -offset;
+    glm::quat rotation = math::lookRotation(look);
 
     if (blendLength_ > 0.0f) {
         blendTime_ += dt;

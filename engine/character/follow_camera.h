@@ -1,7 +1,8 @@
 #pragma once
 // The on-foot third-person camera: orbits a pivot above the character, eases round behind it as
-// it walks, can be turned by keys, a gamepad's right stick or a drag (addOrbitInput), and pulls in
-// when a building stands between the pivot and the camera. It moves its own object (which carries
+// it walks, can be turned by keys, a gamepad's right stick or a drag (addOrbitInput), and comes in
+// front of anything on collisionMask between the pivot and the camera (at once), easing back out
+// when the way is clear. It moves its own object (which carries
 // the Camera) after everything else has moved, in onPostFrame.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/camera/camera_collision.h"
 #include "engine/core/behaviour.h"
 #include "engine/input/key.h"
 
@@ -21,7 +23,6 @@ class FollowCamera : public Behaviour {
     // roster, of which only one is switched on).
     std::vector<Ref<SceneObject>> targetCandidates;
     float distance = 4.2f;
-    float minDistance = 0.8f;
     float pivotHeight = 1.55f;  // above the target's origin
     float pitch = 14.0f;        // degrees down from level
     float minPitch = -15.0f, maxPitch = 60.0f;
@@ -30,8 +31,13 @@ class FollowCamera : public Behaviour {
     float recenterDelay = 1.5f;    // seconds after the last orbit input before recentring
     float recenterWithin = 35.0f;  // degrees between the walker's heading and the view to recentre
     float followSmoothTime = 0.06f;
-    float collisionRadius = 0.25f;
+    float collisionRadius = 0.25f;  // room kept between the camera and a surface
     std::uint32_t collisionMask = 0xFFFFFFFFu;
+    float collisionEaseOut = 0.45f;  // seconds to win most of the way back out
+    // Held closer than this by a wall, the view rises over the walker's head (up to maxLift
+    // degrees) rather than filling the screen with its back.
+    float liftBelow = 1.5f;
+    float maxLift = 50.0f;
     // Keys of their own: E and F belong to getting on and off the bike.
     Key orbitLeftKey = Key::Z, orbitRightKey = Key::X;
     bool useGamepad = true;
@@ -48,6 +54,8 @@ class FollowCamera : public Behaviour {
     // Where the orbit wants the camera this frame, before collision and blending.
     glm::vec3 desiredPosition() const;
     glm::vec3 pivot() const;
+    // Whether something between the pivot and the camera held it in this frame.
+    bool pulledIn() const { return collision_.blocked(); }
 
     void onActivate() override;
     void onPostFrame() override;
@@ -63,6 +71,8 @@ class FollowCamera : public Behaviour {
     glm::vec3 velocity_{0.0f};
     glm::vec3 smoothed_{0.0f};
     bool placed_ = false;
+    CameraCollision collision_;
+    float lift_ = 0.0f;  // degrees added to the pitch by a wall close behind
     glm::vec3 blendPosition_{0.0f};
     glm::quat blendRotation_{1, 0, 0, 0};
     float blendTime_ = 0.0f, blendLength_ = 0.0f;

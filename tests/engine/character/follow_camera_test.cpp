@@ -1,4 +1,7 @@
-// The follow camera: behind the walker, easing round, pulling in at walls, blending in.
+// The follow camera: behind the walker, easing round, in front of walls (rising when they are
+// close), blending in.
+#include <cmath>
+
 #include "engine/character/follow_camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/math.h"
@@ -60,16 +63,43 @@ TEST_F(FollowCameraTest, OrbitInputHoldsOffTheRecentring) {
     EXPECT_NEAR(cam->yaw(), 120.0f, 1e-3f);
 }
 
-TEST_F(FollowCameraTest, PullsInWhenABuildingStandsBehind) {
-    // A wall 2 m behind the walker.
-    engine.build([&](engine::Scene& s) {
-        engine::SceneObject& w = s.create("Wall");
-        w.transform().setPosition({0, 3, -2.5f});
-        w.addComponent<engine::BoxCollider>().setSize({20, 6, 1});
-    });
-    stepFrames(2);
-    EXPECT_GT(camAt().z, -2.0f) << "in front of the wall";
-    EXPECT_LT(glm::length(camAt() - cam->pivot()), cam->distance - 1.0f);
+TEST_F(FollowCameraTest, ComesInFrontOfAWallBehindRisesOverTheHeadWhenItIsCloseAndEasesOut) {
+    // Walls whose near face is this far behind the walker; the nearer leaves so little room that
+    // the view rises over the walker's head instead of pressing against its back.
+    struct Case {
+        float near;
+        bool rises;
+    };
+    for (const Case& c : {Case{2.0f, false}, Case{0.9f, true}}) {
+        const float near = c.near;
+        SCOPED_TRACE(near);
+        engine::SceneObject* w = nullptr;
+        engine.build([&](engine::Scene& s) {
+            w = &s.create("Wall");
+            w->transform().setPosition({0, 3, -near - 0.5f});
+            w->addComponent<engine::BoxCollider>().setSize({20, 6, 1});
+        });
+        for (int i = 0; i < 30; ++i) {
+            target->transform().setPosition({float(i) * 0.05f, 0, 0});
+            stepFrames(1);
+            ASSERT_GT(camAt().z, -near + 0.1f) << "frame " << i << ": in front of the wall";
+            ASSERT_TRUE(cam->pulledIn());
+        }
+        const glm::vec3 off = camAt() - cam->pivot();
+        const float above = glm::degrees(std::atan2(off.y, glm::length(glm::vec2(off.x, off.z))));
+        if (c.rises)
+            EXPECT_GT(above, cam->pitch + 30.0f);
+        else
+            EXPECT_NEAR(above, cam->pitch, 1.0f);
+        EXPECT_GT(glm::length(off), c.rises ? 1.0f : 1.4f) << "room to see the walker";
+        const float held = glm::distance(camAt(), cam->desiredPosition());
+        EXPECT_GT(held, 1.0f);
+        engine.destroy(*w);
+        stepFrames(6);  // the wall leaves the world at the end of the first
+        EXPECT_GT(glm::distance(camAt(), cam->desiredPosition()), held * 0.7f) << "out slower than in";
+        stepSeconds(2.0);
+        EXPECT_LT(glm::distance(camAt(), cam->desiredPosition()), 0.05f);
+    }
 }
 
 TEST_F(FollowCameraTest, BlendsInFromAnotherView) {
