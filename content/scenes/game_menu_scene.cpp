@@ -33,7 +33,7 @@ using engine::UiPlace;
 using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1000});
+    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1110});
     engine::SceneObject& dialogue = dialogueOf(card);
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
@@ -130,13 +130,23 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
             t->object().setName(to);
             *field = &t->object();
         }
-    choiceRow("Text size", -640, std::move(sizes), {200, 200, 200});
+    // How the minimap turns: with the rider's heading, or north up.
+    const auto northUp = [eng] {
+        return eng->settings().getInt(ZV_MainMenu_Setting_2::MAP_NORTH_UP_KEY, 0) == 1;
+    };
+    std::vector<Choice> maps;
+    maps.push_back({"MapHeadingUpButton", "Turns", [routeSetting] { routeSetting->SetMapHeadingUp(); },
+                    [northUp] { return !northUp(); }});
+    maps.push_back({"MapNorthUpButton", "North up", [routeSetting] { routeSetting->SetMapNorthUp(true); },
+                    [northUp] { return northUp(); }});
+    choiceRow("Map", -640, std::move(maps), {240, 300});
+    choiceRow("Text size", -750, std::move(sizes), {200, 200, 200});
     std::vector<Choice> palettes;
     for (int i = 0; i < kPaletteCount; ++i)
         palettes.push_back({"Palette" + std::to_string(i) + "Button", std::string(gamePalette(i).name),
                             [eng, i] { setPalette(*eng, i); },
                             [eng, i] { return storedPalette(eng->settings()) == i; }});
-    choiceRow("Colours", -750, std::move(palettes), {240, 400});
+    choiceRow("Colours", -860, std::move(palettes), {240, 400});
 
     auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
                             "Controls", palette::secondary, 46);

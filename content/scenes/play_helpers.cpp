@@ -1,4 +1,5 @@
 #include "content/scenes/play_helpers.h"
+#include "content/hud/city_map.h"
 #include "content/hud/hide_while_paused.h"
 #include "content/hud/hud_layout.h"
 
@@ -131,6 +132,7 @@ void buildPlayHelpers(Scene& s) {
         return;
     }
     buildHowToPlay(s, *hud, s.findAnywhere("RidingControls", true));
+    buildCityMaps(s);
     buildHudLayout(s);
 
     // Who counts as near a marker: the chosen rider, and every bike they may ride (the bikes of
