@@ -223,7 +223,7 @@ void CityMap::populate(engine::UiDrawBuilder& out, const engine::UiNodeLayout& l
     }
     if (const std::optional<Marker> m = riderMarker(size)) {
         // An arrowhead with a notch at its back, pointing where the rider faces.
-        const float r = unit * (wholeCity ? 0.03f : 0.06f);
+        const float r = unit * (wholeCity ? 0.035f : 0.075f);
         const glm::vec2 f = m->facing, s{f.y, -f.x};
         auto arrow = [&](float k, glm::vec4 c) {
             const glm::vec2 tip = m->at + f * (1.2f * r * k), notch = m->at - f * (0.35f * r * k);

@@ -362,17 +362,26 @@ void buildHudLayout(Scene& s) {
         p->roomWhileHidden = false;
 
     // The minimap at the top right under the buttons there (under the message strip too where the
-    // strip reaches that far), else at the left under the gauges, each smaller in turn, else at the
-    // bottom beside the ridden bike. A map, not text: it keeps its size whatever the text size. It
-    // waits where none of them is clear.
+    // strip reaches that far) where it leaves the order button its first place, else left of that
+    // place, else at the top right all the same, else at the left under the gauges, each smaller in
+    // turn, else at the bottom beside the ridden bike. A map, not text: it
+    // keeps its size whatever the text size. It waits where none of them is clear.
     if (auto* p = add("Minimap", Page::Always, [](const HudRoom& r) {
             const float buttons = topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton"});
             const float strip =
                 topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton", "TaskImage"});
             const float underGauges = topRowsBottom(r, {"Cash", "Timer", "RideStatus"});
+            // Riding, clear of the order button's first place where it can be, so that one keeps it.
+            const HudBox order = HudLayout::boxAt(spot({1, 0.5f}, {-60, 60}, {340, 150}), r.canvas, r.k);
             Spots out;
             for (float side : {240.0f, 200.0f, 160.0f}) {
                 const glm::vec2 size = glm::vec2(side) / r.k;
+                for (const HudSpot& at : {spot({1, 1}, {-kEdge, -buttons - kGap}, size),
+                                          spot({1, 1}, {-kEdge, -strip - kGap}, size)})
+                    if (!r.riding || !HudLayout::boxAt(at, r.canvas, r.k).overlaps(order)) out.push_back(at);
+                if (r.riding)
+                    out.push_back(
+                        spotAt({order.min.x - kGap - side, r.canvas.y - buttons - kGap - side}, size));
                 out.push_back(spot({1, 1}, {-kEdge, -buttons - kGap}, size));
                 out.push_back(spot({1, 1}, {-kEdge, -strip - kGap}, size));
                 out.push_back(spot({0, 1}, {kEdge, -underGauges - kGap}, size));
@@ -412,6 +421,7 @@ void buildHudLayout(Scene& s) {
     // The order button keeps its place while hidden: a tap meant for an order that has just
     // gone must not land on another control there.
     add("OrderButton", Page::Riding, orderSpots({340, 150}));
+
     // Beside the order button's place.
     if (auto* p = add("NoOrderButton", Page::Riding, [orderSpots](const HudRoom& r) {
             const glm::vec2 size{260, 90};

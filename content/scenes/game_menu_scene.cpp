@@ -33,7 +33,7 @@ using engine::UiPlace;
 using namespace menu;
 
 engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas, ZV_GameMenu& menuScreen) {
-    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1110});
+    auto& card = modal(s, canvas, "SettingsPanel", "Settings", {1100, 1000});
     engine::SceneObject& dialogue = dialogueOf(card);
     auto& settings = s.create("SettingsController", &canvas).addComponent<ZV_MainMenu_Setting_2>();
     settings.Setting = &dialogue;
@@ -42,20 +42,20 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     const char* captions[] = {"Game music", "Menu music"};
     const char* names[] = {"MainMenuSlider", "GamePlaySlider"};
     for (int i = 0; i < 2; ++i) {
-        const float y = -140.0f - float(i) * 100.0f;
+        const float y = -130.0f - float(i) * 95.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
               captions[i], 42, TextAnchor::MiddleLeft, palette::text, true);
         auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 72}, {-90, y - 4}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
-    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -330}), "Graphics quality", 42,
+    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -310}), "Graphics quality", 42,
           TextAnchor::MiddleLeft, palette::text, true);
     const char* tiers[] = {"Low", "Medium", "High"};
     const char* ops[] = {"SetLowGraphics", "SetMediumGraphics", "SetHighGraphics"};
     for (int i = 0; i < 3; ++i) {
         auto& b = button(s, card, std::string(tiers[i]) + "QualityButton",
-                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -400}), tiers[i],
+                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -380}), tiers[i],
                          palette::secondary, 40);
         b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
         // The marker of the chosen tier: a yellow bar under the button.
@@ -121,7 +121,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
                       [routeShown] { return !routeShown(1); }});
     routes.push_back({"LineRouteButton", "Line", [routeSetting] { routeSetting->SetLineRoute(); },
                       [routeShown] { return routeShown(1); }});
-    choiceRow("Route", -530, std::move(routes), {240, 240});
+    choiceRow("Route", -500, std::move(routes), {240, 240});
     // The settings controller marks the chosen display by these objects, as it does the tiers.
     for (auto [from, to, field] :
          {std::tuple{"RibbonRouteButton_Selected", "Ribbon_Selected", &settings.Ribbon_Selected},
@@ -139,20 +139,20 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
                     [northUp] { return !northUp(); }});
     maps.push_back({"MapNorthUpButton", "North up", [routeSetting] { routeSetting->SetMapNorthUp(true); },
                     [northUp] { return northUp(); }});
-    choiceRow("Map", -640, std::move(maps), {240, 300});
-    choiceRow("Text size", -750, std::move(sizes), {200, 200, 200});
+    choiceRow("Map", -600, std::move(maps), {240, 300});
+    choiceRow("Text size", -700, std::move(sizes), {200, 200, 200});
     std::vector<Choice> palettes;
     for (int i = 0; i < kPaletteCount; ++i)
         palettes.push_back({"Palette" + std::to_string(i) + "Button", std::string(gamePalette(i).name),
                             [eng, i] { setPalette(*eng, i); },
                             [eng, i] { return storedPalette(eng->settings()) == i; }});
-    choiceRow("Colours", -860, std::move(palettes), {240, 400});
+    choiceRow("Colours", -800, std::move(palettes), {240, 400});
 
-    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
+    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 15}),
                             "Controls", palette::secondary, 46);
     controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(controls, menuScreen, "playBtnSound");
-    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 40}),
+    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 15}),
                          "Done", palette::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");
