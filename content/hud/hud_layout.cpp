@@ -440,7 +440,7 @@ void buildHudLayout(Scene& s) {
         p->roomWhileHidden = false;
     // The gauges under the cash, else at the left middle or beside the steering.
     if (auto* p = add("RideStatus", Page::Riding, [](const HudRoom& r) {
-            const glm::vec2 size{340, 290};
+            const glm::vec2 size{340, 300};
             Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash", "Timer"}) - kGap}, size),
                       spot({0, 0.5f}, {kEdge, 60}, size)};
             if (const HudBox* c = r.box("RideLeftCluster")) {

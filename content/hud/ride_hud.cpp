@@ -58,20 +58,29 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
                              "START", {0.1f, 0.1f, 0.12f, 0.55f}, {1, 1, 1, 0.9f});
 
     SceneObject& status =
-        engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 290}, {200, 60}));
+        engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 300}, {200, 60}));
     // The speed and the gear above the gauges.
     auto& speedRow =
-        engine::createImage(s, status, "Speedometer", UiPlace::at({0.0f, 0.5f}, {300, 70}, {20, 115}), kDark);
+        engine::createImage(s, status, "Speedometer", UiPlace::at({0.0f, 0.5f}, {300, 60}, {20, 118}), kDark);
     speedRow.raycastTarget = false;
     auto& speedText =
-        engine::createText(s, speedRow.object(), "SpeedText", UiPlace::at({0.0f, 0.5f}, {180, 70}, {12, 0}),
-                           "0 km/h", 40.0f, engine::TextAnchor::MiddleLeft);
+        engine::createText(s, speedRow.object(), "SpeedText", UiPlace::at({0.0f, 0.5f}, {172, 60}, {10, 0}),
+                           "0 km/h", 38.0f, engine::TextAnchor::MiddleLeft);
     speedText.fontStyle = engine::FontStyle::Bold;
     speedText.raycastTarget = false;
+    // On one line: a three-figure speed takes a smaller size rather than a second line.
+    speedText.wrap = false;
+    speedText.bestFit = true;
+    speedText.bestFitMinSize = 26.0f;
+    speedText.bestFitMaxSize = 38.0f;
     auto& gearText =
-        engine::createText(s, speedRow.object(), "GearText", UiPlace::at({1.0f, 0.5f}, {110, 70}, {-10, 0}),
-                           "GEAR 1", 28.0f, engine::TextAnchor::MiddleRight, kYellow);
+        engine::createText(s, speedRow.object(), "GearText", UiPlace::at({1.0f, 0.5f}, {112, 60}, {-6, 0}),
+                           "GEAR 1", 26.0f, engine::TextAnchor::MiddleRight, kYellow);
     gearText.raycastTarget = false;
+    gearText.wrap = false;
+    gearText.bestFit = true;
+    gearText.bestFitMinSize = 20.0f;
+    gearText.bestFitMaxSize = 26.0f;
     const Gauge nitro = gauge(s, status, "NitroGauge", {20, 60}, {0.25f, 0.55f, 1.0f, 0.85f}, "NITRO 3");
     const Gauge wheelieGauge =
         gauge(s, status, "WheelieGauge", {20, 0}, {0.95f, 0.55f, 0.15f, 0.85f}, "WHEELIE 3");
