@@ -134,10 +134,15 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     EXPECT_TRUE(shown("Low_Selected"));
     EXPECT_FALSE(shown("High_Selected"));
     EXPECT_EQ(engine::QualitySettings::of(engine).level(), 0);
+    EXPECT_TRUE(shown("MapHeadingUpButton_Selected")) << "the minimap turns unless told otherwise";
+    ASSERT_TRUE(pressButton(engine, "MapNorthUpButton"));
+    EXPECT_TRUE(shown("MapNorthUpButton_Selected"));
+    EXPECT_FALSE(shown("MapHeadingUpButton_Selected"));
     ASSERT_TRUE(pressButton(engine, "SettingsCloseButton"));
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_FLOAT_EQ(data().getFloat(StoredKeys::GameMusicVolume), 0.25f);
     EXPECT_EQ(data().getInt(StoredKeys::GraphicsQuality), 0);
+    EXPECT_TRUE(ZV_MainMenu_Setting_2::MapNorthUp());
 
     open("ZV_SelectPlayers");
     engine::QualitySettings::of(engine).setLevel(engine, 2);
@@ -147,6 +152,7 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     EXPECT_FLOAT_EQ(engine.findAnywhere("GamePlaySlider")->getComponent<engine::Slider>()->value(), 0.25f);
     EXPECT_TRUE(shown("Low_Selected"));
+    EXPECT_TRUE(shown("MapNorthUpButton_Selected"));
     // The menu music plays at the stored volume.
     ASSERT_TRUE(ZV_MangeMusic::instance);
     EXPECT_FLOAT_EQ(ZV_MangeMusic::instance->menuMusicSource()->volume(), 0.25f);
