@@ -49,18 +49,18 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
-    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -310}), "Graphics quality", 42,
+    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -302}), "Graphics quality", 42,
           TextAnchor::MiddleLeft, palette::text, true);
     const char* tiers[] = {"Low", "Medium", "High"};
     const char* ops[] = {"SetLowGraphics", "SetMediumGraphics", "SetHighGraphics"};
     for (int i = 0; i < 3; ++i) {
         auto& b = button(s, card, std::string(tiers[i]) + "QualityButton",
-                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -380}), tiers[i],
+                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -374}), tiers[i],
                          palette::secondary, 40);
         b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
         // The marker of the chosen tier: a yellow bar under the button.
         auto& marker = panel(s, b.object(), std::string(tiers[i]) + "_Selected",
-                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), palette::primary, 5);
+                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -10}), palette::primary, 5);
         marker.raycastTarget = false;
         (i == 0   ? settings.Low_Selected
          : i == 1 ? settings.Medium_Selected
@@ -68,7 +68,8 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
-    // Text size and colours: one row each, the chosen one marked like the quality tier.
+    // Text size and colours: one row each, the chosen one marked like the quality tier (the mark
+    // in the gap under the button, the rows standing close).
     struct Choice {
         std::string name, text;
         std::function<void()> apply;
@@ -88,7 +89,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
             auto& b = button(s, card, choices[i].name, UiPlace::at({0, 1}, {width, 90}, {x, y + 10}),
                              choices[i].text, palette::secondary, 38);
             auto& mark = panel(s, b.object(), choices[i].name + "_Selected",
-                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), palette::primary, 5);
+                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -10}), palette::primary, 5);
             mark.raycastTarget = false;
             mark.object().setActive(choices[i].chosen());
             marks.emplace_back(&mark.object());
