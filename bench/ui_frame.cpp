@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "content/city/city_builder.h"
+#include "content/hud/city_map.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -15,9 +17,10 @@
 
 namespace {
 
-// Twelve hold buttons with labels, a timer, a cash label, a fuel bar and a minimap frame.
-void buildHud(engine::Engine& engine) {
-    engine.build([](engine::Scene& s) {
+// Twelve hold buttons with labels, a timer, a cash label, a fuel bar and a minimap frame; with
+// `cityMap`, the game's whole-city map (the plan's street texture) drawn in the frame.
+void buildHud(engine::Engine& engine, bool cityMap = false) {
+    engine.build([cityMap](engine::Scene& s) {
         auto& canvas = engine::createCanvas(s, "HUD").object();
         for (int i = 0; i < 12; ++i) {
             glm::vec2 anchor{i < 6 ? 0.05f + 0.07f * float(i) : 0.6f + 0.06f * float(i - 6), 0.12f};
@@ -29,7 +32,15 @@ void buildHud(engine::Engine& engine) {
         auto& fuel = engine::createImage(s, canvas, "Fuel", engine::UiPlace::at({0.0f, 1.0f}, {400, 40}));
         fuel.fillMethod = engine::Image::FillMethod::Horizontal;
         fuel.fillAmount = 0.6f;
-        engine::createImage(s, canvas, "Map", engine::UiPlace::at({0.0f, 0.5f}, {320, 320}), {0, 0, 0, 0.5f});
+        auto& frame = engine::createImage(s, canvas, "Map", engine::UiPlace::at({0.0f, 0.5f}, {320, 320}),
+                                          {0, 0, 0, 0.5f});
+        if (!cityMap) return;
+        const auto& plan = courier::content::cityPlan();
+        auto& map = engine::createPanel(s, frame.object(), "CityMap", engine::UiPlace::fill())
+                        .addComponent<courier::content::CityMap>();
+        map.area = courier::content::cityMapArea(plan);
+        map.streets = courier::content::paintCityMap(plan, map.area, 512);
+        map.wholeCity = true;
     });
 }
 
@@ -44,6 +55,18 @@ void BM_UiHudDrawList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiHudDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_UiHudDrawListWithCityMap(benchmark::State& state) {
+    engine::Engine engine;
+    auto& ui = engine.addSystem<engine::UiSystem>();
+    buildHud(engine, true);
+    ui.render(engine);
+    for (auto _ : state) {
+        ui.render(engine);
+        benchmark::DoNotOptimize(ui.drawList().batches.data());
+    }
+}
+BENCHMARK(BM_UiHudDrawListWithCityMap)->Unit(benchmark::kMicrosecond);
 
 void BM_UiHudTwoFingerHold(benchmark::State& state) {
     engine::Engine engine;

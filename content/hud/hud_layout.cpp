@@ -361,6 +361,40 @@ void buildHudLayout(Scene& s) {
         }))
         p->roomWhileHidden = false;
 
+    // The minimap at the top right under the buttons there (under the message strip too where the
+    // strip reaches that far) where it leaves the order button its first place, else left of that
+    // place, else at the top right all the same, else at the left under the gauges, each smaller in
+    // turn, else at the bottom beside the ridden bike. A map, not text: it
+    // keeps its size whatever the text size. It waits where none of them is clear.
+    if (auto* p = add("Minimap", Page::Always, [](const HudRoom& r) {
+            const float buttons = topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton"});
+            const float strip =
+                topRowsBottom(r, {"PauseButton", "ExitButtonUI", "SwitchCameraButton", "TaskImage"});
+            const float underGauges = topRowsBottom(r, {"Cash", "Timer", "RideStatus"});
+            // Riding, clear of the order button's first place where it can be, so that one keeps it.
+            const HudBox order = HudLayout::boxAt(spot({1, 0.5f}, {-60, 60}, {340, 150}), r.canvas, r.k);
+            Spots out;
+            for (float side : {240.0f, 200.0f, 160.0f}) {
+                const glm::vec2 size = glm::vec2(side) / r.k;
+                for (const HudSpot& at : {spot({1, 1}, {-kEdge, -buttons - kGap}, size),
+                                          spot({1, 1}, {-kEdge, -strip - kGap}, size)})
+                    if (!r.riding || !HudLayout::boxAt(at, r.canvas, r.k).overlaps(order)) out.push_back(at);
+                if (r.riding)
+                    out.push_back(
+                        spotAt({order.min.x - kGap - side, r.canvas.y - buttons - kGap - side}, size));
+                out.push_back(spot({1, 1}, {-kEdge, -buttons - kGap}, size));
+                out.push_back(spot({1, 1}, {-kEdge, -strip - kGap}, size));
+                out.push_back(spot({0, 1}, {kEdge, -underGauges - kGap}, size));
+            }
+            // At the bottom beside the ridden bike, on a wide screen at large text.
+            const HudBox bike = bikeZone(r);
+            const float side = 160.0f;
+            out.push_back(spotAt({bike.max.x + kGap, kEdge}, glm::vec2(side) / r.k));
+            out.push_back(spotAt({bike.min.x - kGap - side, kEdge}, glm::vec2(side) / r.k));
+            return out;
+        }))
+        p->waitsForRoom = true;
+
     // The order button (or, before an offer, the no-order button) at the right middle, else over
     // the riding controls, beside them, above the steering or in the top row. Each takes room only
     // while it shows.
@@ -387,6 +421,7 @@ void buildHudLayout(Scene& s) {
     // The order button keeps its place while hidden: a tap meant for an order that has just
     // gone must not land on another control there.
     add("OrderButton", Page::Riding, orderSpots({340, 150}));
+
     // Beside the order button's place.
     if (auto* p = add("NoOrderButton", Page::Riding, [orderSpots](const HudRoom& r) {
             const glm::vec2 size{260, 90};
@@ -405,7 +440,7 @@ void buildHudLayout(Scene& s) {
         p->roomWhileHidden = false;
     // The gauges under the cash, else at the left middle or beside the steering.
     if (auto* p = add("RideStatus", Page::Riding, [](const HudRoom& r) {
-            const glm::vec2 size{340, 200};
+            const glm::vec2 size{340, 300};
             Spots out{spot({0, 1}, {kEdge, -topRowsBottom(r, {"Cash", "Timer"}) - kGap}, size),
                       spot({0, 0.5f}, {kEdge, 60}, size)};
             if (const HudBox* c = r.box("RideLeftCluster")) {
@@ -469,10 +504,11 @@ void buildHudLayout(Scene& s) {
         if (!card) engine::log::warn("buildHudLayout: no card in '{}' to place", dim);
         return card;
     };
-    for (const char* name : {"PauseMenu", "MissionLose"})
+    for (auto [name, size] :
+         {std::pair{"PauseMenu", glm::vec2(1000, 600)}, std::pair{"MissionLose", glm::vec2(1100, 520)}})
         if (engine::Transform* card = cardOf(name))
-            over(name, card->object().getComponent<engine::RectTransform>(), [](const HudRoom&) {
-                return Spots{spot({0.5f, 0.5f}, {0, 0}, {1100, 520})};
+            over(name, card->object().getComponent<engine::RectTransform>(), [size](const HudRoom&) {
+                return Spots{spot({0.5f, 0.5f}, {0, 0}, size)};
             });
     if (engine::Transform* card = cardOf("MissionAccomplish"))
         if (auto* p = over("MissionAccomplish", card->object().getComponent<engine::RectTransform>(),
@@ -533,6 +569,9 @@ void buildHudLayout(Scene& s) {
                 // Under the pause button, else just over the get-on control, else in the top row.
                 const float belowButtons = topRowsBottom(r, {"PauseButton", "TaskImage", "Timer"});
                 Spots rightSpots{spot({1, 1}, {-kEdge, -belowButtons - kGap}, size)};
+                if (const HudBox* m = r.box("Minimap"))
+                    rightSpots.push_back(
+                        spotAt({m->min.x - kGap - size.x * r.k, m->max.y - size.y * r.k}, size));
                 if (const HudBox* e = r.box("EnterButtonUI"))
                     rightSpots.push_back(spotAt({r.canvas.x - kEdge - size.x * r.k, e->max.y + kGap}, size));
                 if (const HudBox* pause = r.box("PauseButton"))

@@ -146,9 +146,13 @@ void buildPlayHud(Scene& s) {
     lost.fontStyle = engine::FontStyle::Bold;
     lost.object().setActive(false);
 
-    auto& pause = modal(s, canvas, "PauseMenu", "Paused", palette::text, {1100, 520});
-    buttonRow(s, pause, -120, {"PauseRestartButton", "ResumeButton", "PauseMenuButton"},
-              {"Restart", "Resume", "Menu"});
+    // The buttons in a column at the left, the city map (added with the maps) at the right.
+    auto& pause = modal(s, canvas, "PauseMenu", "Paused", palette::text, {1000, 600});
+    const char* pauseNames[] = {"ResumeButton", "PauseRestartButton", "PauseMenuButton"};
+    const char* pauseTexts[] = {"Resume", "Restart", "Menu"};
+    for (int i = 0; i < 3; ++i)
+        button(s, pause, pauseNames[i], centred({300, 100}, {-250, 30 - float(i) * 120.0f}), pauseTexts[i],
+               i == 0 ? palette::primary : palette::quietButton);
 
     auto& success = modal(s, canvas, "MissionAccomplish", "Mission Complete", palette::success, {1100, 760});
     auto& reward = engine::createPanel(s, success, "RewardCoins", centred({900, 200}, {0, 90}));

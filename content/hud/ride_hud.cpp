@@ -1,6 +1,7 @@
 #include "content/hud/ride_hud.h"
 
 #include "content/bikes/bike_pairs.h"
+#include "content/hud/speedometer.h"
 #include "content/ui/palette.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -58,7 +59,29 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
     raceButton.object().setActive(false);
 
     SceneObject& status =
-        engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 200}, {200, 60}));
+        engine::createPanel(s, riding, "RideStatus", UiPlace::at({0.0f, 0.5f}, {340, 300}, {200, 60}));
+    // The speed and the gear above the gauges.
+    auto& speedRow =
+        engine::createImage(s, status, "Speedometer", UiPlace::at({0.0f, 0.5f}, {300, 60}, {20, 118}), kDark);
+    speedRow.raycastTarget = false;
+    auto& speedText =
+        engine::createText(s, speedRow.object(), "SpeedText", UiPlace::at({0.0f, 0.5f}, {172, 60}, {10, 0}),
+                           "0 km/h", 38.0f, engine::TextAnchor::MiddleLeft);
+    speedText.fontStyle = engine::FontStyle::Bold;
+    speedText.raycastTarget = false;
+    // On one line: a three-figure speed takes a smaller size rather than a second line.
+    speedText.wrap = false;
+    speedText.bestFit = true;
+    speedText.bestFitMinSize = 26.0f;
+    speedText.bestFitMaxSize = 38.0f;
+    auto& gearText =
+        engine::createText(s, speedRow.object(), "GearText", UiPlace::at({1.0f, 0.5f}, {112, 60}, {-6, 0}),
+                           "GEAR 1", 26.0f, engine::TextAnchor::MiddleRight, kYellow);
+    gearText.raycastTarget = false;
+    gearText.wrap = false;
+    gearText.bestFit = true;
+    gearText.bestFitMinSize = 20.0f;
+    gearText.bestFitMaxSize = 26.0f;
     const Gauge nitro = gauge(s, status, "NitroGauge", {20, 60}, {0.25f, 0.55f, 1.0f, 0.85f}, "NITRO 3");
     const Gauge wheelieGauge =
         gauge(s, status, "WheelieGauge", {20, 0}, {0.95f, 0.55f, 0.15f, 0.85f}, "WHEELIE 3");
@@ -92,6 +115,9 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
 
     SceneObject& o = s.create("RideStatusHud");
     auto& hud = o.addComponent<RideStatusHud>();
+    auto& speedometer = o.addComponent<Speedometer>();
+    speedometer.speedText = &speedText;
+    speedometer.gearText = &gearText;
     hud.nitroText = nitro.label;
     hud.nitroFill = nitro.fill;
     hud.wheelieText = wheelieGauge.label;
@@ -108,6 +134,7 @@ void buildRideHud(Scene& s, SceneObject& canvas, SceneObject& riding, UiButton_V
         auto* bike = real ? real->getComponent<VelmoraBikeController>() : nullptr;
         if (!bike) continue;
         hud.bikes.emplace_back(bike);
+        speedometer.bikes.emplace_back(bike);
         if (auto* n = real->getComponent<NitroSystem>()) n->NitroButton = &nitroHold;
         if (auto* in = real->getComponentInChildren<BikeInputProvider>(true)) in->NitroButton = &nitroHold;
         if (auto* w = real->getComponent<WheelieCooldownSystem>()) w->WheelieButton = &wheelie;

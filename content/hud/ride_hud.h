@@ -1,6 +1,6 @@
 #pragma once
-// The riding HUD: the nitro button and read-outs (nitro, wheelie, fuel), and the low-fuel and
-// crash panels.
+// The riding HUD: the nitro button and read-outs (speed and gear, nitro, wheelie, fuel), and the
+// low-fuel and crash panels.
 namespace engine {
 class Scene;
 class SceneObject;

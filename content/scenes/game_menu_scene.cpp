@@ -42,25 +42,25 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
     const char* captions[] = {"Game music", "Menu music"};
     const char* names[] = {"MainMenuSlider", "GamePlaySlider"};
     for (int i = 0; i < 2; ++i) {
-        const float y = -140.0f - float(i) * 100.0f;
+        const float y = -130.0f - float(i) * 95.0f;
         label(s, card, std::string(names[i]) + "Caption", UiPlace::at({0, 1}, {360, 80}, {70, y}),
               captions[i], 42, TextAnchor::MiddleLeft, palette::text, true);
         auto& sl = slider(s, card, names[i], UiPlace::at({1, 1}, {560, 72}, {-90, y - 4}), 1.0f);
         (i == 0 ? settings.MainMenuSlider : settings.GamePlaySlider) = &sl;
     }
 
-    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -330}), "Graphics quality", 42,
+    label(s, card, "QualityCaption", UiPlace::at({0, 1}, {600, 70}, {70, -302}), "Graphics quality", 42,
           TextAnchor::MiddleLeft, palette::text, true);
     const char* tiers[] = {"Low", "Medium", "High"};
     const char* ops[] = {"SetLowGraphics", "SetMediumGraphics", "SetHighGraphics"};
     for (int i = 0; i < 3; ++i) {
         auto& b = button(s, card, std::string(tiers[i]) + "QualityButton",
-                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -400}), tiers[i],
+                         UiPlace::at({0.5f, 1.0f}, {290, 96}, {float(i - 1) * 320.0f, -374}), tiers[i],
                          palette::secondary, 40);
         b.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 1.0f};
         // The marker of the chosen tier: a yellow bar under the button.
         auto& marker = panel(s, b.object(), std::string(tiers[i]) + "_Selected",
-                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -18}), palette::primary, 5);
+                             UiPlace::at({0.5f, 0.0f}, {200, 10}, {0, -10}), palette::primary, 5);
         marker.raycastTarget = false;
         (i == 0   ? settings.Low_Selected
          : i == 1 ? settings.Medium_Selected
@@ -68,7 +68,8 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
         onClick(b, settings, ops[i]);
         onClick(b, menuScreen, "playBtnSound");
     }
-    // Text size and colours: one row each, the chosen one marked like the quality tier.
+    // Text size and colours: one row each, the chosen one marked like the quality tier (the mark
+    // in the gap under the button, the rows standing close).
     struct Choice {
         std::string name, text;
         std::function<void()> apply;
@@ -88,7 +89,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
             auto& b = button(s, card, choices[i].name, UiPlace::at({0, 1}, {width, 90}, {x, y + 10}),
                              choices[i].text, palette::secondary, 38);
             auto& mark = panel(s, b.object(), choices[i].name + "_Selected",
-                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -18}), palette::primary, 5);
+                               UiPlace::at({0.5f, 0.0f}, {width - 60, 10}, {0, -10}), palette::primary, 5);
             mark.raycastTarget = false;
             mark.object().setActive(choices[i].chosen());
             marks.emplace_back(&mark.object());
@@ -121,7 +122,7 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
                       [routeShown] { return !routeShown(1); }});
     routes.push_back({"LineRouteButton", "Line", [routeSetting] { routeSetting->SetLineRoute(); },
                       [routeShown] { return routeShown(1); }});
-    choiceRow("Route", -530, std::move(routes), {240, 240});
+    choiceRow("Route", -500, std::move(routes), {240, 240});
     // The settings controller marks the chosen display by these objects, as it does the tiers.
     for (auto [from, to, field] :
          {std::tuple{"RibbonRouteButton_Selected", "Ribbon_Selected", &settings.Ribbon_Selected},
@@ -130,19 +131,29 @@ engine::SceneObject& buildSettings(engine::Scene& s, engine::SceneObject& canvas
             t->object().setName(to);
             *field = &t->object();
         }
-    choiceRow("Text size", -640, std::move(sizes), {200, 200, 200});
+    // How the minimap turns: with the rider's heading, or north up.
+    const auto northUp = [eng] {
+        return eng->settings().getInt(ZV_MainMenu_Setting_2::MAP_NORTH_UP_KEY, 0) == 1;
+    };
+    std::vector<Choice> maps;
+    maps.push_back({"MapHeadingUpButton", "Turns", [routeSetting] { routeSetting->SetMapHeadingUp(); },
+                    [northUp] { return !northUp(); }});
+    maps.push_back({"MapNorthUpButton", "North up", [routeSetting] { routeSetting->SetMapNorthUp(true); },
+                    [northUp] { return northUp(); }});
+    choiceRow("Map", -600, std::move(maps), {240, 300});
+    choiceRow("Text size", -700, std::move(sizes), {200, 200, 200});
     std::vector<Choice> palettes;
     for (int i = 0; i < kPaletteCount; ++i)
         palettes.push_back({"Palette" + std::to_string(i) + "Button", std::string(gamePalette(i).name),
                             [eng, i] { setPalette(*eng, i); },
                             [eng, i] { return storedPalette(eng->settings()) == i; }});
-    choiceRow("Colours", -750, std::move(palettes), {240, 400});
+    choiceRow("Colours", -800, std::move(palettes), {240, 400});
 
-    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 40}),
+    auto& controls = button(s, card, "ControlsButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {-200, 15}),
                             "Controls", palette::secondary, 46);
     controls.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(controls, menuScreen, "playBtnSound");
-    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 40}),
+    auto& close = button(s, card, "SettingsCloseButton", UiPlace::at({0.5f, 0.0f}, {360, 100}, {200, 15}),
                          "Done", palette::primary, 46);
     close.object().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
     onClick(close, settings, "SettingExit");

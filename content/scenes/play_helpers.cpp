@@ -1,4 +1,5 @@
 #include "content/scenes/play_helpers.h"
+#include "content/hud/city_map.h"
 #include "content/hud/hide_while_paused.h"
 #include "content/hud/hud_layout.h"
 #include "content/hud/hud_style.h"
@@ -132,6 +133,7 @@ void buildPlayHelpers(Scene& s) {
         return;
     }
     buildHowToPlay(s, *hud, s.findAnywhere("RidingControls", true));
+    buildCityMaps(s);
     styleHud(*hud);
     if (SceneObject* controls = s.findAnywhere("BoardingHUD", true)) styleHud(*controls);
     buildHudLayout(s);

@@ -80,6 +80,14 @@ int ZV_MainMenu_Setting_2::RouteDisplay() {
                                                                                          : kRibbonRoute;
 }
 
+void ZV_MainMenu_Setting_2::SetMapNorthUp(bool northUp) {
+    JN_HiddenData::instance.setInt(MAP_NORTH_UP_KEY, northUp ? 1 : 0, JN_HiddenData::Flush::FlushNow);
+}
+
+bool ZV_MainMenu_Setting_2::MapNorthUp() {
+    return JN_HiddenData::instance.getInt(MAP_NORTH_UP_KEY, 0) == 1;
+}
+
 void ZV_MainMenu_Setting_2::UpdateRouteUI(int display) {
     if (Ribbon_Selected) Ribbon_Selected->setActive(display != kLineRoute);
     if (Line_Selected) Line_Selected->setActive(display == kLineRoute);

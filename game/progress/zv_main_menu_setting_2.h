@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel: two volume sliders, three graphics-quality buttons and the choice of route
-// display in the play scene (the wide ribbon or a plain line), kept in the store.
+// The settings panel: two volume sliders, three graphics-quality buttons, the choice of route
+// display in the play scene (the wide ribbon or a plain line) and of how the minimap turns (with
+// the rider's heading or north-up), kept in the store.
 #include "engine/core/behaviour.h"
 #include "engine/core/instance_of.h"
 #include "engine/ui/slider.h"
@@ -20,6 +21,8 @@ class ZV_MainMenu_Setting_2 : public engine::Behaviour {
     engine::Ref<engine::SceneObject> Ribbon_Selected, Line_Selected;
     static constexpr const char* ROUTE_DISPLAY_KEY = "RouteDisplay";
     static constexpr int kRibbonRoute = 0, kLineRoute = 1;
+    // 0: the minimap turns with the rider's heading; 1: north stays up. Read when the play scene loads.
+    static constexpr const char* MAP_NORTH_UP_KEY = "MapNorthUp";
 
     void onCreate() override;
     void onStart() override;
@@ -37,6 +40,9 @@ class ZV_MainMenu_Setting_2 : public engine::Behaviour {
     void SetRouteDisplay(int display);
     // The stored choice; anything but the line reads as the ribbon.
     static int RouteDisplay();
+    void SetMapHeadingUp() { SetMapNorthUp(false); }
+    void SetMapNorthUp(bool northUp);
+    static bool MapNorthUp();
     void LoadSettings();
     void UpdateGraphicsUI(int level);
     void UpdateRouteUI(int display);

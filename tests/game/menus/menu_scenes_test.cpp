@@ -53,6 +53,12 @@ class MenuScenesTest : public MenusTest {
         auto* o = engine.findAnywhere(name, true);
         return o && o->activeInHierarchy();
     }
+    // Shown and not waiting for room (a piece the HUD layout found no clear place for is see-through).
+    bool drawn(const std::string& name) {
+        auto* o = engine.findAnywhere(name, true);
+        const auto* group = o ? o->getComponent<engine::CanvasGroup>() : nullptr;
+        return shown(name) && (!group || group->alpha > 0.0f);
+    }
     // A first run asks for the name over the calendar; put both away.
     void dismissFirstRun() {
         if (shown("EnterYourNamePannel")) {
@@ -128,10 +134,15 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     EXPECT_TRUE(shown("Low_Selected"));
     EXPECT_FALSE(shown("High_Selected"));
     EXPECT_EQ(engine::QualitySettings::of(engine).level(), 0);
+    EXPECT_TRUE(shown("MapHeadingUpButton_Selected")) << "the minimap turns unless told otherwise";
+    ASSERT_TRUE(pressButton(engine, "MapNorthUpButton"));
+    EXPECT_TRUE(shown("MapNorthUpButton_Selected"));
+    EXPECT_FALSE(shown("MapHeadingUpButton_Selected"));
     ASSERT_TRUE(pressButton(engine, "SettingsCloseButton"));
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_FLOAT_EQ(data().getFloat(StoredKeys::GameMusicVolume), 0.25f);
     EXPECT_EQ(data().getInt(StoredKeys::GraphicsQuality), 0);
+    EXPECT_TRUE(ZV_MainMenu_Setting_2::MapNorthUp());
 
     open("ZV_SelectPlayers");
     engine::QualitySettings::of(engine).setLevel(engine, 2);
@@ -141,6 +152,7 @@ TEST_F(MenuScenesTest, TheSettingsPanelStoresItsValuesAndShowsThemNextTime) {
     ASSERT_TRUE(pressButton(engine, "SettingsButton"));
     EXPECT_FLOAT_EQ(engine.findAnywhere("GamePlaySlider")->getComponent<engine::Slider>()->value(), 0.25f);
     EXPECT_TRUE(shown("Low_Selected"));
+    EXPECT_TRUE(shown("MapNorthUpButton_Selected"));
     // The menu music plays at the stored volume.
     ASSERT_TRUE(ZV_MangeMusic::instance);
     EXPECT_FLOAT_EQ(ZV_MangeMusic::instance->menuMusicSource()->volume(), 0.25f);
@@ -420,6 +432,7 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
                 shown("TaskImage") &&
                 engine.findAnywhere("MessageText")->getComponent<engine::Text>()->isActiveAndEnabled());
             check("on foot", {"PauseButton"});
+            EXPECT_TRUE(drawn("Minimap"));
             EXPECT_TRUE(shown("BoardingHint"));
             EXPECT_TRUE(shown("BikeMarker"));
             // The how-to-play card is read on foot, beside the first-ride marker and the bike; where
@@ -453,6 +466,8 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             ASSERT_TRUE(pressButton(engine, names::kEnterButton));
             ASSERT_TRUE(boarding->IsPlayerOnBike());
             check("riding", riding);
+            EXPECT_TRUE(drawn("Minimap"));
+            EXPECT_TRUE(drawn("Speedometer"));
             EXPECT_FALSE(shown("BoardingHint")) << "the hint ends with the first ride";
             EXPECT_FALSE(shown("HowToPlayHint")) << "the card closes before the first ride";
             // The rider sees the bike between the controls.
@@ -468,6 +483,7 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             stepSeconds(3.0);  // then an order is offered
             EXPECT_TRUE(shown("OrderButton"));
             check("riding with an offer", riding);
+            EXPECT_TRUE(drawn("Minimap"));
 
             ASSERT_TRUE(ZV_GameManger::instance);
             ZV_GameManger::instance->ShowMessage("Corner Shop: pick up the parcel at the shop on the corner");
@@ -488,6 +504,26 @@ TEST_P(PlayTextSizeTest, ThePlayScreenHoldsOnFootRidingAndOnItsPanels) {
             typeKey(engine, engine::Key::Escape);
             ASSERT_TRUE(shown("PauseMenu"));
             check("paused", {"PauseRestartButton", "ResumeButton", "PauseMenuButton"});
+            // The city map on the pause card, inside it and beside its buttons (a card is one piece
+            // to the audit, so its parts are checked here).
+            {
+                engine::Transform* pauseCard = engine.findAnywhere("PauseMenu")->transform().find("Card");
+                ASSERT_NE(pauseCard, nullptr);
+                auto rect = [&](const char* n) {
+                    engine::Transform* t = pauseCard->findDeep(n);
+                    return t ? t->object().getComponent<engine::RectTransform>()->rect() : engine::UiRect{};
+                };
+                ASSERT_TRUE(drawn("PauseMap"));
+                const engine::UiRect map = rect("PauseMap");
+                const engine::UiRect card = pauseCard->object().getComponent<engine::RectTransform>()->rect();
+                EXPECT_TRUE(map.x >= card.x && map.y >= card.y && map.x + map.width <= card.x + card.width &&
+                            map.y + map.height <= card.y + card.height)
+                    << "the map leaves its card";
+                for (const char* b : {"PauseRestartButton", "ResumeButton", "PauseMenuButton", "Heading"}) {
+                    EXPECT_GT(rect(b).width, 0.0f) << b;
+                    EXPECT_FALSE(intersects(map, rect(b))) << "the map covers " << b;
+                }
+            }
             typeKey(engine, engine::Key::Escape);
             EXPECT_FALSE(shown("PauseMenu"));
             EXPECT_EQ(engine.timeScale(), 1.0f);
