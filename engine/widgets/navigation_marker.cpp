@@ -147,7 +147,7 @@ bool NavigationMarker::ensureUi() {
     root.transform().setSiblingIndex(0);
     iconImage_ = &createImage(s, root, "Icon", UiPlace::fill(), color, icon);
     iconImage_->raycastTarget = false;
-    const glm::vec2 pointerSize = iconSize * 0.45f;
+    const glm::vec2 pointerSize = iconSize * 0.6f;
     pointer_ = &createImage(s, root, "Pointer", UiPlace::at({0.5f, 0.5f}, pointerSize), color,
                             arrowTexture({0.0f, -1.0f}));
     pointer_->raycastTarget = false;
@@ -222,8 +222,16 @@ void NavigationMarker::onPostFrame() {
         pointer->object().setActive(!onScreen_);
         // Canvas units have y up; the pointer sits on the icon's rim towards the target.
         const glm::vec2 dir{pointing_.x, -pointing_.y};
-        pointer->rectTransform()->anchoredPosition = dir * (iconSize.x * 0.5f + iconSize.x * 0.25f);
+        pointer->rectTransform()->anchoredPosition = dir * (iconSize.x * 0.5f + iconSize.x * 0.22f);
         pointer->sprite = arrowTexture(pointing_);
+    }
+    if (Text* t = label_.get()) {
+        // Over the icon while the arrow points down, so the arrow stays clear of it.
+        const bool above = !onScreen_ && pointing_.y > 0.5f;
+        RectTransform* lr = t->rectTransform();
+        lr->anchorMin = lr->anchorMax = {0.5f, above ? 1.0f : 0.0f};
+        lr->pivot = {0.5f, above ? 0.0f : 1.0f};
+        lr->anchoredPosition = {0.0f, above ? 6.0f : -6.0f};
     }
     if (Image* img = iconImage_.get()) img->color = color;
     if (Text* t = label_.get()) t->setText(distanceText_);

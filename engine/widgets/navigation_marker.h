@@ -35,7 +35,7 @@ class NavigationMarker : public Behaviour {
     glm::vec2 iconSize{56.0f, 56.0f};         // canvas units
     glm::vec4 color{1.0f, 0.78f, 0.1f, 1.0f};
     TexturePtr icon;           // null: a plain square in `color`
-    float edgeMargin = 56.0f;  // canvas units between a pinned marker and the screen edge
+    float edgeMargin = 64.0f;  // canvas units between a pinned marker and the screen edge
     // Canvas units at the top the icon's centre never enters, pinned or not (banners live there).
     float topMargin = 0.0f;
     // Hidden while the game stands still (time scale 0: a pause or result panel is up).

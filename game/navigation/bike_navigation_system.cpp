@@ -504,7 +504,7 @@ void BikeNavigationSystem::placeTurnArrows() {
         const float settledCos = std::cos(glm::radians(2.0f));
         // The first arrow stands this far before the turn, and none within a metre of the rider:
         // a turn the rider is already in is passed over for the one after it.
-        constexpr float kFirstArrow = 2.0f, kClearOfRider = 1.0f;
+        constexpr float kFirstArrow = 3.0f, kClearOfRider = 1.0f;
         std::optional<std::size_t> turn;
         for (std::size_t i = 0; i + 1 < n - 1 && !turn; ++i)
             for (std::size_t j = i + 1; j < n - 1 && at[j] - at[i] <= turnWindow; ++j)
@@ -554,7 +554,7 @@ void BikeNavigationSystem::placeTurnArrows() {
         line.castShadows = false;
         line.alignment = engine::LineAlignment::TransformZ;
         line.numCornerVertices = 2;
-        line.startWidth = line.endWidth = turnArrowSize * 0.28f;
+        line.startWidth = line.endWidth = turnArrowSize * 0.22f;
         line.setEnabled(arrowsShown_);
         arrowLines_.emplace_back(&line);
     }

@@ -65,8 +65,8 @@ class BikeNavigationSystem : public engine::Behaviour {
     int turnArrowCount = 3;
     float turnAngleDegrees = 30.0f;
     float turnWindow = 16.0f;
-    float turnArrowSpacing = 4.0f;
-    float turnArrowSize = 1.6f;
+    float turnArrowSpacing = 5.0f;
+    float turnArrowSize = 2.4f;
     glm::vec4 turnArrowColour{1.0f, 1.0f, 1.0f, 0.9f};
 
   private:

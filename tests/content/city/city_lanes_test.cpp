@@ -160,7 +160,7 @@ TEST_F(CityLanes, ArrowsStandBeforeTheNextTurnPointingTheWayAndNoneOnAStraight) 
             }
             EXPECT_LT(nearest, 0.3f);
             EXPECT_LT(at, turnAt);
-            EXPECT_GT(at, turnAt - 20.0f);
+            EXPECT_GT(at, turnAt - 25.0f);
             // Turned the way the ribbon turns.
             EXPECT_GT(turnBetween(ahead, a.direction), 8.0f);
             EXPECT_GT((ahead.x * a.direction.z - ahead.z * a.direction.x) * side, 0.0f);
