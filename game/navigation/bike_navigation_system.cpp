@@ -506,7 +506,12 @@ void BikeNavigationSystem::placeTurnArrows() {
         // a turn the rider is already in is passed over for the one after it.
         constexpr float kFirstArrow = 3.0f, kClearOfRider = 1.0f;
         std::optional<std::size_t> turn;
-        for (std::size_t i = 0; i + 1 < n - 1 && !turn; ++i)
+        const float bendCos = std::cos(glm::radians(0.5f));
+        for (std::size_t i = 0; i + 1 < n - 1 && !turn; ++i) {
+            // Along a straight every step has the same heading, so a turn seen from one of its
+            // points is seen from the last of them: the window is looked along only where the
+            // next step bends.
+            if (i > 0 && glm::dot(heading[i], heading[i + 1]) >= bendCos) continue;
             for (std::size_t j = i + 1; j < n - 1 && at[j] - at[i] <= turnWindow; ++j)
                 if (glm::dot(heading[i], heading[j]) < turnCos) {
                     std::size_t m = i + 1;
@@ -521,6 +526,7 @@ void BikeNavigationSystem::placeTurnArrows() {
                     }
                     break;
                 }
+        }
         if (turn) {
             nextTurn_ = p[*turn];
             auto pointAt = [&](float s) {
