@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_system.h"
+#include "engine/widgets/navigation_marker.h"
 
 namespace courier::content {
 
@@ -162,6 +163,26 @@ void HudLayout::apply() {
                     cp.rect->growsWithText = false;  // grows with its cluster
                 }
     }
+}
+
+void HudLayout::keepMarkersClear() {
+    // Markers come and go with the missions: looked for again a few times a second.
+    const long frame = engine().time().frameCount;
+    if (frame - markersFrame_ >= 15 || frame < markersFrame_) {
+        markersFrame_ = frame;
+        markers_.clear();
+        for (engine::NavigationMarker* m : engine().findObjectsOfType<engine::NavigationMarker>(true))
+            markers_.emplace_back(m);
+    }
+    std::vector<engine::UiRect> rects;
+    for (const Piece& p : pieces) {
+        if (!p.rect || !p.rect->object().activeInHierarchy() || (p.shown && !p.shown())) continue;
+        if (auto* group = p.rect->object().getComponent<engine::CanvasGroup>(); group && group->alpha <= 0.0f)
+            continue;
+        rects.push_back(p.rect->rect());
+    }
+    for (const auto& m : markers_)
+        if (m) m->keepClearOf = rects;
 }
 
 namespace {

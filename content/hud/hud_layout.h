@@ -15,8 +15,9 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+class NavigationMarker;
 class Scene;
-}
+}  // namespace engine
 
 namespace courier::content {
 
@@ -75,8 +76,15 @@ class HudLayout : public engine::Behaviour {
 
     void onStart() override { apply(); }
     void onFrame() override { apply(); }
-    void onPostFrame() override { apply(); }  // after what showed or hid a piece this frame
+    // After what showed or hid a piece this frame; then the on-screen markers learn the boxes of the
+    // pieces that show, so they keep out of them.
+    void onPostFrame() override {
+        apply();
+        keepMarkersClear();
+    }
     void apply();
+    // Hands every navigation marker the window rects of the pieces that show now.
+    void keepMarkersClear();
     // The box a piece takes at a spot on a canvas of `canvas` units under text scale `k`.
     static HudBox boxAt(const HudSpot& spot, glm::vec2 canvas, float k);
 
@@ -87,6 +95,8 @@ class HudLayout : public engine::Behaviour {
     bool lastRiding_ = false;
     std::vector<bool> lastShown_;
     std::vector<int> lastWatched_;
+    std::vector<engine::Ref<engine::NavigationMarker>> markers_;
+    long markersFrame_ = -1000;
 };
 
 // Builds the play screen's layout from the objects the HUD, the boarding controls, the order flow

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "content/bikes/courier_bike.h"
+#include "content/city/city_builder.h"
+#include "content/city/city_lanes.h"
 #include "content/city/city_navigation.h"
 #include "content/missions/mission_file.h"
 #include "content/missions/mission_places.h"
@@ -636,6 +638,11 @@ MissionSystem& buildMissionSystem(Scene& s, ZV_GameManger& manager, std::span<co
                                                     currentPalette(s.engine()).route, "Mission/Route"));
     line.castShadows = false;
     auto& route = routeObject.addComponent<BikeNavigationSystem>();
+    // A lane wide, on the kerb-side lane the traffic keeps to, round the junctions' turns.
+    route.roadWidth = 2.6f;
+    route.shapeRibbon = [](const std::vector<glm::vec3>& points, bool reachesTarget) {
+        return laneRibbon(cityPlan(), points, reachesTarget);
+    };
     SceneObject* navObject = s.findAnywhere("CityNavMesh", true);
     auto* nav = navObject ? navObject->getComponent<CityNavigation>() : nullptr;
     if (nav)

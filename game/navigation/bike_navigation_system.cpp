@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "game/bike/velmora_bike_controller.h"
 #include "game/contracts/scene_names.h"
 
@@ -368,6 +369,7 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
         clearLine();
         return;
     }
+    ribbonReachesEnd_ = run < maxLookaheadDistance;
     drawPoints(roadSurfacePoints, &roadSurfaceOnMesh_);
     // roadSurfacePoints is refilled from scratch at the next rebuild.
     lastValidRoadSurfacePoints.swap(roadSurfacePoints);
@@ -375,6 +377,7 @@ void BikeNavigationSystem::UpdatePathFromCurrentPosition() {
 }
 
 void BikeNavigationSystem::ApplyLinePositions(const std::vector<glm::vec3>& points) {
+    ribbonReachesEnd_ = false;
     if (points.size() > 1)
         drawPoints(points, nullptr);
     else
@@ -449,21 +452,132 @@ bool BikeNavigationSystem::refreshBike() {
 void BikeNavigationSystem::clearLine() {
     if (engine::LineRenderer* line = lineRenderer.get()) line->clear();
     shownPoints_.clear();
+    placeTurnArrows();
 }
 
 void BikeNavigationSystem::drawPoints(const std::vector<glm::vec3>& points,
                                       const std::vector<std::uint8_t>* onMesh) {
     float w = roadWidth;
-    if (clipWidthToDriveAble) w = std::max(minRoadWidth, clippedWidth(points, onMesh, roadWidth));
-    shownPoints_ = points;
+    if (shapeRibbon) {
+        shownPoints_ = shapeRibbon(points, ribbonReachesEnd_);
+    } else {
+        if (clipWidthToDriveAble) w = std::max(minRoadWidth, clippedWidth(points, onMesh, roadWidth));
+        shownPoints_ = points;
+    }
     shownWidth_ = w;
+    placeTurnArrows();
     engine::LineRenderer* line = lineRenderer.get();
     if (!line) return;
-    std::vector<glm::vec3> raised(points);
+    std::vector<glm::vec3> raised(shownPoints_);
     for (glm::vec3& p : raised) p.y += pathHeightOffset;
     line->setPositions(std::move(raised));
     line->startWidth = w;
     line->endWidth = w;
+}
+
+void BikeNavigationSystem::showArrows(bool shown) {
+    arrowsShown_ = shown;
+    for (const auto& l : arrowLines_)
+        if (l) l->setEnabled(shown);
+}
+
+void BikeNavigationSystem::placeTurnArrows() {
+    arrows_.clear();
+    nextTurn_.reset();
+    const std::vector<glm::vec3>& p = shownPoints_;
+    const std::size_t n = p.size();
+    if (n >= 3 && turnArrowCount > 0) {
+        // Distance along the path, and each step's level heading (a step with no length takes the
+        // one before it).
+        std::vector<float> at(n, 0.0f);
+        std::vector<glm::vec3> heading(n - 1, glm::vec3(0.0f));
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            glm::vec3 d = p[i + 1] - p[i];
+            d.y = 0.0f;
+            const float len = glm::length(d);
+            at[i + 1] = at[i] + len;
+            heading[i] = len > 1e-4f ? d / len : (i > 0 ? heading[i - 1] : glm::vec3(0.0f));
+        }
+        const float turnCos = std::cos(glm::radians(turnAngleDegrees));
+        // The turn begins where the heading first leaves the approach's by a few degrees.
+        const float startCos = std::cos(glm::radians(6.0f));
+        const float settledCos = std::cos(glm::radians(2.0f));
+        // The first arrow stands this far before the turn, and none within a metre of the rider:
+        // a turn the rider is already in is passed over for the one after it.
+        constexpr float kFirstArrow = 3.0f, kClearOfRider = 1.0f;
+        std::optional<std::size_t> turn;
+        const float bendCos = std::cos(glm::radians(0.5f));
+        for (std::size_t i = 0; i + 1 < n - 1 && !turn; ++i) {
+            // Along a straight every step has the same heading, so a turn seen from one of its
+            // points is seen from the last of them: the window is looked along only where the
+            // next step bends.
+            if (i > 0 && glm::dot(heading[i], heading[i + 1]) >= bendCos) continue;
+            for (std::size_t j = i + 1; j < n - 1 && at[j] - at[i] <= turnWindow; ++j)
+                if (glm::dot(heading[i], heading[j]) < turnCos) {
+                    std::size_t m = i + 1;
+                    while (m < j && glm::dot(heading[i], heading[m]) >= startCos) ++m;
+                    if (at[m] - kFirstArrow >= kClearOfRider) {
+                        turn = m;
+                    } else {
+                        // On past this turn: to where the heading stops changing.
+                        std::size_t e = j;
+                        while (e + 1 < n - 1 && glm::dot(heading[e], heading[e + 1]) < settledCos) ++e;
+                        i = e;
+                    }
+                    break;
+                }
+        }
+        if (turn) {
+            nextTurn_ = p[*turn];
+            auto pointAt = [&](float s) {
+                s = std::clamp(s, 0.0f, at[n - 1]);
+                std::size_t k = 0;
+                while (k + 2 < n && at[k + 1] < s) ++k;
+                const float span = at[k + 1] - at[k];
+                return span > 0.0f ? p[k] + (p[k + 1] - p[k]) * ((s - at[k]) / span) : p[k];
+            };
+            // Arrows point from where they stand to a point past the turn: the way to go.
+            const glm::vec3 past = pointAt(at[*turn] + turnWindow * 0.75f);
+            for (int k = 0; k < turnArrowCount; ++k) {
+                const float s = at[*turn] - kFirstArrow - turnArrowSpacing * float(k);
+                if (s < kClearOfRider) break;  // not under or behind the rider
+                const glm::vec3 where = pointAt(s);
+                glm::vec3 dir = past - where;
+                dir.y = 0.0f;
+                if (glm::length(dir) < 1e-3f) continue;
+                arrows_.push_back({where, glm::normalize(dir)});
+            }
+        }
+    }
+
+    // The drawing: a flat chevron for each arrow, a little above the ribbon.
+    if (!lineRenderer) return;
+    while (arrowLines_.size() < arrows_.size()) {
+        engine::SceneObject& o = engine().create("TurnArrow", &object());
+        auto& line = o.addComponent<engine::LineRenderer>();
+        line.setSharedMaterial(
+            engine::Material::create(engine::Shader::Transparent, turnArrowColour, "Mission/RouteArrow"));
+        line.castShadows = false;
+        line.alignment = engine::LineAlignment::TransformZ;
+        line.numCornerVertices = 2;
+        line.startWidth = line.endWidth = turnArrowSize * 0.22f;
+        line.setEnabled(arrowsShown_);
+        arrowLines_.emplace_back(&line);
+    }
+    for (std::size_t k = 0; k < arrowLines_.size(); ++k) {
+        engine::LineRenderer* line = arrowLines_[k].get();
+        if (!line) continue;
+        if (k >= arrows_.size()) {
+            line->clear();
+            continue;
+        }
+        const TurnArrow& a = arrows_[k];
+        const glm::vec3 side = glm::cross(kUp, a.direction) * (turnArrowSize * 0.5f);
+        glm::vec3 tip = a.position + a.direction * (turnArrowSize * 0.5f);
+        glm::vec3 back = a.position - a.direction * (turnArrowSize * 0.5f);
+        tip.y = back.y = a.position.y + pathHeightOffset + 0.03f;
+        line->setPositions({back + side, tip, back - side});
+    }
 }
 
 bool BikeNavigationSystem::sampleSucceeds(const glm::vec3& position) const {

@@ -1,14 +1,17 @@
 #pragma once
 // Shows the rider the way: a route over the navigation mesh from the bike to the target, kept to
-// one named area (the roads), drawn as a wide ribbon lying on the road from the point of the route
+// one named area (the roads), drawn as a ribbon lying on the road from the point of the route
 // beside the bike to a fixed distance ahead. It re-plans when the target moves or the bike strays
 // from the route, and otherwise redraws the ribbon from where the bike is as it advances. The
-// ribbon narrows where the roads are narrower than its width.
+// ribbon narrows where the roads are narrower than its width. The scene may give a shape for the
+// drawn path (the city puts it on a lane); the route's corners stay as planned either way. Where
+// the drawn path next turns, a few arrows on the road before the turn point the way.
 //
 // The bike is looked for again at every check while it is missing or inactive: riding bikes are
 // switched on only when the player gets on, long after the scene started.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +56,18 @@ class BikeNavigationSystem : public engine::Behaviour {
     // Layers the surface ray hits; empty: every ribbon point is a navigation-mesh sample.
     engine::LayerMask roadLayerMask = 0;
     bool freezeWhenOffNavMesh = true;
+    // The drawn path made from the route's sampled points (`reachesTarget`: the last is the
+    // route's end); unset: the samples themselves. A shaped path keeps roadWidth, unclipped.
+    std::function<std::vector<glm::vec3>(const std::vector<glm::vec3>& points, bool reachesTarget)>
+        shapeRibbon;
+    // Arrows before the next turn of the drawn path: a turn is a change of heading of more than
+    // turnAngleDegrees within turnWindow metres; the arrows stand turnArrowSpacing apart before it.
+    int turnArrowCount = 3;
+    float turnAngleDegrees = 30.0f;
+    float turnWindow = 16.0f;
+    float turnArrowSpacing = 5.0f;
+    float turnArrowSize = 2.4f;
+    glm::vec4 turnArrowColour{1.0f, 1.0f, 1.0f, 0.9f};
 
   private:
     engine::Ref<engine::LineRenderer> lineRenderer;
@@ -99,6 +114,16 @@ class BikeNavigationSystem : public engine::Behaviour {
     float ribbonWidth() const { return shownWidth_; }
     engine::SceneObject* bike() const { return bikeTransform.get(); }
     engine::LineRenderer* line() const { return lineRenderer.get(); }
+    // The arrows standing before the next turn, nearest first (none on a straight).
+    struct TurnArrow {
+        glm::vec3 position;   // on the road, without the height offset
+        glm::vec3 direction;  // level, unit length
+    };
+    const std::vector<TurnArrow>& turnArrows() const { return arrows_; }
+    // Where the drawn path next turns (the first point of the turn), when it does.
+    std::optional<glm::vec3> nextTurn() const { return nextTurn_; }
+    // Shows or hides the arrows' drawing (the ribbon's display choice).
+    void showArrows(bool shown);
     // Route plannings and ribbon rebuilds so far (tests check what moved them).
     int planCount() const { return planCount_; }
     int rebuildCount() const { return rebuildCount_; }
@@ -129,6 +154,8 @@ class BikeNavigationSystem : public engine::Behaviour {
     // The ray onto the road layer; nullopt when it finds no road.
     std::optional<glm::vec3> roadHit(const glm::vec3& position) const;
     bool sampleSucceeds(const glm::vec3& position) const;
+    // Finds the next turn of the shown points and places the arrows before it.
+    void placeTurnArrows();
 
     const engine::NavMesh* mesh_ = nullptr;
     std::weak_ptr<char> meshOwner_;
@@ -141,6 +168,11 @@ class BikeNavigationSystem : public engine::Behaviour {
     std::vector<std::uint8_t> lastValidOnMesh_;      // beside lastValidRoadSurfacePoints
     std::vector<glm::vec3> shownPoints_;
     float shownWidth_ = 0.0f;
+    std::vector<TurnArrow> arrows_;
+    std::optional<glm::vec3> nextTurn_;
+    std::vector<engine::Ref<engine::LineRenderer>> arrowLines_;
+    bool arrowsShown_ = true;
+    bool ribbonReachesEnd_ = false;  // the latest sampled points run to the route's end
     int planCount_ = 0;
     int rebuildCount_ = 0;
     engine::log::Once warnings_;

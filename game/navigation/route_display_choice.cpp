@@ -8,8 +8,10 @@
 void RouteDisplayChoice::onFrame() {
     BikeNavigationSystem* main = ribbon.get();
     NavMeshPathVisualizer* light = lightRoute.get();
-    if (main)
+    if (main) {
         if (engine::LineRenderer* l = main->line()) l->setEnabled(!useLightRoute || !light);
+        main->showArrows(!useLightRoute || !light);
+    }
     if (!light) return;
     engine::SceneObject* bike = main ? main->bike() : nullptr;
     engine::SceneObject* target = main ? main->targetTransform.get() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -79,6 +80,86 @@ TEST_F(Marker, IsPinnedToTheEdgeTowardsATargetOutOfView) {
         EXPECT_NEAR(marker->screenPosition().x, c.expected.x, 1.0f) << c.name;
         EXPECT_NEAR(marker->screenPosition().y, c.expected.y, 1.0f) << c.name;
         EXPECT_TRUE(marker->markerObject()->findDeep("Pointer")->activeSelf()) << c.name;
+    }
+}
+
+TEST_F(Marker, ATargetBehindGoesToItsSideOrTheBottomWithAnArrowTowardsIt) {
+    const float m = marker->edgeMargin;
+    struct BehindCase {
+        const char* name;
+        glm::vec3 at;
+        int side;  // -1: the left edge, 1: the right edge, 0: the bottom edge
+    };
+    const BehindCase cases[] = {
+        {"behind to the left", {-10.0f, 0.0f, -3.0f}, -1},
+        {"behind to the right, high up", {12.0f, 8.0f, -2.0f}, 1},
+        {"straight behind, high up", {0.0f, 30.0f, -10.0f}, 0},
+        {"straight behind, low down", {0.0f, -3.0f, -40.0f}, 0},
+    };
+    for (const BehindCase& c : cases) {
+        place(c.at);
+        ASSERT_TRUE(marker->shown()) << c.name;
+        EXPECT_FALSE(marker->onScreen()) << c.name;
+        const glm::vec2 p = marker->screenPosition();
+        // Never above the middle: the top reads as straight ahead.
+        EXPECT_GT(p.y, 540.0f) << c.name;
+        const glm::vec2 edge = c.side < 0   ? glm::vec2(m, p.y)
+                               : c.side > 0 ? glm::vec2(1920.0f - m, p.y)
+                                            : glm::vec2(p.x, 1080.0f - m);
+        EXPECT_NEAR(p.x, edge.x, 1.0f) << c.name;
+        EXPECT_NEAR(p.y, edge.y, 1.0f) << c.name;
+        EXPECT_EQ(marker->pointing().x > 0.1f ? 1 : marker->pointing().x < -0.1f ? -1 : 0, c.side) << c.name;
+        // The arrow shows the way it points.
+        engine::SceneObject* pointer = marker->markerObject()->findDeep("Pointer");
+        ASSERT_TRUE(pointer && pointer->activeSelf()) << c.name;
+        EXPECT_EQ(pointer->getComponent<engine::Image>()->sprite,
+                  engine::NavigationMarker::arrowTexture(marker->pointing()))
+            << c.name;
+    }
+}
+
+TEST_F(Marker, ArrowheadsPointTheirWay) {
+    // The lit pixel farthest from the middle of each arrowhead, its tip, lies the way it points.
+    for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0.6f, -0.8f)}) {
+        const engine::TexturePtr t = engine::NavigationMarker::arrowTexture(dir);
+        const glm::vec2 middle = glm::vec2(t->width(), t->height()) * 0.5f;
+        glm::vec2 tip{0.0f};
+        for (int y = 0; y < t->height(); ++y)
+            for (int x = 0; x < t->width(); ++x) {
+                const glm::vec2 q = glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - middle;
+                if (t->pixels()[size_t((y * t->width() + x) * 4 + 3)] > 0 &&
+                    glm::length(q) > glm::length(tip))
+                    tip = q;
+            }
+        ASSERT_GT(glm::length(tip), 0.3f * float(t->width()));
+        EXPECT_GT(glm::dot(glm::normalize(tip), dir), 0.95f) << dir.x << ", " << dir.y;
+    }
+}
+
+TEST_F(Marker, KeepsOutOfThePanelsItIsGiven) {
+    // A cash box at the top left, fuel gauges at the left middle, a control cluster at the right
+    // bottom, in window pixels.
+    marker->keepClearOf = {
+        {0.0f, 0.0f, 420.0f, 200.0f}, {0.0f, 380.0f, 300.0f, 320.0f}, {1500.0f, 800.0f, 420.0f, 280.0f}};
+    const glm::vec3 targets[] = {
+        {-500.0f, 0.0f, 10.0f},    // pinned at the left middle, where the gauges are
+        {-400.0f, 300.0f, 50.0f},  // up to the left, towards the cash box
+        {-10.0f, 0.0f, -3.0f},     // behind to the left
+        {300.0f, -200.0f, 40.0f},  // down to the right, into the cluster
+        {-3.6f, 1.3f, 10.0f},      // in view, over the gauges
+    };
+    for (const glm::vec3& at : targets) {
+        place(at);
+        ASSERT_TRUE(marker->shown());
+        const engine::UiRect icon = marker->iconRect();
+        for (const engine::UiRect& r : marker->keepClearOf) {
+            const bool overlaps = icon.x < r.x + r.width && r.x < icon.x + icon.width &&
+                                  icon.y < r.y + r.height && r.y < icon.y + icon.height;
+            EXPECT_FALSE(overlaps) << at.x << ", " << at.y << ", " << at.z << " at " << icon.x << ", "
+                                   << icon.y;
+        }
+        // Still on the target's side of the screen.
+        EXPECT_EQ(marker->screenPosition().x < 960.0f, at.x < 0.0f) << at.x;
     }
 }
 
