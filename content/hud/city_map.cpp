@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_draw_builder.h"
 #include "engine/ui/ui_factory.h"
+#include "game/bike/velmora_bike_controller.h"
 #include "game/boarding/bike_enter_exit_system.h"
 #include "game/controls/display_settings.h"
 #include "game/navigation/bike_navigation_system.h"
@@ -85,6 +86,15 @@ glm::vec2 CityMap::View::toWorld(glm::vec2 box) const {
     return centre + (box.x * right + box.y * up) / scale;
 }
 
+namespace {
+// Which way the rider faces: a ridden bike turns its heading node (the Rotator), not its root.
+glm::vec3 facingOf(const engine::SceneObject& who) {
+    if (const auto* bike = who.getComponentInChildren<VelmoraBikeController>())
+        if (const engine::Transform* heading = bike->bikeReferences.Rotator.get()) return heading->forward();
+    return who.transform().forward();
+}
+}  // namespace
+
 engine::SceneObject* CityMap::rider() const {
     const BikeEnterExitSystem* b = boarding.get();
     if (!b) return nullptr;
@@ -111,7 +121,7 @@ std::optional<CityMap::View> CityMap::view(glm::vec2 size) const {
     const glm::vec3 p = who->transform().position();
     v.centre = {p.x, p.z};
     v.scale = 0.5f * std::min(size.x, size.y) / std::max(span, 1.0f);
-    const glm::vec3 f = who->transform().forward();
+    const glm::vec3 f = facingOf(*who);
     if (!northUp && glm::length(glm::vec2(f.x, f.z)) > 1e-4f) v.up = glm::normalize(glm::vec2(f.x, f.z));
     return v;
 }
@@ -120,7 +130,7 @@ std::optional<CityMap::Marker> CityMap::riderMarker(glm::vec2 size) const {
     const engine::SceneObject* who = rider();
     const std::optional<View> v = view(size);
     if (!who || !v) return std::nullopt;
-    const glm::vec3 f = who->transform().forward();
+    const glm::vec3 f = facingOf(*who);
     const glm::vec3 p = who->transform().position();
     Marker m;
     m.at = v->toBox(p);

@@ -83,11 +83,18 @@ TEST_F(CityMapInPlay, TheRiderMarkerFollowsTheRiderAndTurnsWithTheHeadingOrKeeps
             }
             engine::SceneObject* who = riding ? boarding->GetCurrentBike() : boarding->activePlayer();
             ASSERT_NE(who, nullptr);
+            // Riding turns the bike's heading node, as steering does, not its root.
+            engine::SceneObject* turned = who;
+            if (riding) {
+                auto* bike = who->getComponentInChildren<VelmoraBikeController>();
+                ASSERT_TRUE(bike && bike->bikeReferences.Rotator);
+                turned = &bike->bikeReferences.Rotator->object();
+            }
             for (float yaw : {0.0f, 90.0f, 200.0f}) {
                 SCOPED_TRACE((riding ? "riding, yaw " : "on foot, yaw ") + std::to_string(int(yaw)));
-                face(*who, yaw);
+                face(*turned, yaw);
                 const glm::vec3 p = who->transform().position();
-                const glm::vec3 f = who->transform().forward(), right = who->transform().right();
+                const glm::vec3 f = turned->transform().forward(), right = turned->transform().right();
                 const auto m = mini.riderMarker(size);
                 const auto v = mini.view(size);
                 ASSERT_TRUE(m && v);
