@@ -31,12 +31,18 @@ void BoardingHint::hide() {
 
 void BoardingHint::onFrame() {
     BikeEnterExitSystem* b = boarding.get();
-    if (!b || done()) return hide();
+    if (!b) return hide();
     if (b->IsPlayerOnBike()) {
-        engine().settings().setInt(kDoneKey, 1);
-        engine().settings().flush();
+        if (!done()) {
+            engine().settings().setInt(kDoneKey, 1);
+            engine().settings().flush();
+        }
         return hide();
     }
+    // After the first ride only the marker is left, for a rider close to a bike but not in its
+    // reach (from behind, beside the box looks like beside the bike), while getting on is allowed.
+    const bool firstRun = !done();
+    if (!firstRun && b->blockEnterButtonUntilMissionComplete) return hide();
     // A pause or result panel is up: the hint waits under it.
     if (engine().timeScale() <= 0.0f) return hide();
     engine::SceneObject* player = b->activePlayer();
@@ -60,13 +66,15 @@ void BoardingHint::onFrame() {
         }
     }
     if (index < 0) return hide();
+    const float reach = b->bikes[size_t(index)].interactionDistance;
+    if (!firstRun && (best < reach || best > nearDistance)) return hide();
     target_ = index;
     // Beside the bike the get-on control says it with its own label: one prompt, not two.
     const engine::SceneObject* offer = b->enterButtonUI.get();
     const bool offered = offer && offer->activeInHierarchy();
-    if (hint) hint->setActive(!offered);
+    if (hint) hint->setActive(firstRun && !offered);
     // The get-on key is the player's own binding; "GET ON" stays on one line when the hint wraps.
-    if (line && !offered) {
+    if (line && firstRun && !offered) {
         const std::string_view key = engine::keyName(b->enterKey);
         line->setText(
             b->nearestBikeIndex >= 0

@@ -1,7 +1,8 @@
 #pragma once
 // The first-run hint of the play scene: until the player has got on a bike once (remembered in
 // the stored setting "BoardingHintDone"), a marker on screen points at the nearest parked bike
-// with its distance, and a line says how to get on with the keys and by touch.
+// with its distance, and a line says how to get on with the keys and by touch. Later, the marker
+// alone comes back while a rider on foot is near a bike but not yet in its reach.
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 
@@ -26,6 +27,9 @@ class BoardingHint : public engine::Behaviour {
     // Window pixels kept free at each edge: the marker never goes under a banner or off screen.
     float edge = 70.0f;
     float topBand = 230.0f;  // canvas units at the top the marker keeps out of
+    // After the first ride the marker shows only while the nearest bike is out of reach but
+    // within this many metres.
+    float nearDistance = 8.0f;
 
     // Index of the parked bike the marker points at; -1 when hidden.
     int target() const { return target_; }

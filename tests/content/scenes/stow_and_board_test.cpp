@@ -1,6 +1,7 @@
 // After the parcel is stowed, a rider who walks back to the bike is offered it, whatever they did
 // on foot at the giver; the get-on key on its own does not leave the control hidden for good.
 #include "delivery_fixture.h"
+#include "engine/ui/text.h"
 
 namespace courier::test {
 namespace {
@@ -40,6 +41,32 @@ TEST_F(StowAndBoard, GettingOnAndOffByKeyAfterTheTakeStillLeavesTheBikeOffered) 
     if (HasFatalFailure()) return;
     EXPECT_FALSE(engine.findAnywhere(names::kParcelInteract));
     expectOfferedAllRound(1.0f);
+}
+
+// Near the bike but out of its reach, the marker over it says how far it is; in reach the get-on
+// control takes over; far away nothing shows.
+TEST_F(StowAndBoard, ARiderNearTheBikeButOutOfReachSeesHowFarItIs) {
+    takeTheParcel();
+    if (HasFatalFailure()) return;
+    stowOnFoot();
+    if (HasFatalFailure()) return;
+    const glm::vec3 bike = boarding->bikes[0].dummyBike->transform().position();
+    const struct {
+        float away;
+        bool marker, getOn;
+    } cases[] = {{3.0f, true, false}, {1.0f, false, true}, {12.0f, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        walkTo(bike + glm::vec3(0.0f, 0.0f, c.away));
+        stepSeconds(0.3);
+        EXPECT_EQ(shown("BikeMarker"), c.marker);
+        EXPECT_EQ(shown("EnterButtonUI"), c.getOn);
+        EXPECT_FALSE(shown("BoardingHint")) << "the first-ride line is done";
+        if (c.marker) {
+            const auto* t = engine.findAnywhere("BikeMarkerDistance")->getComponent<engine::Text>();
+            EXPECT_EQ(t->text, "3 m");
+        }
+    }
 }
 
 TEST_F(StowAndBoard, AfterStowingTheBikeIsOfferedFromEverySideWithinReach) {
