@@ -87,9 +87,10 @@ glm::vec2 CityMap::View::toWorld(glm::vec2 box) const {
 }
 
 namespace {
-// Which way the rider faces: a ridden bike turns its heading node (the Rotator), not its root.
+// Which way the rider faces: a ridden bike (its controller sits on its root) turns its heading
+// node, the Rotator, not its root. A plain lookup on the root: no walk through a figure's bones.
 glm::vec3 facingOf(const engine::SceneObject& who) {
-    if (const auto* bike = who.getComponentInChildren<VelmoraBikeController>())
+    if (const auto* bike = who.getComponent<VelmoraBikeController>())
         if (const engine::Transform* heading = bike->bikeReferences.Rotator.get()) return heading->forward();
     return who.transform().forward();
 }

@@ -36,7 +36,7 @@ void InteractionPrompt::showHint(bool on) {
         if (hint->activeSelf()) hint->setActive(false);
         return;
     }
-    if (engine::Text* t = waitingText.get()) t->setText(line);
+    if (engine::Text* t = waitingText.get(); t && t->text != line) t->setText(line);
     if (!hint->activeSelf()) hint->setActive(true);
 }
 
